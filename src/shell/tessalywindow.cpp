@@ -1,0 +1,147 @@
+#include "shell/tessalywindow.h"
+
+#include "build/platform.h"
+#include "editor/tsediteurchild.h"
+#include "shell/version.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSignalMapper>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QToolBar>
+
+TessalyWindow::TessalyWindow(QString appDirectory, QString fileName)
+{
+    workspace = new QMdiArea;
+    setCentralWidget(workspace);
+    connect(workspace, &QMdiArea::subWindowActivated, this, &TessalyWindow::updateMenus);
+
+    windowMapper = new QSignalMapper(this);
+    connect(windowMapper, &QSignalMapper::mappedObject, this, [this](QObject *window) {
+        workspace->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(window));
+    });
+
+    const QString &sep = Platform::native().separator;
+    appDir = appDirectory;
+    helpDir = appDir + QLatin1String("/AideTessaly");
+
+    saveBeforeBuilding = true;
+    showMsgWinAtStart = true;
+    encodingName = "ISO 8859-1";
+
+    cfgPath = appDir + sep + QLatin1String("tessaly.cfg");
+    prfPath = appDir + sep + QLatin1String("tessaly.prf");
+
+    readPreferences();
+
+    createDockWindows();
+
+    fileToolBar = addToolBar(tr("File toolbar"));
+    editToolBar = addToolBar(tr("Edit toolbar"));
+    projectToolBar = addToolBar(tr("Project toolbar"));
+    // Named so that the window state of the toolbars can be told apart.
+    fileToolBar->setObjectName(QStringLiteral("fileToolBar"));
+    editToolBar->setObjectName(QStringLiteral("editToolBar"));
+    projectToolBar->setObjectName(QStringLiteral("projectToolBar"));
+
+    createActions();
+    createMenus();
+    createToolBars();
+    createStatusBar();
+
+    updateMenus();
+
+    process = new QProcess(this);
+    connect(process, &QProcess::readyReadStandardOutput, this, &TessalyWindow::writeStdout);
+    connect(process, &QProcess::readyReadStandardError, this, &TessalyWindow::writeStderr);
+    connect(process, &QProcess::started, this, &TessalyWindow::processInfo);
+    connect(process, &QProcess::finished, this, &TessalyWindow::processInfoBis);
+
+    connect(textMessages, &QTextEdit::copyAvailable, this, &TessalyWindow::retrouveErreur);
+
+    projectFileAct->setEnabled(false);
+    makefileAct->setEnabled(false);
+    buildAct->setEnabled(false);
+    buildRunAct->setEnabled(false);
+    runAct->setEnabled(false);
+    lupdateAct->setEnabled(false);
+
+    positionLabel = new QLabel(QString(16, QLatin1Char(' ')), statusBar());
+    positionLabel->setObjectName(QStringLiteral("positionLabel"));
+    statusBar()->addPermanentWidget(positionLabel, 0);
+    modeLabel = new QLabel(QString(5, QLatin1Char(' ')), statusBar());
+    modeLabel->setObjectName(QStringLiteral("modeLabel"));
+    statusBar()->addPermanentWidget(modeLabel, 0);
+
+    setWindowTitle(tr("Tessaly ") + QLatin1String(version));
+
+    if (!readConfiguration()) {
+        dirProjectAct->setEnabled(false);
+        assistantAct->setEnabled(false);
+        designerAct->setEnabled(false);
+        linguistAct->setEnabled(false);
+        const QString notice = tr("To use the Project commands, first execute the Tools/Configure Tessaly ")
+                             + tr("command\nin order to define the Qt Version and some environment variables");
+        textMessages->setTextColor(Qt::red);
+        textMessages->append(notice);
+        textMessages->setTextColor(Qt::black);
+        dockMessages->setVisible(true);
+    }
+
+    dockTitle = tr("Compiler messages - Qt");
+    dockMessages->setWindowTitle(dockTitle + qtVersion);
+
+    runAfterBuild = false;
+    makefilesAfterProcess = false;
+
+    if (!fileName.isEmpty()) {
+        TsEditeurChild *child = createMdiChild();
+        if (child->loadDocument(fileName)) {
+            statusBar()->showMessage(tr("File loaded"), 2000);
+            child->showMaximized();
+            connect(child, &QTextEdit::cursorPositionChanged, this, &TessalyWindow::numLineNumCol);
+        } else {
+            child->close();
+        }
+    }
+
+    statusBar()->showMessage(tr("Ready"));
+}
+
+void TessalyWindow::createDockWindows()
+{
+    dockMessages = new QDockWidget(dockTitle, this);
+    dockMessages->setObjectName(QStringLiteral("dockMessages"));
+    dockMessages->setAllowedAreas(Qt::BottomDockWidgetArea);
+    dockMessages->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
+                              | QDockWidget::DockWidgetFloatable);
+    textMessages = new QTextEdit(dockMessages);
+    textMessages->setObjectName(QStringLiteral("textMessages"));
+    textMessages->setReadOnly(true);
+    dockMessages->setWidget(textMessages);
+    addDockWidget(Qt::BottomDockWidgetArea, dockMessages);
+    if (!showMsgWinAtStart)
+        dockMessages->close();
+}
+
+void TessalyWindow::createStatusBar()
+{
+    statusBar()->showMessage(tr("Ready"));
+}
+
+void TessalyWindow::closeEvent(QCloseEvent *event)
+{
+    workspace->closeAllSubWindows();
+    // A document whose owner answered Cancel keeps the window open.
+    if (!workspace->subWindowList().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit fermetureAppli();
+}

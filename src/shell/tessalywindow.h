@@ -1,0 +1,184 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QProcess>
+#include <QString>
+
+class QAction;
+class QCloseEvent;
+class QDockWidget;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QSignalMapper;
+class QTextEdit;
+class QToolBar;
+class TsEditeurChild;
+
+// The main window. Its operations are spread over the subsystem folders:
+// src/shell (frame, actions, workspace), src/editor (editor commands),
+// src/build (settings, project commands, process), src/help (Help, About).
+class TessalyWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    TessalyWindow(QString appDir, QString fileName);
+
+signals:
+    void fermetureAppli();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void newFile();
+    void open();
+    void save();
+    void saveAs();
+    void undo();
+    void redo();
+    void cut();
+    void copy();
+    void paste();
+    void editCherche();
+    void editReplace();
+    void editReplaceEncore();
+    void goToLine();
+
+    void dirProject();
+    void createProjectFile();
+    void makeMakeFiles();
+    void createMakeFiles();
+    void buildProject();
+    void runProject();
+    void runRun();
+
+    void clearMsgWin();
+    void writeStdout();
+    void writeStderr();
+    void processInfo();
+    void processInfoBis(int exitCode, QProcess::ExitStatus exitStatus);
+
+    void retrouveErreur(bool yes);
+
+    void launchQtAssistant();
+    void launchQtDesigner();
+    void launchQtLinguist();
+    void launchQtLUpdate();
+
+    void preferencesTessaly();
+
+    void configureTessaly();
+
+    void help();
+    void about();
+
+    void updateMenus();
+    void updateWindowMenu();
+    TsEditeurChild *createMdiChild();
+    void tileHorizontal();
+
+    void numLineNumCol();
+    void insertRewrite();
+    void indentAuto();
+
+private:
+    void createDockWindows();
+    void createActions();
+    void createMenus();
+    void createToolBars();
+    void createStatusBar();
+    bool readConfiguration();
+    void buildEnvironment();
+    void readPreferences();
+    TsEditeurChild *activeMdiChild() const;
+    QAction *newAction(const char *name, const QString &icon, const QString &text,
+                       const QString &shortcut, const QString &statusTip);
+
+    QMdiArea *workspace = nullptr;
+    QSignalMapper *windowMapper = nullptr;
+    QDockWidget *dockMessages = nullptr;
+    QTextEdit *textMessages = nullptr;
+    const char *encodingName = nullptr;
+    QProcess *process = nullptr;
+    QString appDir;
+    QString helpDir;
+    QString lastDir;
+    QString projectDir;
+    QString projectName;
+    QString commandText;
+    QString comspec;
+    QString cfgPath;
+    QString prfPath;
+    QString qtVersion;
+    QString qtDir;
+    QString qmakeSpec;
+    QString mingwDir;
+    QString mingwBinDir;
+    QString winDir;
+    QString qtBinDir;
+    QString workingDir;
+    QString dockTitle;
+    bool showMsgWinAtStart = true;
+    bool saveBeforeBuilding = true;
+    bool runAfterBuild = false;
+    bool makefilesAfterProcess = false;
+
+    QMenu *fileMenu = nullptr;
+    QMenu *editMenu = nullptr;
+    QMenu *windowMenu = nullptr;
+    QMenu *projectMenu = nullptr;
+    QMenu *toolsMenu = nullptr;
+    QMenu *helpMenu = nullptr;
+    QToolBar *fileToolBar = nullptr;
+    QToolBar *editToolBar = nullptr;
+    QToolBar *projectToolBar = nullptr;
+
+    QAction *newAct = nullptr;
+    QAction *openAct = nullptr;
+    QAction *saveAct = nullptr;
+    QAction *saveAsAct = nullptr;
+    QAction *exitAct = nullptr;
+    QAction *undoAct = nullptr;
+    QAction *redoAct = nullptr;
+    QAction *cutAct = nullptr;
+    QAction *copyAct = nullptr;
+    QAction *pasteAct = nullptr;
+    QAction *findAct = nullptr;
+    QAction *replaceAct = nullptr;
+    QAction *repeatAct = nullptr;
+    QAction *goToLineAct = nullptr;
+    QAction *closeAct = nullptr;
+    QAction *closeAllAct = nullptr;
+    QAction *tileAct = nullptr;
+    QAction *tileHorizontalAct = nullptr;
+    QAction *cascadeAct = nullptr;
+    QAction *arrangeAct = nullptr;
+    QAction *nextAct = nullptr;
+    QAction *previousAct = nullptr;
+    QAction *separatorAct = nullptr;
+    QAction *helpAct = nullptr;
+    QAction *aboutAct = nullptr;
+    QAction *aboutQtAct = nullptr;
+    QAction *dirProjectAct = nullptr;
+    QAction *projectFileAct = nullptr;
+    QAction *makefileAct = nullptr;
+    QAction *buildAct = nullptr;
+    QAction *buildRunAct = nullptr;
+    QAction *runAct = nullptr;
+    QAction *clearMsgAct = nullptr;
+    QAction *toggleMessagesAct = nullptr;
+    QAction *toggleFileToolBarAct = nullptr;
+    QAction *toggleEditToolBarAct = nullptr;
+    QAction *toggleProjectToolBarAct = nullptr;
+    QAction *assistantAct = nullptr;
+    QAction *designerAct = nullptr;
+    QAction *linguistAct = nullptr;
+    QAction *lupdateAct = nullptr;
+    QAction *preferencesAct = nullptr;
+    QAction *configureAct = nullptr;
+
+    QLabel *positionLabel = nullptr;
+    QLabel *modeLabel = nullptr;
+};

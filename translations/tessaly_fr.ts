@@ -1,0 +1,497 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+<context>
+    <name>TessalyWindow</name>
+    <message>
+        <source>Reading Qt configuration</source>
+        <translation>Lecture de la configuration de Qt</translation>
+    </message>
+    <message>
+        <source>Impossible to read </source>
+        <translation>Impossible de lire </translation>
+    </message>
+    <message>
+        <source>Reading preferences</source>
+        <translation>Lecture des préférences</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Nouveau</translation>
+    </message>
+    <message>
+        <source>Ctrl+N</source>
+        <translation>Ctrl+N</translation>
+    </message>
+    <message>
+        <source>Create a new file</source>
+        <translation>Créer un nouveau fichier</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Ouvrir...</translation>
+    </message>
+    <message>
+        <source>Ctrl+O</source>
+        <translation>Ctrl+O</translation>
+    </message>
+    <message>
+        <source>Open an existing file</source>
+        <translation>Ouvrir un fichier existant</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Enregistrer</translation>
+    </message>
+    <message>
+        <source>Ctrl+S</source>
+        <translation>Ctrl+S</translation>
+    </message>
+    <message>
+        <source>Save the document to disk</source>
+        <translation>Enregistrer le document sur le disque</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Enregistrer &amp;sous...</translation>
+    </message>
+    <message>
+        <source>Save the document under a new name</source>
+        <translation>Enregistrer le document sous un nouveau nom</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>Ctrl+Q</source>
+        <translation>Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>Exit the application</source>
+        <translation>Quitter l&apos;application</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Ctrl+Z</source>
+        <translation>Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>Annul the last editing operations</source>
+        <translation>Annuler les dernières modifications</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Rétablir</translation>
+    </message>
+    <message>
+        <source>Ctrl+Y</source>
+        <translation>Ctrl+Y</translation>
+    </message>
+    <message>
+        <source>Annul the last undo operation</source>
+        <translation>Rétablir la dernière opération annulée</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>Co&amp;uper</translation>
+    </message>
+    <message>
+        <source>Ctrl+X</source>
+        <translation>Ctrl+X</translation>
+    </message>
+    <message>
+        <source>Cut the current selection&apos;s contents to the clipboard</source>
+        <translation>Couper la sélection vers le presse-papiers</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copier</translation>
+    </message>
+    <message>
+        <source>Ctrl+C</source>
+        <translation>Ctrl+C</translation>
+    </message>
+    <message>
+        <source>Copy the current selection&apos;s contents to the clipboard</source>
+        <translation>Copier la sélection dans le presse-papiers</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>C&amp;oller</translation>
+    </message>
+    <message>
+        <source>Ctrl+V</source>
+        <translation>Ctrl+V</translation>
+    </message>
+    <message>
+        <source>Paste the clipboard&apos;s contents into the current selection</source>
+        <translation>Coller le contenu du presse-papiers à la place de la sélection</translation>
+    </message>
+    <message>
+        <source>Find...</source>
+        <translation>Rechercher...</translation>
+    </message>
+    <message>
+        <source>Ctrl+F</source>
+        <translation>Ctrl+F</translation>
+    </message>
+    <message>
+        <source>Search for a word or an expression in the active window</source>
+        <translation>Rechercher un mot ou une expression dans la fenêtre active</translation>
+    </message>
+    <message>
+        <source>Replace...</source>
+        <translation>Remplacer...</translation>
+    </message>
+    <message>
+        <source>Ctrl+R</source>
+        <translation>Ctrl+H</translation>
+    </message>
+    <message>
+        <source>Replace word(s) by other(s) in the active window</source>
+        <translation>Remplacer des mots par d&apos;autres dans la fenêtre active</translation>
+    </message>
+    <message>
+        <source>Repeat Find/Replace</source>
+        <translation>Répéter Rechercher/Remplacer</translation>
+    </message>
+    <message>
+        <source>F3</source>
+        <translation>F3</translation>
+    </message>
+    <message>
+        <source>Repeat the last Find or Replace action</source>
+        <translation>Répéter la dernière recherche ou le dernier remplacement</translation>
+    </message>
+    <message>
+        <source>Go to line...</source>
+        <translation>Aller à la ligne...</translation>
+    </message>
+    <message>
+        <source>F5</source>
+        <translation>F5</translation>
+    </message>
+    <message>
+        <source>Go to the line number xx in the active window</source>
+        <translation>Aller à la ligne numéro xx dans la fenêtre active</translation>
+    </message>
+    <message>
+        <source>Cl&amp;ose</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>Ctrl+F4</source>
+        <translation>Ctrl+F4</translation>
+    </message>
+    <message>
+        <source>Close the active window</source>
+        <translation>Fermer la fenêtre active</translation>
+    </message>
+    <message>
+        <source>Close &amp;All</source>
+        <translation>Fermer &amp;tout</translation>
+    </message>
+    <message>
+        <source>Close all the windows</source>
+        <translation>Fermer toutes les fenêtres</translation>
+    </message>
+    <message>
+        <source>&amp;Tile</source>
+        <translation>&amp;Mosaïque</translation>
+    </message>
+    <message>
+        <source>Tile the windows</source>
+        <translation>Disposer les fenêtres en mosaïque</translation>
+    </message>
+    <message>
+        <source>Horizontal Tile</source>
+        <translation>Mosaïque horizontale</translation>
+    </message>
+    <message>
+        <source>Tile the windows horizontaly</source>
+        <translation>Disposer les fenêtres les unes au-dessus des autres</translation>
+    </message>
+    <message>
+        <source>&amp;Cascade</source>
+        <translation>&amp;Cascade</translation>
+    </message>
+    <message>
+        <source>Cascade the windows</source>
+        <translation>Disposer les fenêtres en cascade</translation>
+    </message>
+    <message>
+        <source>Arrange &amp;icons</source>
+        <translation>Réorganiser les &amp;icônes</translation>
+    </message>
+    <message>
+        <source>Arrange the icons</source>
+        <translation>Réorganiser les icônes</translation>
+    </message>
+    <message>
+        <source>Ne&amp;xt</source>
+        <translation>&amp;Suivante</translation>
+    </message>
+    <message>
+        <source>Ctrl+F6</source>
+        <translation>Ctrl+F6</translation>
+    </message>
+    <message>
+        <source>Move the focus to the next window</source>
+        <translation>Passer à la fenêtre suivante</translation>
+    </message>
+    <message>
+        <source>Pre&amp;vious</source>
+        <translation>&amp;Précédente</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+F6</source>
+        <translation>Ctrl+Shift+F6</translation>
+    </message>
+    <message>
+        <source>Move the focus to the previous window</source>
+        <translation>Passer à la fenêtre précédente</translation>
+    </message>
+    <message>
+        <source>Project directory ...</source>
+        <translation>Répertoire du projet ...</translation>
+    </message>
+    <message>
+        <source>Select the directory where files are put</source>
+        <translation>Choisir le répertoire où se trouvent les fichiers</translation>
+    </message>
+    <message>
+        <source>Project file</source>
+        <translation>Fichier projet</translation>
+    </message>
+    <message>
+        <source>Generate the .pro file</source>
+        <translation>Générer le fichier .pro</translation>
+    </message>
+    <message>
+        <source>Makefile</source>
+        <translation>Makefile</translation>
+    </message>
+    <message>
+        <source>Generate the Makefile files</source>
+        <translation>Générer les fichiers Makefile</translation>
+    </message>
+    <message>
+        <source>Build</source>
+        <translation>Construire</translation>
+    </message>
+    <message>
+        <source>F8</source>
+        <translation>F8</translation>
+    </message>
+    <message>
+        <source>Build the project, create the exe file</source>
+        <translation>Construire le projet, créer l&apos;exécutable</translation>
+    </message>
+    <message>
+        <source>Build and Run</source>
+        <translation>Construire et exécuter</translation>
+    </message>
+    <message>
+        <source>F9</source>
+        <translation>F9</translation>
+    </message>
+    <message>
+        <source>Builds and runs the exe file created</source>
+        <translation>Construit le projet et exécute le programme créé</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Exécuter</translation>
+    </message>
+    <message>
+        <source>F10</source>
+        <translation>F10</translation>
+    </message>
+    <message>
+        <source>Runs the exe file created previously by Build</source>
+        <translation>Exécute le programme créé auparavant par Construire</translation>
+    </message>
+    <message>
+        <source>Clear messages window</source>
+        <translation>Effacer la fenêtre des messages</translation>
+    </message>
+    <message>
+        <source>Clear the text of the compiler messages window</source>
+        <translation>Effacer le texte de la fenêtre des messages du compilateur</translation>
+    </message>
+    <message>
+        <source>Shows or hides the compiler messages window</source>
+        <translation>Affiche ou masque la fenêtre des messages du compilateur</translation>
+    </message>
+    <message>
+        <source>Shows or hides the File toolbar</source>
+        <translation>Affiche ou masque la barre d&apos;outils Fichier</translation>
+    </message>
+    <message>
+        <source>Shows or hides the Edit toolbar</source>
+        <translation>Affiche ou masque la barre d&apos;outils Édition</translation>
+    </message>
+    <message>
+        <source>Shows or hides the Project toolbar</source>
+        <translation>Affiche ou masque la barre d&apos;outils Projet</translation>
+    </message>
+    <message>
+        <source>Qt Assistant</source>
+        <translation>Qt Assistant</translation>
+    </message>
+    <message>
+        <source>Launch Qt Assistant</source>
+        <translation>Lancer Qt Assistant</translation>
+    </message>
+    <message>
+        <source>Qt Designer</source>
+        <translation>Qt Designer</translation>
+    </message>
+    <message>
+        <source>Launch Qt Designer</source>
+        <translation>Lancer Qt Designer</translation>
+    </message>
+    <message>
+        <source>Qt Linguist</source>
+        <translation>Qt Linguist</translation>
+    </message>
+    <message>
+        <source>Launch Qt Linguist</source>
+        <translation>Lancer Qt Linguist</translation>
+    </message>
+    <message>
+        <source>Translations files</source>
+        <translation>Fichiers de traduction</translation>
+    </message>
+    <message>
+        <source>Generate or Update the translations files</source>
+        <translation>Générer ou mettre à jour les fichiers de traduction</translation>
+    </message>
+    <message>
+        <source>Preferences Tessaly</source>
+        <translation>Préférences de Tessaly</translation>
+    </message>
+    <message>
+        <source>User preferences for Tessaly (working directory ...)</source>
+        <translation>Préférences de l&apos;utilisateur pour Tessaly (répertoire de travail ...)</translation>
+    </message>
+    <message>
+        <source>Configure Tessaly</source>
+        <translation>Configurer Tessaly</translation>
+    </message>
+    <message>
+        <source>Configure Tessaly (Qt Dir ...)</source>
+        <translation>Configurer Tessaly (répertoire de Qt ...)</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Aide</translation>
+    </message>
+    <message>
+        <source>F1</source>
+        <translation>F1</translation>
+    </message>
+    <message>
+        <source>Show the application&apos;s help manual</source>
+        <translation>Afficher le manuel d&apos;aide de l&apos;application</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>À &amp;propos</translation>
+    </message>
+    <message>
+        <source>Show the application&apos;s About box</source>
+        <translation>Afficher la boîte À propos de l&apos;application</translation>
+    </message>
+    <message>
+        <source>About &amp;Qt</source>
+        <translation>À propos de &amp;Qt</translation>
+    </message>
+    <message>
+        <source>Show the Qt library&apos;s About box</source>
+        <translation>Afficher la boîte À propos de la bibliothèque Qt</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>É&amp;dition</translation>
+    </message>
+    <message>
+        <source>&amp;Window</source>
+        <translation>Fe&amp;nêtre</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Projet</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Outils</translation>
+    </message>
+    <message>
+        <source>File toolbar</source>
+        <translation>Barre d&apos;outils Fichier</translation>
+    </message>
+    <message>
+        <source>Edit toolbar</source>
+        <translation>Barre d&apos;outils Édition</translation>
+    </message>
+    <message>
+        <source>Project toolbar</source>
+        <translation>Barre d&apos;outils Projet</translation>
+    </message>
+    <message>
+        <source>Tessaly </source>
+        <translation>Tessaly </translation>
+    </message>
+    <message>
+        <source>To use the Project commands, first execute the Tools/Configure Tessaly </source>
+        <translation>Pour utiliser les commandes du menu Projet, exécutez d&apos;abord la commande Outils/Configurer Tessaly </translation>
+    </message>
+    <message>
+        <source>command
+in order to define the Qt Version and some environment variables</source>
+        <translation>
+afin de définir la version de Qt et quelques variables d&apos;environnement</translation>
+    </message>
+    <message>
+        <source>Compiler messages - Qt</source>
+        <translation>Messages du compilateur - Qt</translation>
+    </message>
+    <message>
+        <source>File loaded</source>
+        <translation>Fichier chargé</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Prêt</translation>
+    </message>
+    <message>
+        <source> Line : 1 - Col : 1 </source>
+        <translation> Ligne : 1 - Col : 1 </translation>
+    </message>
+    <message>
+        <source> INS </source>
+        <translation> INS </translation>
+    </message>
+    <message>
+        <source> RWR </source>
+        <translation> ECR </translation>
+    </message>
+    <message>
+        <source>&amp;%1 %2</source>
+        <translation>&amp;%1 %2</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+</context>
+</TS>
