@@ -52,7 +52,8 @@ void ModalHelper::poll()
         answer.fill(modal);
 
     QPointer<QWidget> guard(modal);
-    const QList<QAbstractButton *> buttons = modal->findChildren<QAbstractButton *>();
+    const QList<QAbstractButton *> buttons =
+        answer.button.isEmpty() ? QList<QAbstractButton *>() : modal->findChildren<QAbstractButton *>();
     for (QAbstractButton *candidate : buttons) {
         if (plain(candidate->text()) == answer.button || candidate->objectName() == answer.button) {
             candidate->click();

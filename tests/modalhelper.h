@@ -13,7 +13,9 @@ class QWidget;
 // Answers modal boxes and dialogs from a test. Queue the answers before the
 // action that opens the modal widgets; each one waits for the next modal widget,
 // records its title and text, runs an optional filler on it, and then presses
-// the button whose text (without '&') or object name is given.
+// the button whose text (without '&') or object name is given. A filler that
+// closes the dialog itself (a file dialog given a name, say) goes with an empty
+// button.
 class ModalHelper : public QObject
 {
     Q_OBJECT

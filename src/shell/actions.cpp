@@ -1,5 +1,7 @@
 #include "shell/tessalywindow.h"
 
+#include "shell/mdilayout.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
@@ -7,8 +9,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
-
-void arrangeIcons(QMdiArea *area);
 
 QAction *TessalyWindow::newAction(const char *name, const QString &icon, const QString &text,
                                   const QString &shortcut, const QString &statusTip)

@@ -1,6 +1,7 @@
 #include "shell/tessalywindow.h"
 
 #include "editor/tsediteurchild.h"
+#include "shell/mdilayout.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -11,7 +12,6 @@
 #include <QSignalMapper>
 #include <QToolBar>
 
-// Lays the minimised documents out in a row along the bottom edge of the area.
 void arrangeIcons(QMdiArea *)
 {
 }
