@@ -4,13 +4,11 @@
 #include "shell/mdilayout.h"
 
 #include <QAction>
-#include <QDockWidget>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSignalMapper>
-#include <QToolBar>
 
 void arrangeIcons(QMdiArea *)
 {
