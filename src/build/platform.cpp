@@ -4,6 +4,7 @@ Platform Platform::windows()
 {
     Platform p;
     p.separator = QStringLiteral("\\");
+    p.documentsCrLf = true;
     return p;
 }
 

@@ -7,6 +7,9 @@
 struct Platform
 {
     QString separator; // joins the executable's folder and the project folder to file names
+    // Documents are always written with CR LF; otherwise a loaded file keeps the
+    // line end it had and a new document gets LF.
+    bool documentsCrLf = false;
 
     static Platform windows();
     static Platform posix();
