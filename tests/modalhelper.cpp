@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -23,6 +25,22 @@ void ModalHelper::answer(const QString &button, std::function<void(QWidget *)> f
 bool ModalHelper::waitAnswered(int timeoutMs)
 {
     return QTest::qWaitFor([this] { return pending.isEmpty(); }, timeoutMs);
+}
+
+std::function<void(QWidget *)> ModalHelper::chooseFile(const QString &path)
+{
+    return [path](QWidget *widget) {
+        auto *dialog = qobject_cast<QFileDialog *>(widget);
+        if (!dialog) {
+            qWarning("ModalHelper: '%s' is no file dialog", qPrintable(widget->windowTitle()));
+            return;
+        }
+        dialog->selectFile(path);
+        // selectFile() leaves the name field alone while it has the focus.
+        if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            name->setText(path);
+        static_cast<QDialog *>(dialog)->accept();
+    };
 }
 
 static QString plain(QString text)

@@ -31,6 +31,9 @@ public:
     explicit ModalHelper(QObject *parent = nullptr);
 
     void answer(const QString &button, std::function<void(QWidget *)> fill = {});
+    // A filler for open and save dialogs: chooses the file and accepts.
+    static std::function<void(QWidget *)> chooseFile(const QString &path);
+
     // Waits until every queued answer has been given.
     bool waitAnswered(int timeoutMs = 10000);
 

@@ -1,6 +1,10 @@
 #include "shell/tessalywindow.h"
 
+#include "editor/indentation.h"
 #include "editor/tsediteurchild.h"
+
+#include <QLabel>
+#include <QTextBlock>
 
 // Search, go-to-line and the typing aids, forwarded to the active document.
 
@@ -22,12 +26,36 @@ void TessalyWindow::goToLine()
 
 void TessalyWindow::numLineNumCol()
 {
+    TsEditeurChild *child = activeMdiChild();
+    if (!child)
+        return;
+    const QTextCursor cursor = child->textCursor();
+    const int line = cursor.blockNumber() + 1;
+    const int column = cursor.position() - cursor.block().position() + 1;
+    positionLabel->setText(tr(" Line : %1 - Col : %2 ").arg(line).arg(column));
 }
 
 void TessalyWindow::insertRewrite()
 {
+    TsEditeurChild *child = activeMdiChild();
+    if (!child)
+        return;
+    if (child->overwriteMode()) {
+        modeLabel->setText(tr(" INS "));
+        child->setOverwriteMode(false);
+    } else {
+        modeLabel->setText(tr(" RWR "));
+        child->setOverwriteMode(true);
+    }
 }
 
 void TessalyWindow::indentAuto()
 {
+    TsEditeurChild *child = activeMdiChild();
+    if (!child)
+        return;
+    const QTextBlock previous = child->textCursor().block().previous();
+    const QString indentation = copiedIndentation(previous.isValid() ? previous.text() : QString());
+    if (!indentation.isEmpty())
+        child->insertPlainText(indentation);
 }

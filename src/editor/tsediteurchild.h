@@ -2,7 +2,11 @@
 
 #include <QTextEdit>
 
-// One document of the workspace: a plain-text C++ editor.
+class QCloseEvent;
+class QKeyEvent;
+
+// One document of the workspace: a plain-text editor bound to a file, or an
+// untitled document that has never been saved.
 class TsEditeurChild : public QTextEdit
 {
     Q_OBJECT
@@ -12,15 +16,33 @@ public:
 
     void newDocument();
     bool loadDocument(const QString &fileName);
+    bool saveDocument();
+    bool saveDocumentAs();
+    bool writeDocument(const QString &fileName);
+    bool askToSave();
     QString displayName() const;
     QString documentFile() const;
+
+    // The text as it goes to the file: one LF between lines.
+    QString documentText() const;
 
 signals:
     void insertKeyPressed();
     void enterKeyPressed();
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void documentWasModified();
+
 private:
-    const char *encodingName;
+    void bindToFile(const QString &fileName);
+    static QString fileNameOnly(const QString &path);
+
+    const char *encodingName; // documents are always ISO 8859-1
     QString documentPath;
     bool untitled = true;
+    bool crlf;                // line end written to the file
 };

@@ -106,7 +106,7 @@ TessalyWindow::TessalyWindow(QString appDirectory, QString fileName)
             child->showMaximized();
             connect(child, &QTextEdit::cursorPositionChanged, this, &TessalyWindow::numLineNumCol);
         } else {
-            child->close();
+            closeMdiChild(child);
         }
     }
 

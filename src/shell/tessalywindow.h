@@ -93,6 +93,9 @@ private:
     void buildEnvironment();
     void readPreferences();
     TsEditeurChild *activeMdiChild() const;
+    TsEditeurChild *findMdiChild(const QString &fileName) const;
+    void openFile(const QString &fileName);
+    void closeMdiChild(TsEditeurChild *child);
     QAction *newAction(const char *name, const QString &icon, const QString &text,
                        const QString &shortcut, const QString &statusTip);
 

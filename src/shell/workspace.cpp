@@ -4,14 +4,36 @@
 #include "shell/mdilayout.h"
 
 #include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSignalMapper>
+#include <QStatusBar>
 
-void arrangeIcons(QMdiArea *)
+// Lines the minimised windows up along the bottom edge, left to right, starting
+// a new row above when one is full.
+void arrangeIcons(QMdiArea *area)
 {
+    const QSize room = area->viewport()->size();
+    int x = 0;
+    int bottom = room.height();
+    int rowHeight = 0;
+    for (QMdiSubWindow *window : area->subWindowList(QMdiArea::CreationOrder)) {
+        if (!window->isMinimized())
+            continue;
+        const QSize size = window->size();
+        if (x > 0 && x + size.width() > room.width()) {
+            x = 0;
+            bottom -= rowHeight;
+            rowHeight = 0;
+        }
+        window->move(x, bottom - size.height());
+        x += size.width();
+        rowHeight = qMax(rowHeight, size.height());
+    }
 }
 
 TsEditeurChild *TessalyWindow::activeMdiChild() const
@@ -42,20 +64,76 @@ TsEditeurChild *TessalyWindow::createMdiChild()
     return child;
 }
 
+TsEditeurChild *TessalyWindow::findMdiChild(const QString &fileName) const
+{
+    const QString canonicalPath = QFileInfo(fileName).canonicalFilePath();
+    if (canonicalPath.isEmpty())
+        return nullptr;
+    for (QMdiSubWindow *window : workspace->subWindowList(QMdiArea::CreationOrder)) {
+        auto *child = qobject_cast<TsEditeurChild *>(window->widget());
+        if (child && child->documentFile() == canonicalPath)
+            return child;
+    }
+    return nullptr;
+}
+
+// A child is closed through the frame the workspace put around it, so that the
+// frame goes away with it.
+void TessalyWindow::closeMdiChild(TsEditeurChild *child)
+{
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(child->parentWidget()))
+        frame->close();
+    else
+        child->close();
+}
+
+void TessalyWindow::openFile(const QString &fileName)
+{
+    if (TsEditeurChild *existing = findMdiChild(fileName)) {
+        workspace->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(existing->parentWidget()));
+        return;
+    }
+    if (projectDir.isEmpty())
+        lastDir = QFileInfo(fileName).absolutePath();
+
+    TsEditeurChild *child = createMdiChild();
+    if (child->loadDocument(fileName)) {
+        statusBar()->showMessage(tr("File loaded"), 2000);
+        child->showMaximized();
+        connect(child, &QTextEdit::cursorPositionChanged, this, &TessalyWindow::numLineNumCol);
+    } else {
+        closeMdiChild(child);
+    }
+}
+
 void TessalyWindow::newFile()
 {
+    TsEditeurChild *child = createMdiChild();
+    child->newDocument();
+    child->showMaximized();
+    connect(child, &QTextEdit::cursorPositionChanged, this, &TessalyWindow::numLineNumCol);
 }
 
 void TessalyWindow::open()
 {
+    const QString startDir = lastDir.isEmpty() ? workingDir : lastDir;
+    const QString fileName = QFileDialog::getOpenFileName(this, tr("Open"), startDir);
+    if (!fileName.isEmpty())
+        openFile(fileName);
 }
 
 void TessalyWindow::save()
 {
+    TsEditeurChild *child = activeMdiChild();
+    if (child && child->saveDocument())
+        statusBar()->showMessage(tr("File saved"), 2000);
 }
 
 void TessalyWindow::saveAs()
 {
+    TsEditeurChild *child = activeMdiChild();
+    if (child && child->saveDocumentAs())
+        statusBar()->showMessage(tr("File saved"), 2000);
 }
 
 void TessalyWindow::undo()
@@ -146,4 +224,23 @@ void TessalyWindow::updateWindowMenu()
 
 void TessalyWindow::tileHorizontal()
 {
+    const QList<QMdiSubWindow *> windows = workspace->subWindowList(QMdiArea::CreationOrder);
+    if (windows.isEmpty())
+        return;
+    workspace->tileSubWindows();
+
+    const int heightForEach = workspace->height() / int(windows.size());
+    int top = 0;
+    for (QMdiSubWindow *frame : windows) {
+        QWidget *child = frame->widget();
+        // The active frame also carries Qt::WindowActive; that is no other state.
+        if ((frame->windowState() & ~Qt::WindowActive) == Qt::WindowMaximized) {
+            frame->hide();
+            frame->showNormal();
+        }
+        const int preferredHeight = child->minimumHeight() + frame->baseSize().height();
+        const int height = qMax(heightForEach, preferredHeight);
+        frame->setGeometry(0, top, workspace->width(), height);
+        top += height;
+    }
 }

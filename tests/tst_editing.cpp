@@ -1,0 +1,631 @@
+#include "editor/tsediteurchild.h"
+#include "fixtures.h"
+#include "modalhelper.h"
+#include "shell/tessalywindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextBlock>
+
+#include <memory>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Lowers this process's file-size limit: a write past it fails with EFBIG
+// instead of raising SIGXFSZ, whoever runs the test.
+struct FileSizeLimit
+{
+    rlimit previous{};
+
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit lowered = previous;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &previous); }
+};
+
+// One running main window in a folder of its own, with a folder for documents.
+struct Session
+{
+    AppFolder app;
+    QTemporaryDir files;
+    std::unique_ptr<TessalyWindow> window;
+    QMdiArea *area = nullptr;
+
+    explicit Session(const QString &startFile = QString())
+    {
+        window = std::make_unique<TessalyWindow>(app.dir.path(), startFile);
+        area = window->findChild<QMdiArea *>();
+        window->resize(900, 700);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    QString file(const QString &name) const { return files.filePath(name); }
+    QAction *action(const char *name) const { return child<QAction>(*window, name); }
+    QString label(const char *name) const { return child<QLabel>(*window, name)->text(); }
+
+    TsEditeurChild *active() const
+    {
+        QMdiSubWindow *frame = area->currentSubWindow();
+        return frame ? qobject_cast<TsEditeurChild *>(frame->widget()) : nullptr;
+    }
+    QList<TsEditeurChild *> children() const
+    {
+        QList<TsEditeurChild *> list;
+        for (QMdiSubWindow *frame : area->subWindowList(QMdiArea::CreationOrder))
+            list << qobject_cast<TsEditeurChild *>(frame->widget());
+        return list;
+    }
+
+    TsEditeurChild *newDocument() const
+    {
+        action("newAct")->trigger();
+        return active();
+    }
+
+    // The Open command, with the dialog answered. `startFolder` receives the
+    // folder the dialog started in.
+    TsEditeurChild *open(const QString &path, QString *startFolder = nullptr) const
+    {
+        ModalHelper dialogs;
+        dialogs.answer(QString(), [&](QWidget *widget) {
+            if (startFolder)
+                *startFolder = qobject_cast<QFileDialog *>(widget)->directory().absolutePath();
+            ModalHelper::chooseFile(path)(widget);
+        });
+        action("openAct")->trigger();
+        [&] { QVERIFY(dialogs.waitAnswered()); }();
+        return active();
+    }
+};
+
+} // namespace
+
+class TestEditing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loadThenSaveKeepsBytes_data();
+    void loadThenSaveKeepsBytes();
+    void newDocumentGetsLfAndNumbers();
+    void characterOutsideLatin1IsRefused();
+    void failedWriteKeepsFileAndDocument_data();
+    void failedWriteKeepsFileAndDocument();
+    void savedPathIsCanonical();
+    void unreadableFileIsReported();
+    void askToSave_data();
+    void askToSave();
+    void openingAnOpenFileActivatesIt();
+    void openDialogStartFolder();
+    void enabledStatesFollowTheActiveChild();
+    void windowMenuListsChildren();
+    void horizontalTile_data();
+    void horizontalTile();
+    void arrangeIconsLinesUpMinimised();
+    void indentation_data();
+    void indentation();
+    void insertTogglesOverwrite();
+    void positionIndicator();
+};
+
+void TestEditing::loadThenSaveKeepsBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QByteArray everyByte; // CR aside: alone, it is a line end in the editor
+    for (int b = 0; b < 256; ++b)
+        if (b != '\r')
+            everyByte.append(char(b));
+    QTest::newRow("every byte but CR") << everyByte;
+    QTest::newRow("CR LF") << QByteArray("int main()\r\n{\r\n\treturn 0;\r\n}\r\n");
+    QTest::newRow("LF, no final line end") << QByteArray("int main()\n{\n\treturn 0;\n}");
+    QTest::newRow("UTF-8 with byte order mark") << QByteArray("\xEF\xBB\xBF// caf\xC3\xA9\n");
+    QTest::newRow("no-break space") << QByteArray("a\xA0" "b\n");
+}
+
+void TestEditing::loadThenSaveKeepsBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("main.cpp"));
+    writeFile(path, bytes);
+
+    Session session(path);
+    TsEditeurChild *child = session.active();
+    QVERIFY(child);
+    QCOMPARE(child->documentText(), QString::fromLatin1(bytes).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    QCOMPARE(session.window->statusBar()->currentMessage(), QStringLiteral("Ready"));
+    QVERIFY(session.area->currentSubWindow()->isMaximized());
+
+    // Saving an edited and restored document writes the same bytes back.
+    QTest::keyClick(child, Qt::Key_X);
+    QTest::keyClick(child, Qt::Key_Backspace);
+    QVERIFY(child->isWindowModified());
+    session.action("saveAct")->trigger();
+    QCOMPARE(readFile(path), bytes);
+    QVERIFY(!child->isWindowModified());
+    QCOMPARE(session.window->statusBar()->currentMessage(), QStringLiteral("File saved"));
+}
+
+void TestEditing::newDocumentGetsLfAndNumbers()
+{
+    Session session;
+    TsEditeurChild *first = session.newDocument();
+    const int number = first->windowTitle().mid(8).section(QLatin1Char('.'), 0, 0).toInt();
+    QVERIFY(number >= 1);
+    QCOMPARE(first->windowTitle(), QStringLiteral("document%1.txt[*]").arg(number));
+    QCOMPARE(session.newDocument()->displayName(), QStringLiteral("document%1.txt").arg(number + 1));
+
+    // Numbers are not given twice, even after their documents are closed.
+    session.action("closeAllAct")->trigger();
+    QVERIFY(session.children().isEmpty());
+    TsEditeurChild *child = session.newDocument();
+    QCOMPARE(child->displayName(), QStringLiteral("document%1.txt").arg(number + 2));
+
+    QTest::keyClicks(child, QStringLiteral("int a;"));
+    QTest::keyClick(child, Qt::Key_Return);
+    QTest::keyClicks(child, QStringLiteral("int b;"));
+    QVERIFY(child->isWindowModified());
+
+    const QString path = session.file(QStringLiteral("new.cpp"));
+    ModalHelper dialogs;
+    dialogs.answer(QString(), [&](QWidget *widget) {
+        QCOMPARE(qobject_cast<QFileDialog *>(widget)->selectedFiles().value(0),
+                 QDir::current().absoluteFilePath(child->displayName()));
+        ModalHelper::chooseFile(path)(widget);
+    });
+    session.action("saveAct")->trigger();
+    QVERIFY(dialogs.waitAnswered());
+    QCOMPARE(dialogs.seen.value(0).title, QStringLiteral("Save As"));
+    QCOMPARE(readFile(path), QByteArray("int a;\nint b;"));
+    QCOMPARE(child->windowTitle(), QStringLiteral("new.cpp[*]"));
+    QVERIFY(!child->isWindowModified());
+}
+
+void TestEditing::characterOutsideLatin1IsRefused()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("price.cpp"));
+    writeFile(path, "// price\r\nint x;\r\n");
+
+    Session session(path);
+    TsEditeurChild *child = session.active();
+    QTextCursor cursor(child->document()->findBlockByNumber(1));
+    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 4);
+    child->setTextCursor(cursor);
+    child->insertPlainText(QString::fromUtf16(u"\u20AC")); // as pasted
+
+    ModalHelper boxes;
+    boxes.answer(QStringLiteral("OK"));
+    session.action("saveAct")->trigger();
+    QVERIFY(boxes.waitAnswered());
+    QCOMPARE(boxes.seen.value(0).title, QStringLiteral("MDI"));
+    const QString text = boxes.seen.value(0).text;
+    QVERIFY2(text.contains(path) && text.contains(QLatin1String("line 2, column 5")), qPrintable(text));
+
+    QCOMPARE(readFile(path), QByteArray("// price\r\nint x;\r\n"));
+    QVERIFY(child->isWindowModified());
+    QCOMPARE(session.window->statusBar()->currentMessage(), QStringLiteral("Ready"));
+}
+
+void TestEditing::failedWriteKeepsFileAndDocument_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("folder in place of the file") << "folder";
+    QTest::newRow("file in place of its folder") << "not a folder";
+    QTest::newRow("disk full half-way") << "size limit";
+}
+
+void TestEditing::failedWriteKeepsFileAndDocument()
+{
+    QFETCH(QString, fault);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("src"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = folder + QStringLiteral("/main.cpp");
+    const QByteArray original(3000, 'a');
+    writeFile(path, original);
+
+    Session session(path);
+    TsEditeurChild *child = session.active();
+    QTest::keyClicks(child, QString(50, QLatin1Char('b')));
+    child->insertPlainText(QString(20000, QLatin1Char('c')));
+
+    std::unique_ptr<FileSizeLimit> limit;
+    if (fault == QLatin1String("folder")) {
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkdir(path));
+    } else if (fault == QLatin1String("not a folder")) {
+        QVERIFY(QDir(folder).removeRecursively());
+        writeFile(folder, "x");
+    } else {
+        limit = std::make_unique<FileSizeLimit>(8192);
+    }
+
+    ModalHelper boxes;
+    boxes.answer(QStringLiteral("OK"));
+    session.action("saveAct")->trigger();
+    QVERIFY(boxes.waitAnswered());
+    limit.reset();
+
+    QCOMPARE(boxes.seen.value(0).title, QStringLiteral("MDI"));
+    QVERIFY2(boxes.seen.value(0).text.startsWith("Cannot write file " + path + ":\n"), qPrintable(boxes.seen.value(0).text));
+    QVERIFY(child->isWindowModified());
+    QCOMPARE(child->documentFile(), path);
+    QCOMPARE(session.window->statusBar()->currentMessage(), QStringLiteral("Ready"));
+    if (fault == QLatin1String("size limit")) {
+        QCOMPARE(readFile(path), original);
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"main.cpp"}); // no half-written copy left
+    }
+}
+
+void TestEditing::savedPathIsCanonical()
+{
+    Session session;
+    QVERIFY(QDir().mkdir(session.file(QStringLiteral("sub"))));
+    TsEditeurChild *child = session.newDocument();
+    QVERIFY(child->writeDocument(session.file(QStringLiteral("sub/../saved.cpp"))));
+    QCOMPARE(child->documentFile(), QFileInfo(session.file(QStringLiteral("saved.cpp"))).canonicalFilePath());
+    QCOMPARE(child->windowTitle(), QStringLiteral("saved.cpp[*]"));
+}
+
+void TestEditing::unreadableFileIsReported()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("missing/main.cpp"));
+    ModalHelper boxes;
+    boxes.answer(QStringLiteral("OK"));
+    Session session(path);
+    QVERIFY(boxes.waitAnswered());
+
+    QCOMPARE(boxes.seen.value(0).title, QStringLiteral("MDI"));
+    QCOMPARE(boxes.seen.value(0).text, "Cannot read file " + path + ":\nNo such file or directory.");
+    QTRY_VERIFY(session.area->subWindowList().isEmpty());
+    QCOMPARE(session.label("positionLabel"), QStringLiteral(" Line : 1 - Col : 1 "));
+    QCOMPARE(session.label("modeLabel"), QStringLiteral(" INS "));
+    QVERIFY(!session.action("saveAct")->isEnabled());
+}
+
+void TestEditing::askToSave_data()
+{
+    QTest::addColumn<bool>("untitled");
+    QTest::addColumn<QStringList>("answers"); // the box, then the Save As dialog
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QByteArray>("onDisk");
+
+    QTest::newRow("Yes saves") << false << QStringList{"Yes"} << true << QByteArray("// new\nold");
+    QTest::newRow("No drops the changes") << false << QStringList{"No"} << true << QByteArray("old");
+    QTest::newRow("Cancel keeps the window") << false << QStringList{"Cancel"} << false << QByteArray("old");
+    QTest::newRow("Yes, then Save As cancelled") << true << QStringList{"Yes", "Cancel"} << false << QByteArray();
+}
+
+void TestEditing::askToSave()
+{
+    QFETCH(bool, untitled);
+    QFETCH(QStringList, answers);
+    QFETCH(bool, closed);
+    QFETCH(QByteArray, onDisk);
+
+    Session session;
+    const QString path = session.file(QStringLiteral("old.cpp"));
+    writeFile(path, "old");
+    TsEditeurChild *child = untitled ? session.newDocument() : session.open(path);
+    QVERIFY(child);
+    QTest::keyClicks(child, QStringLiteral("// new"));
+    QTest::keyClick(child, Qt::Key_Return);
+    const QString name = child->displayName();
+
+    ModalHelper boxes;
+    for (const QString &answer : answers)
+        boxes.answer(answer);
+    session.action("closeAct")->trigger();
+    QVERIFY(boxes.waitAnswered());
+
+    QCOMPARE(boxes.seen.value(0).title, QStringLiteral("MDI"));
+    QCOMPARE(boxes.seen.value(0).text, "'" + name + "' has been modified.\nDo you want to save your changes?");
+    QTRY_COMPARE(session.area->subWindowList().size(), closed ? 0 : 1);
+    if (!untitled)
+        QCOMPARE(readFile(path), onDisk);
+    if (untitled)
+        QCOMPARE(QDir(session.files.path()).entryList(QDir::Files), QStringList{"old.cpp"});
+}
+
+void TestEditing::openingAnOpenFileActivatesIt()
+{
+    Session session;
+    const QString path = session.file(QStringLiteral("a.cpp"));
+    writeFile(path, "int a;\n");
+    QVERIFY(QFile::link(path, session.file(QStringLiteral("link.cpp"))));
+
+    TsEditeurChild *a = session.open(path);
+    QVERIFY(a);
+    QCOMPARE(session.window->statusBar()->currentMessage(), QStringLiteral("File loaded"));
+    QTest::keyClicks(a, QStringLiteral("edited "));
+    TsEditeurChild *other = session.newDocument();
+    QCOMPARE(session.active(), other);
+
+    // The same file, and the same file through a link: no second child, no re-reading.
+    for (const char *name : {"a.cpp", "link.cpp"}) {
+        session.area->setActiveSubWindow(session.area->subWindowList().constLast());
+        QCOMPARE(session.open(session.file(QLatin1String(name))), a);
+        QCOMPARE(session.children().size(), 2);
+        QCOMPARE(a->documentText(), QStringLiteral("edited int a;\n"));
+    }
+}
+
+void TestEditing::openDialogStartFolder()
+{
+    Session session;
+    QVERIFY(QDir().mkdir(session.file(QStringLiteral("lib"))));
+    const QString path = session.file(QStringLiteral("lib/x.cpp"));
+    writeFile(path, "x");
+    session.open(path);
+
+    QString startFolder;
+    session.open(path, &startFolder);
+    QCOMPARE(startFolder, QFileInfo(path).absolutePath());
+}
+
+void TestEditing::enabledStatesFollowTheActiveChild()
+{
+    Session session;
+    const QStringList documentCommands{"saveAct", "saveAsAct", "pasteAct", "findAct", "replaceAct", "repeatAct",
+                                       "goToLineAct", "closeAct", "closeAllAct", "tileAct", "tileHorizontalAct",
+                                       "cascadeAct", "arrangeAct", "nextAct", "previousAct"};
+    auto enabled = [&](const QStringList &names) {
+        QStringList list;
+        for (const QString &name : names)
+            if (session.action(qPrintable(name))->isEnabled())
+                list << name;
+        return list;
+    };
+
+    TsEditeurChild *child = session.newDocument();
+    QCOMPARE(enabled(documentCommands), documentCommands);
+    QVERIFY(session.action("separatorAct")->isVisible());
+    QCOMPARE(enabled({"cutAct", "copyAct", "undoAct"}), QStringList());
+
+    QTest::keyClicks(child, QStringLiteral("abc"));
+    QCOMPARE(enabled({"cutAct", "copyAct", "undoAct"}), QStringList{"undoAct"});
+    QTest::keyClick(child, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(enabled({"cutAct", "copyAct"}), (QStringList{"cutAct", "copyAct"}));
+    session.action("cutAct")->trigger();
+    QCOMPARE(child->documentText(), QStringLiteral("ab"));
+    session.action("pasteAct")->trigger();
+    session.action("pasteAct")->trigger();
+    QCOMPARE(child->documentText(), QStringLiteral("abcc"));
+    session.action("undoAct")->trigger();
+    QCOMPARE(child->documentText(), QStringLiteral("abc"));
+    QVERIFY(session.action("redoAct")->isEnabled());
+
+    ModalHelper boxes;
+    boxes.answer(QStringLiteral("No")); // the document is modified
+    session.action("closeAllAct")->trigger();
+    QVERIFY(boxes.waitAnswered());
+    QTRY_COMPARE(enabled(documentCommands), QStringList());
+    QVERIFY(!session.action("separatorAct")->isVisible());
+}
+
+void TestEditing::windowMenuListsChildren()
+{
+    Session session;
+    QList<TsEditeurChild *> children;
+    for (int i = 0; i < 11; ++i)
+        children << session.newDocument();
+    session.area->setActiveSubWindow(session.area->subWindowList(QMdiArea::CreationOrder).at(4));
+
+    QMenu *menu = child<QMenu>(*session.window, "windowMenu");
+    emit menu->aboutToShow();
+    const QList<QAction *> actions = menu->actions();
+    const QList<QAction *> numbered = actions.mid(actions.size() - 11);
+    QVERIFY(actions.at(actions.size() - 12)->isSeparator());
+    QVERIFY(actions.at(actions.size() - 12)->isVisible());
+    for (int i = 0; i < 11; ++i) {
+        const QString expected = (i < 9 ? QStringLiteral("&%1 %2") : QStringLiteral("%1 %2"))
+                                     .arg(i + 1)
+                                     .arg(children.at(i)->displayName());
+        QCOMPARE(numbered.at(i)->text(), expected);
+        QCOMPARE(numbered.at(i)->isChecked(), i == 4);
+    }
+
+    numbered.at(9)->trigger();
+    QCOMPARE(session.active(), children.at(9));
+
+    // Rebuilt on every opening: one entry fewer after a close.
+    session.action("closeAct")->trigger();
+    emit menu->aboutToShow();
+    QCOMPARE(menu->actions().size(), actions.size() - 1);
+}
+
+void TestEditing::horizontalTile_data()
+{
+    QTest::addColumn<bool>("maximised");
+    QTest::addColumn<int>("tallMinimum"); // minimum height of the second child, 0 for none
+    QTest::addColumn<QList<int>>("heights");
+    QTest::newRow("maximised children turn normal") << true << 0 << QList<int>{200, 200, 200};
+    QTest::newRow("normal children") << false << 0 << QList<int>{200, 200, 200};
+    QTest::newRow("a tall child pushes the others down") << false << 300 << QList<int>{200, 300, 200};
+}
+
+void TestEditing::horizontalTile()
+{
+    QFETCH(bool, maximised);
+    QFETCH(int, tallMinimum);
+    QFETCH(QList<int>, heights);
+    Session session;
+    session.area->setFixedSize(800, 600);
+    for (int i = 0; i < 3; ++i)
+        session.newDocument();
+    const QList<QMdiSubWindow *> frames = session.area->subWindowList(QMdiArea::CreationOrder);
+    QCOMPARE(session.area->currentSubWindow()->isMaximized(), true);
+    if (!maximised)
+        session.action("cascadeAct")->trigger();
+    if (tallMinimum)
+        frames.at(1)->widget()->setMinimumHeight(tallMinimum);
+
+    session.action("tileHorizontalAct")->trigger();
+
+    int top = 0;
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(!frames.at(i)->isMaximized());
+        QCOMPARE(frames.at(i)->geometry(), QRect(0, top, 800, heights.at(i)));
+        top += heights.at(i);
+    }
+}
+
+void TestEditing::arrangeIconsLinesUpMinimised()
+{
+    Session session;
+    session.area->setFixedSize(800, 600);
+    for (int i = 0; i < 3; ++i)
+        session.newDocument();
+    session.action("cascadeAct")->trigger();
+    const QList<QMdiSubWindow *> frames = session.area->subWindowList(QMdiArea::CreationOrder);
+    frames.at(0)->showMinimized();
+    frames.at(2)->showMinimized();
+    const QRect normal = frames.at(1)->geometry();
+
+    session.action("arrangeAct")->trigger();
+    const int bottom = session.area->viewport()->height();
+    QCOMPARE(frames.at(0)->geometry().topLeft(), QPoint(0, bottom - frames.at(0)->height()));
+    QCOMPARE(frames.at(2)->geometry().topLeft(), QPoint(frames.at(0)->width(), bottom - frames.at(2)->height()));
+    QCOMPARE(frames.at(1)->geometry(), normal);
+}
+
+void TestEditing::indentation_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("expectedPosition");
+
+    const int none = Qt::NoModifier;
+    QTest::newRow("two tabs") << "\t\tx" << 3 << int(Qt::Key_Return) << none << "\t\tx\n\t\t" << 6;
+    QTest::newRow("spaces then tab: tabs first") << "  \tx" << 4 << int(Qt::Key_Return) << none << "  \tx\n\t  " << 8;
+    QTest::newRow("middle of a line") << "    abcd" << 6 << int(Qt::Key_Return) << none << "    ab\n    cd" << 11;
+    QTest::newRow("before the first character") << "    x" << 0 << int(Qt::Key_Return) << none << "\n    x" << 1;
+    QTest::newRow("empty line") << "" << 0 << int(Qt::Key_Return) << none << "\n" << 1;
+    QTest::newRow("text at the start") << "x  " << 3 << int(Qt::Key_Return) << none << "x  \n" << 4;
+    QTest::newRow("no-break space ends the run") << QString::fromUtf16(u" \u00A0 x") << 4 << int(Qt::Key_Return)
+                                                 << none << QString::fromUtf16(u" \u00A0 x\n ") << 6;
+    QTest::newRow("keypad Enter copies nothing") << "\tx" << 2 << int(Qt::Key_Enter) << int(Qt::KeypadModifier)
+                                                 << "\tx\n" << 3;
+    QTest::newRow("Shift+Return copies from the block before")
+        << "  a\nb" << 5 << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "  a\nb\n  " << 8;
+    QTest::newRow("Shift+Return in the first block") << "  a" << 3 << int(Qt::Key_Return)
+                                                      << int(Qt::ShiftModifier) << "  a\n" << 4;
+}
+
+void TestEditing::indentation()
+{
+    QFETCH(QString, text);
+    QFETCH(int, position);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, expected);
+    QFETCH(int, expectedPosition);
+
+    Session session;
+    TsEditeurChild *child = session.newDocument();
+    child->setPlainText(text);
+    QTextCursor cursor = child->textCursor();
+    cursor.setPosition(position);
+    child->setTextCursor(cursor);
+
+    QTest::keyClick(child, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(child->documentText(), expected);
+    QCOMPARE(child->textCursor().position(), expectedPosition);
+}
+
+void TestEditing::insertTogglesOverwrite()
+{
+    Session session;
+    TsEditeurChild *first = session.newDocument();
+    first->setPlainText(QStringLiteral("abc"));
+
+    QTest::keyClick(first, Qt::Key_Insert);
+    QCOMPARE(session.label("modeLabel"), QStringLiteral(" RWR "));
+    QTest::keyClick(first, Qt::Key_Z);
+    QCOMPARE(first->documentText(), QStringLiteral("zbc"));
+
+    // A new child types in insert mode; going back shows the first one's mode.
+    TsEditeurChild *second = session.newDocument();
+    QCOMPARE(session.label("modeLabel"), QStringLiteral(" INS "));
+    QVERIFY(!second->overwriteMode());
+    session.area->activatePreviousSubWindow();
+    QCOMPARE(session.active(), first);
+    QCOMPARE(session.label("modeLabel"), QStringLiteral(" RWR "));
+
+    QTest::keyClick(first, Qt::Key_Insert);
+    QCOMPARE(session.label("modeLabel"), QStringLiteral(" INS "));
+    QTest::keyClick(first, Qt::Key_Y);
+    QCOMPARE(first->documentText(), QStringLiteral("zybc"));
+}
+
+void TestEditing::positionIndicator()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pos.cpp"));
+    writeFile(path, "ab\n\tcd\n");
+    Session session(path);
+    TsEditeurChild *child = session.active();
+    QCOMPARE(session.label("positionLabel"), QStringLiteral(" Line : 1 - Col : 1 "));
+
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *label;
+    } moves[] = {
+        {Qt::Key_End, Qt::NoModifier, " Line : 1 - Col : 3 "},
+        {Qt::Key_Right, Qt::NoModifier, " Line : 2 - Col : 1 "},
+        {Qt::Key_Right, Qt::NoModifier, " Line : 2 - Col : 2 "}, // a tab is one column
+        {Qt::Key_End, Qt::ShiftModifier, " Line : 2 - Col : 4 "}, // the moving end of a selection
+        {Qt::Key_End, Qt::ControlModifier, " Line : 3 - Col : 1 "},
+    };
+    for (const auto &move : moves) {
+        QTest::keyClick(child, move.key, move.modifiers);
+        QCOMPARE(session.label("positionLabel"), QString::fromLatin1(move.label));
+    }
+    // A click moves it too.
+    const QRect start = child->cursorRect(QTextCursor(child->document()));
+    QTest::mouseClick(child->viewport(), Qt::LeftButton, {}, start.center());
+    QCOMPARE(session.label("positionLabel"), QStringLiteral(" Line : 1 - Col : 1 "));
+}
+
+QTEST_MAIN(TestEditing)
+#include "tst_editing.moc"
