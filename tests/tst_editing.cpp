@@ -261,7 +261,7 @@ void TestEditing::failedWriteKeepsFileAndDocument()
     Session session(path);
     TsEditeurChild *child = session.active();
     QTest::keyClicks(child, QString(50, QLatin1Char('b')));
-    child->insertPlainText(QString(20000, QLatin1Char('c')));
+    child->insertPlainText(QString(6000, QLatin1Char('c'))); // less than the file buffer
 
     std::unique_ptr<FileSizeLimit> limit;
     if (fault == QLatin1String("folder")) {
@@ -271,7 +271,7 @@ void TestEditing::failedWriteKeepsFileAndDocument()
         QVERIFY(QDir(folder).removeRecursively());
         writeFile(folder, "x");
     } else {
-        limit = std::make_unique<FileSizeLimit>(8192);
+        limit = std::make_unique<FileSizeLimit>(4096);
     }
 
     ModalHelper boxes;

@@ -493,5 +493,56 @@ afin de définir la version de Qt et quelques variables d&apos;environnement</tr
         <source>%1 %2</source>
         <translation>%1 %2</translation>
     </message>
+    <message>
+        <source> Line : %1 - Col : %2 </source>
+        <translation> Ligne : %1 - Col : %2 </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>File saved</source>
+        <translation>Fichier enregistré</translation>
+    </message>
+</context>
+<context>
+    <name>TsEditeurChild</name>
+    <message>
+        <source>document%1.txt</source>
+        <translation>document%1.txt</translation>
+    </message>
+    <message>
+        <source>MDI</source>
+        <translation>MDI</translation>
+    </message>
+    <message>
+        <source>Cannot read file %1:
+%2.</source>
+        <translation>Impossible de lire le fichier %1 :
+%2.</translation>
+    </message>
+    <message>
+        <source>Cannot write file %1:
+the character at line %2, column %3 does not exist in ISO 8859-1. Nothing was written.</source>
+        <translation>Impossible d&apos;écrire le fichier %1 :
+le caractère de la ligne %2, colonne %3 n&apos;existe pas en ISO 8859-1. Rien n&apos;a été écrit.</translation>
+    </message>
+    <message>
+        <source>Cannot write file %1:
+%2.</source>
+        <translation>Impossible d&apos;écrire le fichier %1 :
+%2.</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Enregistrer sous</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; has been modified.
+Do you want to save your changes?</source>
+        <translation>« %1 » a été modifié.
+Voulez-vous enregistrer les modifications ?</translation>
+    </message>
 </context>
 </TS>

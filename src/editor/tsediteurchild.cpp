@@ -96,8 +96,10 @@ bool TsEditeurChild::writeDocument(const QString &fileName)
     }
 
     // The old file stays whole until the new content has been written completely.
+    // Unbuffered, so that a short write (a full disk) shows in write()'s count:
+    // through the buffer, commit() would not see it and would keep a cut file.
     QSaveFile file(fileName);
-    bool written = file.open(QIODevice::WriteOnly);
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     if (written) {
         WaitCursor wait;
         const QByteArray bytes = encodeDocument(text, crlf);
