@@ -6,7 +6,7 @@
 #include <QStringList>
 
 // The answer of `qmake -query QT_VERSION QT_HOST_BINS QMAKE_XSPEC`: the version,
-// the folder above the host binaries (QTDIR) and the spec. No compiler folder.
+// the folder above the host binaries (QTDIR) and QMAKESPEC. No compiler folder.
 Configuration parseQmakeQuery(const QByteArray &output);
 
 // The Qt and the compiler found in the search folders (PATH when none are
