@@ -1,11 +1,17 @@
 #include "shell/tessalywindow.h"
 
+#include "build/environment.h"
 #include "build/platform.h"
+#include "build/qtdetection.h"
 #include "build/settingsfile.h"
+#include "ui_DlgConfigure.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QDockWidget>
 #include <QFile>
 #include <QMessageBox>
+#include <QThread>
 
 bool TessalyWindow::readConfiguration()
 {
@@ -16,21 +22,44 @@ bool TessalyWindow::readConfiguration()
         QMessageBox::warning(this, tr("Reading Qt configuration"), tr("Impossible to read ") + cfgPath);
         return false;
     }
-    const QString &sep = Platform::native().separator;
-    const QStringList lines = readSettingsLines(file, 6);
-    qtVersion = lines.at(2);
-    qtDir = lines.at(3);
-    qtBinDir = qtDir + sep + QLatin1String("bin");
-    qmakeSpec = lines.at(4);
-    mingwDir = lines.at(5);
-    mingwBinDir = mingwDir + sep + QLatin1String("bin");
+    setConfiguration(readConfigurationFile(file));
     file.close();
     buildEnvironment();
     return true;
 }
 
+void TessalyWindow::setConfiguration(const Configuration &configuration)
+{
+    const Platform &platform = Platform::native();
+    qtVersion = configuration.qtVersion;
+    qtDir = configuration.qtDir;
+    qtBinDir = platform.binFolder(qtDir);
+    qmakeSpec = configuration.qmakeSpec;
+    mingwDir = configuration.mingwDir;
+    mingwBinDir = platform.binFolder(mingwDir);
+}
+
 void TessalyWindow::buildEnvironment()
 {
+    const Platform &platform = Platform::native();
+    const BuildEnvironment environment =
+        assembleEnvironment(platform, QProcess::systemEnvironment(), {qtVersion, qtDir, qmakeSpec, mingwDir},
+                            QThread::idealThreadCount());
+    // The boxes only warn: the project commands stay usable for what does not need the interpreter.
+    if (platform.isWindows) {
+        if (environment.comspecMissing)
+            QMessageBox::critical(this, tr("Tessaly - Configuration"),
+                                  QStringLiteral("COMSPEC not found !!\nIt will not be possible to build projects."));
+        else
+            comspec = environment.comspec;
+        if (environment.winDirMissing)
+            QMessageBox::critical(this, tr("Tessaly - Configuration"),
+                                  QStringLiteral("WINDIR not found !!\nIt will not be possible to build projects."));
+        else
+            winDir = environment.winDir;
+    }
+    process->setEnvironment(environment.variables);
+
     dirProjectAct->setEnabled(true);
     assistantAct->setEnabled(true);
     designerAct->setEnabled(true);
@@ -39,4 +68,33 @@ void TessalyWindow::buildEnvironment()
 
 void TessalyWindow::configureTessaly()
 {
+    QDialog dialog;
+    Ui::DlgConfigure form;
+    form.setupUi(&dialog);
+
+    Configuration shown{qtVersion, qtDir, qmakeSpec, mingwDir};
+    // Nothing configured yet: propose the Qt and the compiler found on PATH.
+    // Only the fields change; nothing is kept unless the user accepts.
+    if (shown.isEmpty())
+        shown = detectQt();
+    form.lineEditVersionQt->setText(shown.qtVersion);
+    form.lineEditQTDIR->setText(shown.qtDir);
+    form.lineEditQMAKESPEC->setText(shown.qmakeSpec);
+    form.lineEditPathMinGW->setText(shown.mingwDir);
+
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    setConfiguration({form.lineEditVersionQt->text(), form.lineEditQTDIR->text(), form.lineEditQMAKESPEC->text(),
+                      form.lineEditPathMinGW->text()});
+    // Drops the project suffix that choosing a project folder adds.
+    dockMessages->setWindowTitle(dockTitle + qtVersion);
+
+    // The values stay in force even when the file cannot be written, but the
+    // environment is only rebuilt from a configuration that was saved.
+    if (!writeSettingsFile(cfgPath, configurationFileBytes({qtVersion, qtDir, qmakeSpec, mingwDir}, winDir))) {
+        QMessageBox::warning(this, tr("Saving configuration"), tr("Impossible to write on ") + cfgPath);
+        return;
+    }
+    buildEnvironment();
 }

@@ -5,6 +5,13 @@ Platform Platform::windows()
     Platform p;
     p.separator = QStringLiteral("\\");
     p.documentsCrLf = true;
+    p.isWindows = true;
+    p.interpreterArgument = QStringLiteral("/c");
+    p.pathListSeparator = QLatin1Char(';');
+    p.nameCase = Qt::CaseInsensitive;
+    p.executableSuffix = QStringLiteral(".exe");
+    // make.bat decides for itself how make runs there.
+    p.parallelMake = false;
     return p;
 }
 
@@ -12,6 +19,10 @@ Platform Platform::posix()
 {
     Platform p;
     p.separator = QStringLiteral("/");
+    p.interpreter = QStringLiteral("/bin/sh");
+    p.interpreterArgument = QStringLiteral("-c");
+    p.pathListSeparator = QLatin1Char(':');
+    p.parallelMake = true;
     return p;
 }
 
@@ -31,4 +42,57 @@ QString Platform::nativeFolder(const QString &folder) const
     if (separator != QLatin1String("/"))
         f.replace(QLatin1Char('/'), separator);
     return f;
+}
+
+QString Platform::binFolder(const QString &folder) const
+{
+    return folder + separator + QLatin1String("bin");
+}
+
+QString Platform::system32(const QString &winDir) const
+{
+    return isWindows ? winDir + separator + QLatin1String("System32") : QString();
+}
+
+QString Platform::buildProgram(const QString &comspec) const
+{
+    return isWindows ? comspec : interpreter;
+}
+
+QStringList Platform::buildArguments(const QString &qtBinDir) const
+{
+    return {interpreterArgument, buildScript(qtBinDir)};
+}
+
+QString Platform::buildScript(const QString &qtBinDir) const
+{
+    return isWindows ? qtBinDir + separator + QLatin1String("make.bat") : QStringLiteral("make");
+}
+
+QString Platform::executable(const QString &projectDir, const QString &projectName) const
+{
+    // qmake puts a Windows build in release\ and a Unix one beside the sources.
+    const QString folder = isWindows ? projectDir + separator + QLatin1String("release") : projectDir;
+    return folder + separator + projectName + executableSuffix;
+}
+
+QString Platform::qtTool(const QString &qtBinDir, const QString &name) const
+{
+    return qtBinDir + separator + name;
+}
+
+QString Platform::qtProgram(const QString &qtBinDir, const QString &name) const
+{
+    return qtBinDir + separator + name + executableSuffix;
+}
+
+bool Platform::sameName(const QString &a, const QString &b) const
+{
+    return a.compare(b, nameCase) == 0;
+}
+
+QString Platform::variableName(const QString &entry)
+{
+    const qsizetype equals = entry.indexOf(QLatin1Char('='));
+    return equals < 0 ? entry : entry.left(equals);
 }

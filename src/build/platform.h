@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // What differs between Windows and the Unix systems Tessaly runs on. The running
 // program asks Platform::native(); tests build either instance to check both.
@@ -11,10 +12,44 @@ struct Platform
     // line end it had and a new document gets LF.
     bool documentsCrLf = false;
 
+    // Windows names its command interpreter in COMSPEC and its own folder in
+    // WinDir (whose System32 goes on PATH and into the configuration's last
+    // line), builds through Qt's make.bat and puts the program in release\.
+    // Unix has no such variables, so they are neither read nor missed there.
+    bool isWindows = false;
+    QString interpreter;         // empty on Windows: the value of COMSPEC
+    QString interpreterArgument; // runs the build script and returns
+    QChar pathListSeparator;
+    Qt::CaseSensitivity nameCase = Qt::CaseSensitive; // environment variable names
+    QString executableSuffix;
+    // make is given a job per processor unless the user set MAKEFLAGS.
+    bool parallelMake = false;
+
     static Platform windows();
     static Platform posix();
     static const Platform &native();
 
     // The executable's folder as the program shows and joins it: native separators.
     QString nativeFolder(const QString &folder) const;
+
+    // QTDIR's and the compiler folder's "bin".
+    QString binFolder(const QString &folder) const;
+    // WinDir's System32; empty where there is no Windows folder.
+    QString system32(const QString &winDir) const;
+    // The interpreter that Build starts (COMSPEC's value on Windows) and its arguments.
+    QString buildProgram(const QString &comspec) const;
+    QStringList buildArguments(const QString &qtBinDir) const;
+    // What the interpreter runs: Qt's make.bat on Windows, make from PATH elsewhere.
+    QString buildScript(const QString &qtBinDir) const;
+    // The executable that Build makes in the project folder.
+    QString executable(const QString &projectDir, const QString &projectName) const;
+    // Command-line tools of Qt (qmake, lupdate), named without a suffix as the
+    // command strings give them.
+    QString qtTool(const QString &qtBinDir, const QString &name) const;
+    // Qt's programs started detached (assistant, designer, linguist).
+    QString qtProgram(const QString &qtBinDir, const QString &name) const;
+
+    bool sameName(const QString &a, const QString &b) const;
+    // The name of a NAME=value entry, the text before its first "=".
+    static QString variableName(const QString &entry);
 };

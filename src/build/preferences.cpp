@@ -1,7 +1,9 @@
 #include "shell/tessalywindow.h"
 
 #include "build/settingsfile.h"
+#include "ui_DlgPreferences.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QMessageBox>
 
@@ -14,14 +16,31 @@ void TessalyWindow::readPreferences()
         QMessageBox::warning(this, tr("Reading preferences"), tr("Impossible to read ") + prfPath);
         return;
     }
-    const QStringList lines = readSettingsLines(file, 5);
-    workingDir = lines.at(2);
-    if (lines.at(3) == QLatin1String("false"))
-        showMsgWinAtStart = false;
-    if (lines.at(4) == QLatin1String("false"))
-        saveBeforeBuilding = false;
+    const Preferences preferences = readPreferencesFile(file);
+    workingDir = preferences.workingDir;
+    showMsgWinAtStart = preferences.showMsgWinAtStart;
+    saveBeforeBuilding = preferences.saveBeforeBuilding;
 }
 
+// The working directory and saving before a build count from the next Open,
+// project-folder choice or Build; showing the messages window at start-up
+// waits for the next start, so the dock is left as it is.
 void TessalyWindow::preferencesTessaly()
 {
+    QDialog dialog;
+    Ui::DlgPreferences form;
+    form.setupUi(&dialog);
+    form.lineEditDirProjects->setText(workingDir);
+    form.cbShowMsgWinAtStart->setChecked(showMsgWinAtStart);
+    form.cbSaveBeforeBuilding->setChecked(saveBeforeBuilding);
+
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    workingDir = form.lineEditDirProjects->text();
+    showMsgWinAtStart = form.cbShowMsgWinAtStart->isChecked();
+    saveBeforeBuilding = form.cbSaveBeforeBuilding->isChecked();
+
+    if (!writeSettingsFile(prfPath, preferencesFileBytes({workingDir, showMsgWinAtStart, saveBeforeBuilding})))
+        QMessageBox::warning(this, tr("Saving preferences"), tr("Impossible to write on ") + prfPath);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
 #include <QStringList>
 
 class QIODevice;
@@ -9,3 +11,47 @@ class QIODevice;
 // before it is dropped, and lines past the end of the file are empty. The text
 // is in the system's local 8-bit encoding.
 QStringList readSettingsLines(QIODevice &device, int count);
+
+// The four values of the Configure dialog, as typed.
+struct Configuration
+{
+    QString qtVersion;
+    QString qtDir;
+    QString qmakeSpec;
+    QString mingwDir; // the compiler's folder
+
+    bool isEmpty() const;
+    friend bool operator==(const Configuration &a, const Configuration &b)
+    {
+        return a.qtVersion == b.qtVersion && a.qtDir == b.qtDir && a.qmakeSpec == b.qmakeSpec
+               && a.mingwDir == b.mingwDir;
+    }
+};
+
+struct Preferences
+{
+    QString workingDir;
+    bool showMsgWinAtStart = true;
+    bool saveBeforeBuilding = true;
+
+    friend bool operator==(const Preferences &a, const Preferences &b)
+    {
+        return a.workingDir == b.workingDir && a.showMsgWinAtStart == b.showMsgWinAtStart
+               && a.saveBeforeBuilding == b.saveBeforeBuilding;
+    }
+};
+
+// Lines 3 to 6 of tessaly.cfg; the header and the Windows folder are not read.
+Configuration readConfigurationFile(QIODevice &device);
+// Seven CR LF lines: the two header lines in the current translation, the four
+// values, and the Windows folder (empty where there is none).
+QByteArray configurationFileBytes(const Configuration &configuration, const QString &winDir);
+
+// Lines 3 to 5 of tessaly.prf; a flag is cleared only by exactly "false".
+Preferences readPreferencesFile(QIODevice &device);
+// Ten CR LF lines: the translated header, the three values and five reserved lines.
+QByteArray preferencesFileBytes(const Preferences &preferences);
+
+// Replaces the file whole, or leaves it as it was: the bytes go to a temporary
+// file that takes the file's place only once everything is written.
+bool writeSettingsFile(const QString &path, const QByteArray &bytes);

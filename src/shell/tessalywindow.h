@@ -14,6 +14,7 @@ class QSignalMapper;
 class QTextEdit;
 class QToolBar;
 class TsEditeurChild;
+struct Configuration;
 
 // The main window. Its operations are spread over the subsystem folders:
 // src/shell (frame, actions, workspace), src/editor (editor commands),
@@ -90,6 +91,7 @@ private:
     void createToolBars();
     void createStatusBar();
     bool readConfiguration();
+    void setConfiguration(const Configuration &configuration);
     void buildEnvironment();
     void readPreferences();
     TsEditeurChild *activeMdiChild() const;

@@ -1,0 +1,91 @@
+#include "build/environment.h"
+
+namespace {
+
+struct Variables
+{
+    const Platform &platform;
+    QStringList &list;
+
+    int indexOf(const QString &name) const
+    {
+        for (int i = 0; i < list.size(); ++i)
+            if (platform.sameName(Platform::variableName(list.at(i)), name))
+                return i;
+        return -1;
+    }
+
+    // The value of the first entry named so; null when there is none.
+    QString value(const QString &name) const
+    {
+        const int i = indexOf(name);
+        return i < 0 ? QString() : list.at(i).mid(name.size() + 1);
+    }
+
+    // The first entry of that name becomes NAME=value where it stands, and any
+    // later one goes, so no stale value is left beside the configured one.
+    void set(const QString &name, const QString &value)
+    {
+        const QString entry = name + QLatin1Char('=') + value;
+        const int first = indexOf(name);
+        if (first < 0) {
+            list.append(entry);
+            return;
+        }
+        list[first] = entry;
+        for (int i = list.size() - 1; i > first; --i)
+            if (platform.sameName(Platform::variableName(list.at(i)), name))
+                list.removeAt(i);
+    }
+};
+
+} // namespace
+
+BuildEnvironment assembleEnvironment(const Platform &platform, const QStringList &system,
+                                     const Configuration &configuration, int processors)
+{
+    BuildEnvironment result;
+    result.variables = system;
+    Variables variables{platform, result.variables};
+
+    if (platform.isWindows) {
+        result.comspec = variables.value(QStringLiteral("COMSPEC"));
+        result.comspecMissing = result.comspec.isNull();
+        result.winDir = variables.value(QStringLiteral("WinDir"));
+        result.winDirMissing = result.winDir.isNull();
+    }
+
+    variables.set(QStringLiteral("QTDIR"), configuration.qtDir);
+    variables.set(QStringLiteral("QMAKESPEC"), configuration.qmakeSpec);
+
+    const QString sep = platform.pathListSeparator;
+    QStringList folders{platform.binFolder(configuration.qtDir), platform.binFolder(configuration.mingwDir)};
+    if (platform.isWindows)
+        folders << platform.system32(result.winDir);
+
+    const QString pathName = QStringLiteral("PATH");
+    int pathEntry = -1; // the last entry named PATH is the one looked at
+    for (int i = 0; i < result.variables.size(); ++i)
+        if (platform.sameName(Platform::variableName(result.variables.at(i)), pathName))
+            pathEntry = i;
+    if (pathEntry < 0) {
+        result.variables.append(pathName + QLatin1Char('=') + folders.join(sep));
+    } else {
+        // A folder counts as present when its text appears anywhere in the entry.
+        const QString current = result.variables.at(pathEntry);
+        QString addition;
+        for (const QString &folder : folders)
+            if (!current.contains(folder, platform.nameCase))
+                addition += sep + folder;
+        if (!addition.isEmpty()) {
+            for (QString &entry : result.variables)
+                if (platform.sameName(Platform::variableName(entry), pathName))
+                    entry = pathName + entry.mid(pathName.size()) + addition;
+        }
+    }
+
+    if (platform.parallelMake && variables.indexOf(QStringLiteral("MAKEFLAGS")) < 0)
+        result.variables.append(QStringLiteral("MAKEFLAGS=-j") + QString::number(processors));
+
+    return result;
+}
