@@ -376,8 +376,9 @@ void TestEditing::openingAnOpenFileActivatesIt()
     TsEditeurChild *other = session.newDocument();
     QCOMPARE(session.active(), other);
 
-    // The same file, and the same file through a link: no second child, no re-reading.
-    for (const char *name : {"a.cpp", "link.cpp"}) {
+    // The same file, through "..", and through a link: no second child, no re-reading.
+    QVERIFY(QDir().mkdir(session.file(QStringLiteral("sub"))));
+    for (const char *name : {"a.cpp", "sub/../a.cpp", "link.cpp"}) {
         session.area->setActiveSubWindow(session.area->subWindowList().constLast());
         QCOMPARE(session.open(session.file(QLatin1String(name))), a);
         QCOMPARE(session.children().size(), 2);
