@@ -605,6 +605,50 @@ afin de définir la version de Qt et quelques variables d&apos;environnement</tr
         <source>reserved line for futur preference</source>
         <translation>ligne réservée pour une préférence future</translation>
     </message>
+    <message>
+        <source>Tessaly - help manual</source>
+        <translation>Tessaly - manuel d&apos;aide</translation>
+    </message>
+    <message>
+        <source>About Tessaly</source>
+        <translation>À propos de Tessaly</translation>
+    </message>
+    <message>
+        <source>Tessaly version </source>
+        <translation>Tessaly version </translation>
+    </message>
+    <message>
+        <source>
+Copyright 2007-2026 the Tessaly developers
+The Tessaly application allows you to edit</source>
+        <translation>
+Copyright 2007-2026 les développeurs de Tessaly
+L&apos;application Tessaly vous permet d&apos;éditer</translation>
+    </message>
+    <message>
+        <source> C++ Files,
+to invoke qmake to generate projects files and make files,
+</source>
+        <translation> des fichiers C++,
+d&apos;appeler qmake pour générer les fichiers projet et les Makefiles,
+</translation>
+    </message>
+    <message>
+        <source>and to invoke make to generate exe files.</source>
+        <translation>et d&apos;appeler make pour générer les exécutables.</translation>
+    </message>
+    <message>
+        <source>
+It is developped for Windows with Qt4.3.3 Open Source and MinGW</source>
+        <translation>
+Elle est développée pour Windows avec Qt4.3.3 Open Source et MinGW</translation>
+    </message>
+    <message>
+        <source>
+and for Linux with Qt4.3.3 Open Source.</source>
+        <translation>
+et pour Linux avec Qt4.3.3 Open Source.</translation>
+    </message>
 </context>
 <context>
     <name>TsEditeurChild</name>
@@ -643,6 +687,197 @@ le caractère de la ligne %2, colonne %3 n&apos;existe pas en ISO 8859-1. Rien n
 Do you want to save your changes?</source>
         <translation>« %1 » a été modifié.
 Voulez-vous enregistrer les modifications ?</translation>
+    </message>
+</context>
+<context>
+    <name>TsTextBrowser</name>
+    <message>
+        <source>&amp;Print</source>
+        <translation>&amp;Imprimer</translation>
+    </message>
+    <message>
+        <source>Ctrl+P</source>
+        <translation>Ctrl+P</translation>
+    </message>
+    <message>
+        <source>Print the displayed text</source>
+        <translation>Imprimer le texte affiché</translation>
+    </message>
+    <message>
+        <source>Print
+
+Print the displayed text</source>
+        <translation>Imprimer
+
+Imprimer le texte affiché</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>Ctrl+Q</source>
+        <translation>Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>Close this window</source>
+        <translation>Fermer cette fenêtre</translation>
+    </message>
+    <message>
+        <source>Close
+
+Close this window</source>
+        <translation>Fermer
+
+Fermer cette fenêtre</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Suivant</translation>
+    </message>
+    <message>
+        <source>Alt+Right</source>
+        <translation>Alt+Right</translation>
+    </message>
+    <message>
+        <source>Forward
+
+Go to the next page
+in the current navigation historic</source>
+        <translation>Suivant
+
+Aller à la page suivante
+dans l&apos;historique de navigation</translation>
+    </message>
+    <message>
+        <source>Backward</source>
+        <translation>Précédent</translation>
+    </message>
+    <message>
+        <source>Alt+Left</source>
+        <translation>Alt+Left</translation>
+    </message>
+    <message>
+        <source>Backward
+
+Go to the previous page
+in the current navigation</source>
+        <translation>Précédent
+
+Aller à la page précédente
+dans la navigation en cours</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Recharger</translation>
+    </message>
+    <message>
+        <source>F5</source>
+        <translation>F5</translation>
+    </message>
+    <message>
+        <source>Reload
+
+Reload the current page</source>
+        <translation>Recharger
+
+Recharger la page affichée</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Début</translation>
+    </message>
+    <message>
+        <source>Alt+Up</source>
+        <translation>Alt+Up</translation>
+    </message>
+    <message>
+        <source>Home
+
+Go to the first page opened
+in the current navigation</source>
+        <translation>Début
+
+Aller à la première page ouverte
+dans la navigation en cours</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>Barre d&apos;outils</translation>
+    </message>
+    <message>
+        <source>Enable/disable the toolbar</source>
+        <translation>Afficher ou masquer la barre d&apos;outils</translation>
+    </message>
+    <message>
+        <source>Toolbar
+
+Enable/disable the toolbar</source>
+        <translation>Barre d&apos;outils
+
+Afficher ou masquer la barre d&apos;outils</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <source>About the text viewer</source>
+        <translation>À propos du visualiseur de texte</translation>
+    </message>
+    <message>
+        <source>About
+
+About the text viewer</source>
+        <translation>À propos
+
+À propos du visualiseur de texte</translation>
+    </message>
+    <message>
+        <source>About Qt</source>
+        <translation>À propos de Qt</translation>
+    </message>
+    <message>
+        <source>About the toolkit used to develop this application</source>
+        <translation>À propos de la bibliothèque utilisée pour développer cette application</translation>
+    </message>
+    <message>
+        <source>About Qt
+
+About the toolkit used to develop this application</source>
+        <translation>À propos de Qt
+
+À propos de la bibliothèque utilisée pour développer cette application</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Affichage</translation>
+    </message>
+    <message>
+        <source>Go</source>
+        <translation>Aller</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Aide</translation>
+    </message>
+    <message>
+        <source>About the text viewer...</source>
+        <translation>À propos du visualiseur de texte...</translation>
+    </message>
+    <message>
+        <source>TsTextBrowser - Text browser
+Version 0.2 for Windows</source>
+        <translation>TsTextBrowser - Visualiseur de texte
+Version 0.2 pour Windows</translation>
+    </message>
+    <message>
+        <source>Copyright 2007-2026 the Tessaly developers</source>
+        <translation>Copyright 2007-2026 les développeurs de Tessaly</translation>
     </message>
 </context>
 </TS>

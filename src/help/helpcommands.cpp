@@ -1,11 +1,39 @@
 #include "shell/tessalywindow.h"
 
+#include "help/helppage.h"
+#include "help/tstextbrowser.h"
+#include "shell/version.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QMessageBox>
+
 // The Help menu's own commands.
+
+QString helpStartPage(const QString &helpDir, const QString &localeName)
+{
+    const QString candidate = helpDir + QLatin1Char('/') + localeName.left(2);
+    if (QFileInfo(candidate).isDir())
+        return candidate + QLatin1String("/index.html");
+    return helpDir + QLatin1String("/en/index.html");
+}
 
 void TessalyWindow::help()
 {
+    // QLocale() is the system locale unless the program chose another.
+    const QString startPage = helpStartPage(helpDir, QLocale().name());
+    auto *viewer = new TsTextBrowser(windowIcon(), tr("Tessaly - help manual"), startPage, true);
+    connect(this, &TessalyWindow::fermetureAppli, viewer, &TsTextBrowser::slotFileQuit);
 }
 
 void TessalyWindow::about()
 {
+    QMessageBox::about(this, tr("About Tessaly"),
+                       tr("Tessaly version ") + QLatin1String(version)
+                           + tr("\nCopyright 2007-2026 the Tessaly developers\n"
+                                "The Tessaly application allows you to edit")
+                           + tr(" C++ Files,\nto invoke qmake to generate projects files and make files,\n")
+                           + tr("and to invoke make to generate exe files.")
+                           + tr("\nIt is developped for Windows with Qt4.3.3 Open Source and MinGW")
+                           + tr("\nand for Linux with Qt4.3.3 Open Source."));
 }
