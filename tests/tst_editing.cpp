@@ -124,6 +124,7 @@ private slots:
     void failedWriteKeepsFileAndDocument_data();
     void failedWriteKeepsFileAndDocument();
     void savedPathIsCanonical();
+    void saveKeepsLinksAndPermissions();
     void unreadableFileIsReported();
     void askToSave_data();
     void askToSave();
@@ -299,6 +300,26 @@ void TestEditing::savedPathIsCanonical()
     QVERIFY(child->writeDocument(session.file(QStringLiteral("sub/../saved.cpp"))));
     QCOMPARE(child->documentFile(), QFileInfo(session.file(QStringLiteral("saved.cpp"))).canonicalFilePath());
     QCOMPARE(child->windowTitle(), QStringLiteral("saved.cpp[*]"));
+}
+
+void TestEditing::saveKeepsLinksAndPermissions()
+{
+    Session session;
+    const QString target = session.file(QStringLiteral("real.cpp"));
+    const QString link = session.file(QStringLiteral("link.cpp"));
+    writeFile(target, "int a;\n");
+    const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(target, mode));
+    QVERIFY(QFile::link(target, link));
+
+    TsEditeurChild *child = session.newDocument();
+    child->setPlainText(QStringLiteral("int b;\n"));
+    QVERIFY(child->writeDocument(link));
+
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readFile(target), QByteArray("int b;\n"));
+    QCOMPARE(QFile::permissions(target) & 0x7077, mode); // owner, group and others
+    QCOMPARE(child->documentFile(), QFileInfo(target).canonicalFilePath());
 }
 
 void TestEditing::unreadableFileIsReported()
