@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QToolBar>
 
@@ -98,6 +99,8 @@ private slots:
     void viewersCloseWithTheMainWindow_data();
     void viewersCloseWithTheMainWindow();
     void aboutBox();
+    void manualPagesHold_data();
+    void manualPagesHold();
     void printing_data();
     void printing();
 };
@@ -329,6 +332,42 @@ void TestHelp::aboutBox()
                                         "and to invoke make to generate exe files.",
                                         "It is developped for Windows with Qt4.3.3 Open Source and MinGW",
                                         "and for Linux with Qt4.3.3 Open Source."}));
+}
+
+void TestHelp::manualPagesHold_data()
+{
+    QTest::addColumn<QString>("page");
+    const QDir manual(QStringLiteral(TESSALY_BUILD_DIR "/AideTessaly"));
+    const QStringList english = QDir(manual.filePath(QStringLiteral("en"))).entryList({"*.html"});
+    QVERIFY(english.contains(QStringLiteral("index.html")));
+    QCOMPARE(QDir(manual.filePath(QStringLiteral("fr"))).entryList({"*.html"}), english);
+    for (const char *language : {"en", "fr"})
+        for (const QString &name : english)
+            QTest::newRow(qPrintable(language + ("/" + name))) << manual.filePath(language + ("/" + name));
+}
+
+// Every page of the manual shipped beside the program has a title, and each of
+// its links leads to a page that opens with a title too.
+void TestHelp::manualPagesHold()
+{
+    QFETCH(QString, page);
+    auto *viewer = new TsTextBrowser(QIcon(), QStringLiteral("M"), page, true);
+    QVERIFY2(viewer->windowTitle().startsWith(QLatin1String("M - ")), qPrintable(viewer->windowTitle()));
+
+    auto *browser = viewer->findChild<QTextBrowser *>();
+    QStringList links;
+    for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (const QTextCharFormat format = it.fragment().charFormat(); format.isAnchor())
+                links << format.anchorHref();
+    links.removeDuplicates();
+    QVERIFY(!links.isEmpty());
+    for (const QString &link : links) {
+        const QUrl target = browser->source().resolved(QUrl(link));
+        QVERIFY2(target.isLocalFile() && QFileInfo::exists(target.toLocalFile()), qPrintable(link));
+        browser->setSource(target);
+        QVERIFY2(viewer->windowTitle().startsWith(QLatin1String("M - ")), qPrintable(link));
+    }
 }
 
 void TestHelp::printing_data()
