@@ -1,7 +1,6 @@
 #include "shell/tessalywindow.h"
 
 #include "build/platform.h"
-#include "editor/tsediteurchild.h"
 #include "shell/version.h"
 
 #include <QAction>
@@ -99,16 +98,10 @@ TessalyWindow::TessalyWindow(QString appDirectory, QString fileName)
     runAfterBuild = false;
     makefilesAfterProcess = false;
 
-    if (!fileName.isEmpty()) {
-        TsEditeurChild *child = createMdiChild();
-        if (child->loadDocument(fileName)) {
-            statusBar()->showMessage(tr("File loaded"), 2000);
-            child->showMaximized();
-            connect(child, &QTextEdit::cursorPositionChanged, this, &TessalyWindow::numLineNumCol);
-        } else {
-            closeMdiChild(child);
-        }
-    }
+    // Unlike Open, the start-up file is neither looked for among open documents
+    // nor remembered as the last folder.
+    if (!fileName.isEmpty())
+        loadMdiChild(fileName);
 
     statusBar()->showMessage(tr("Ready"));
 }

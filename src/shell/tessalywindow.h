@@ -97,7 +97,7 @@ private:
     TsEditeurChild *activeMdiChild() const;
     TsEditeurChild *findMdiChild(const QString &fileName) const;
     void openFile(const QString &fileName);
-    void closeMdiChild(TsEditeurChild *child);
+    void loadMdiChild(const QString &fileName);
     QAction *newAction(const char *name, const QString &icon, const QString &text,
                        const QString &shortcut, const QString &statusTip);
 

@@ -77,14 +77,19 @@ TsEditeurChild *TessalyWindow::findMdiChild(const QString &fileName) const
     return nullptr;
 }
 
-// A child is closed through the frame the workspace put around it, so that the
-// frame goes away with it.
-void TessalyWindow::closeMdiChild(TsEditeurChild *child)
+// A new child showing the file, or none when it cannot be read: the child has
+// said why, and it is closed again through the frame the workspace put around
+// it, so that the frame goes away with it.
+void TessalyWindow::loadMdiChild(const QString &fileName)
 {
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(child->parentWidget()))
+    TsEditeurChild *child = createMdiChild();
+    if (child->loadDocument(fileName)) {
+        statusBar()->showMessage(tr("File loaded"), 2000);
+        child->showMaximized();
+        connect(child, &QTextEdit::cursorPositionChanged, this, &TessalyWindow::numLineNumCol);
+    } else if (auto *frame = qobject_cast<QMdiSubWindow *>(child->parentWidget())) {
         frame->close();
-    else
-        child->close();
+    }
 }
 
 void TessalyWindow::openFile(const QString &fileName)
@@ -95,15 +100,7 @@ void TessalyWindow::openFile(const QString &fileName)
     }
     if (projectDir.isEmpty())
         lastDir = QFileInfo(fileName).absolutePath();
-
-    TsEditeurChild *child = createMdiChild();
-    if (child->loadDocument(fileName)) {
-        statusBar()->showMessage(tr("File loaded"), 2000);
-        child->showMaximized();
-        connect(child, &QTextEdit::cursorPositionChanged, this, &TessalyWindow::numLineNumCol);
-    } else {
-        closeMdiChild(child);
-    }
+    loadMdiChild(fileName);
 }
 
 void TessalyWindow::newFile()
