@@ -1,4 +1,5 @@
 #include "build/settingsfile.h"
+#include "build/wholefile.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -221,8 +222,8 @@ void TestSettingsFile::writeReplacesWholeFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tessaly.prf"));
-    QVERIFY(writeSettingsFile(path, QByteArray(500, 'x')));
-    QVERIFY(writeSettingsFile(path, "short\r\n"));
+    QVERIFY(writeWholeFile(path, QByteArray(500, 'x')));
+    QVERIFY(writeWholeFile(path, "short\r\n"));
     QCOMPARE(contents(path), QByteArray("short\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"tessaly.prf"});
 }
@@ -246,7 +247,7 @@ void TestSettingsFile::unwritablePlaces()
         QFile regular(dir.filePath(blocker));
         QVERIFY(regular.open(QIODevice::WriteOnly));
     }
-    QVERIFY(!writeSettingsFile(dir.filePath(file), configurationFileBytes(debian, QString())));
+    QVERIFY(!writeWholeFile(dir.filePath(file), configurationFileBytes(debian, QString())));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
 }
 
@@ -257,7 +258,7 @@ void TestSettingsFile::failedWriteKeepsOldFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tessaly.cfg"));
     const QByteArray old = configurationFileBytes(windowsQt, QStringLiteral("C:\\WINDOWS"));
-    QVERIFY(writeSettingsFile(path, old));
+    QVERIFY(writeWholeFile(path, old));
 
     rlimit saved{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -265,7 +266,7 @@ void TestSettingsFile::failedWriteKeepsOldFile()
     small.rlim_cur = 64;
     auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = writeSettingsFile(path, configurationFileBytes(debian, QString()));
+    const bool written = writeWholeFile(path, configurationFileBytes(debian, QString()));
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 

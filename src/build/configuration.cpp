@@ -4,6 +4,7 @@
 #include "build/platform.h"
 #include "build/qtdetection.h"
 #include "build/settingsfile.h"
+#include "build/wholefile.h"
 #include "ui_DlgConfigure.h"
 
 #include <QAction>
@@ -92,7 +93,7 @@ void TessalyWindow::configureTessaly()
 
     // The values stay in force even when the file cannot be written, but the
     // environment is only rebuilt from a configuration that was saved.
-    if (!writeSettingsFile(cfgPath, configurationFileBytes({qtVersion, qtDir, qmakeSpec, mingwDir}, winDir))) {
+    if (!writeWholeFile(cfgPath, configurationFileBytes({qtVersion, qtDir, qmakeSpec, mingwDir}, winDir))) {
         QMessageBox::warning(this, tr("Saving configuration"), tr("Impossible to write on ") + cfgPath);
         return;
     }

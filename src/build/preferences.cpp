@@ -1,6 +1,7 @@
 #include "shell/tessalywindow.h"
 
 #include "build/settingsfile.h"
+#include "build/wholefile.h"
 #include "ui_DlgPreferences.h"
 
 #include <QDialog>
@@ -41,6 +42,6 @@ void TessalyWindow::preferencesTessaly()
     showMsgWinAtStart = form.cbShowMsgWinAtStart->isChecked();
     saveBeforeBuilding = form.cbSaveBeforeBuilding->isChecked();
 
-    if (!writeSettingsFile(prfPath, preferencesFileBytes({workingDir, showMsgWinAtStart, saveBeforeBuilding})))
+    if (!writeWholeFile(prfPath, preferencesFileBytes({workingDir, showMsgWinAtStart, saveBeforeBuilding})))
         QMessageBox::warning(this, tr("Saving preferences"), tr("Impossible to write on ") + prfPath);
 }

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QIODevice>
-#include <QSaveFile>
 
 QStringList readSettingsLines(QIODevice &device, int count)
 {
@@ -67,18 +66,4 @@ QByteArray preferencesFileBytes(const Preferences &preferences)
     for (int i = 0; i < 5; ++i)
         values << QCoreApplication::translate("TessalyWindow", "reserved line for futur preference");
     return crLfLines(header, values);
-}
-
-bool writeSettingsFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    // Unbuffered, so that a short write (a full disk) shows in the count: the
-    // file device takes one for a success and would commit a cut file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }

@@ -51,7 +51,3 @@ QByteArray configurationFileBytes(const Configuration &configuration, const QStr
 Preferences readPreferencesFile(QIODevice &device);
 // Ten CR LF lines: the translated header, the three values and five reserved lines.
 QByteArray preferencesFileBytes(const Preferences &preferences);
-
-// Replaces the file whole, or leaves it as it was: the bytes go to a temporary
-// file that takes the file's place only once everything is written.
-bool writeSettingsFile(const QString &path, const QByteArray &bytes);

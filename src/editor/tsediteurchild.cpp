@@ -1,6 +1,7 @@
 #include "editor/tsediteurchild.h"
 
 #include "build/platform.h"
+#include "build/wholefile.h"
 #include "editor/documentformat.h"
 
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QSaveFile>
 
 namespace {
 
@@ -95,18 +95,14 @@ bool TsEditeurChild::writeDocument(const QString &fileName)
         return false;
     }
 
-    // The old file stays whole until the new content has been written completely.
-    // Unbuffered, so that a short write (a full disk) shows in write()'s count:
-    // through the buffer, commit() would not see it and would keep a cut file.
-    QSaveFile file(fileName);
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    if (written) {
+    bool written;
+    QString error;
+    {
         WaitCursor wait;
-        const QByteArray bytes = encodeDocument(text, crlf);
-        written = file.write(bytes) == bytes.size() && file.commit();
+        written = writeWholeFile(fileName, encodeDocument(text, crlf), &error);
     }
     if (!written) {
-        QMessageBox::warning(this, tr("MDI"), tr("Cannot write file %1:\n%2.").arg(fileName, file.errorString()));
+        QMessageBox::warning(this, tr("MDI"), tr("Cannot write file %1:\n%2.").arg(fileName, error));
         return false;
     }
 

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Replaces the file whole, or leaves it as it was: the bytes go to a temporary
+// file that takes the file's place only once everything is written. On failure
+// `errorString`, when given, receives the reason.
+bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *errorString = nullptr);
