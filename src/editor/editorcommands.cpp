@@ -10,18 +10,26 @@
 
 void TessalyWindow::editCherche()
 {
+    if (TsEditeurChild *child = activeMdiChild())
+        child->runFindDialog();
 }
 
 void TessalyWindow::editReplace()
 {
+    if (TsEditeurChild *child = activeMdiChild())
+        child->runReplaceDialog();
 }
 
 void TessalyWindow::editReplaceEncore()
 {
+    if (TsEditeurChild *child = activeMdiChild())
+        child->searchAgain();
 }
 
 void TessalyWindow::goToLine()
 {
+    if (TsEditeurChild *child = activeMdiChild())
+        child->runGoToLineDialog();
 }
 
 void TessalyWindow::numLineNumCol()

@@ -26,6 +26,13 @@ public:
     // The text as it goes to the file: one LF between lines.
     QString documentText() const;
 
+    // Search and go-to-line; the state below belongs to this document alone.
+    void runFindDialog();
+    void runReplaceDialog();
+    void searchAgain();
+    void runGoToLineDialog();
+    void moveToLine(int line);
+
 signals:
     void insertKeyPressed();
     void enterKeyPressed();
@@ -45,4 +52,9 @@ private:
     QString documentPath;
     bool untitled = true;
     bool crlf;                // line end written to the file
+
+    QString findText;
+    QString replaceText;      // empty: a search step only finds
+    bool caseSensitive = false;
+    int lastLine = 1;         // reached by the last moveToLine, proposed next time
 };
