@@ -53,63 +53,6 @@ struct FileSizeLimit
     ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &previous); }
 };
 
-// One running main window in a folder of its own, with a folder for documents.
-struct Session
-{
-    AppFolder app;
-    QTemporaryDir files;
-    std::unique_ptr<TessalyWindow> window;
-    QMdiArea *area = nullptr;
-
-    explicit Session(const QString &startFile = QString())
-    {
-        window = std::make_unique<TessalyWindow>(app.dir.path(), startFile);
-        area = window->findChild<QMdiArea *>();
-        window->resize(900, 700);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    }
-
-    QString file(const QString &name) const { return files.filePath(name); }
-    QAction *action(const char *name) const { return child<QAction>(*window, name); }
-    QString label(const char *name) const { return child<QLabel>(*window, name)->text(); }
-
-    TsEditeurChild *active() const
-    {
-        QMdiSubWindow *frame = area->currentSubWindow();
-        return frame ? qobject_cast<TsEditeurChild *>(frame->widget()) : nullptr;
-    }
-    QList<TsEditeurChild *> children() const
-    {
-        QList<TsEditeurChild *> list;
-        for (QMdiSubWindow *frame : area->subWindowList(QMdiArea::CreationOrder))
-            list << qobject_cast<TsEditeurChild *>(frame->widget());
-        return list;
-    }
-
-    TsEditeurChild *newDocument() const
-    {
-        action("newAct")->trigger();
-        return active();
-    }
-
-    // The Open command, with the dialog answered. `startFolder` receives the
-    // folder the dialog started in.
-    TsEditeurChild *open(const QString &path, QString *startFolder = nullptr) const
-    {
-        ModalHelper dialogs;
-        dialogs.answer(QString(), [&](QWidget *widget) {
-            if (startFolder)
-                *startFolder = qobject_cast<QFileDialog *>(widget)->directory().absolutePath();
-            ModalHelper::chooseFile(path)(widget);
-        });
-        action("openAct")->trigger();
-        [&] { QVERIFY(dialogs.waitAnswered()); }();
-        return active();
-    }
-};
-
 } // namespace
 
 class TestEditing : public QObject

@@ -10,6 +10,7 @@ Platform Platform::windows()
     p.pathListSeparator = QLatin1Char(';');
     p.nameCase = Qt::CaseInsensitive;
     p.executableSuffix = QStringLiteral(".exe");
+    p.toolOutput = QStringConverter::Latin1;
     // make.bat decides for itself how make runs there.
     p.parallelMake = false;
     return p;
@@ -84,6 +85,17 @@ QString Platform::qtTool(const QString &qtBinDir, const QString &name) const
 QString Platform::qtProgram(const QString &qtBinDir, const QString &name) const
 {
     return qtBinDir + separator + name + executableSuffix;
+}
+
+bool Platform::isAbsolute(const QString &path) const
+{
+    if (!isWindows)
+        return path.startsWith(QLatin1Char('/'));
+    const auto slash = [&](qsizetype i) {
+        return path.size() > i && (path.at(i) == QLatin1Char('\\') || path.at(i) == QLatin1Char('/'));
+    };
+    const bool drive = path.size() >= 2 && path.at(0).isLetter() && path.at(1) == QLatin1Char(':');
+    return (drive && slash(2)) || (slash(0) && slash(1));
 }
 
 bool Platform::sameName(const QString &a, const QString &b) const

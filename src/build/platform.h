@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringConverter>
 #include <QStringList>
 
 // What differs between Windows and the Unix systems Tessaly runs on. The running
@@ -22,6 +23,9 @@ struct Platform
     QChar pathListSeparator;
     Qt::CaseSensitivity nameCase = Qt::CaseSensitive; // environment variable names
     QString executableSuffix;
+    // How the tools' output is read: byte for byte as Latin-1 on Windows,
+    // in the locale's encoding (UTF-8 for gcc's quotes) elsewhere.
+    QStringConverter::Encoding toolOutput = QStringConverter::System;
     // make is given a job per processor unless the user set MAKEFLAGS.
     bool parallelMake = false;
 
@@ -48,6 +52,10 @@ struct Platform
     QString qtTool(const QString &qtBinDir, const QString &name) const;
     // Qt's programs started detached (assistant, designer, linguist).
     QString qtProgram(const QString &qtBinDir, const QString &name) const;
+
+    // A path that names its file without a folder to start from: "/..." on Unix;
+    // "C:\...", "C:/..." or a network "\\server\..." on Windows.
+    bool isAbsolute(const QString &path) const;
 
     bool sameName(const QString &a, const QString &b) const;
     // The name of a NAME=value entry, the text before its first "=".

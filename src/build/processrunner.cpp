@@ -1,30 +1,154 @@
 #include "shell/tessalywindow.h"
 
+#include "build/compilermessage.h"
+#include "build/platform.h"
+#include "build/tooloutput.h"
+#include "editor/tsediteurchild.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextEdit>
 
+#ifdef Q_OS_UNIX
+#include <signal.h>
+#include <unistd.h>
+#endif
+
 // The one child process of the project commands and the compiler-messages window.
+
+void TessalyWindow::setUpProcess()
+{
+    process = new QProcess(this);
+    connect(process, &QProcess::readyReadStandardOutput, this, &TessalyWindow::writeStdout);
+    connect(process, &QProcess::readyReadStandardError, this, &TessalyWindow::writeStderr);
+    connect(process, &QProcess::started, this, &TessalyWindow::processInfo);
+    connect(process, &QProcess::finished, this, &TessalyWindow::processInfoBis);
+    connect(process, &QProcess::errorOccurred, this, &TessalyWindow::processFailed);
+#ifdef Q_OS_UNIX
+    // A group of its own, so that ending the tool also ends the make and the
+    // compilers it started.
+    process->setChildProcessModifier([] { ::setpgid(0, 0); });
+#endif
+}
+
+void TessalyWindow::startProcess(const QString &program, const QStringList &arguments)
+{
+    // One command at a time: a command given meanwhile is not started.
+    if (process->state() != QProcess::NotRunning)
+        return;
+    const QStringConverter::Encoding encoding = Platform::native().toolOutput;
+    stdoutDecoder = QStringDecoder(encoding);
+    stderrDecoder = QStringDecoder(encoding);
+    process->start(program, arguments, QIODevice::ReadWrite);
+}
+
+void TessalyWindow::stopProcess()
+{
+    runAfterBuild = false;
+    makefilesAfterProcess = false;
+    if (process->state() == QProcess::NotRunning)
+        return;
+#ifdef Q_OS_UNIX
+    const pid_t group = pid_t(process->processId());
+    ::kill(-group, SIGTERM);
+    process->waitForFinished(3000);
+    // Whatever of the group outlived the request goes now.
+    ::kill(-group, SIGKILL);
+#else
+    process->kill();
+#endif
+    process->waitForFinished(3000);
+}
+
+void TessalyWindow::showMessagesWindow()
+{
+    if (dockMessages->isHidden())
+        toggleMessagesAct->trigger();
+}
+
+// Each piece is a paragraph of its own at the end, added as plain text so that
+// a tool's output is never read as markup.
+void TessalyWindow::appendMessage(const QString &text, const QColor &colour)
+{
+    QScrollBar *scrollBar = textMessages->verticalScrollBar();
+    const bool atBottom = scrollBar->value() == scrollBar->maximum();
+    QTextDocument *document = textMessages->document();
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::End);
+    if (!document->isEmpty())
+        cursor.insertBlock();
+    QTextCharFormat format;
+    format.setForeground(colour);
+    cursor.insertText(text, format);
+    if (atBottom)
+        scrollBar->setValue(scrollBar->maximum());
+}
+
+void TessalyWindow::appendProjectBlock()
+{
+    appendMessage(tr("Project name : ") + projectName + tr("\nProject directory : ") + projectDir + QLatin1Char('\n'),
+                  Qt::blue);
+}
 
 void TessalyWindow::clearMsgWin()
 {
     textMessages->clear();
+    if (!projectName.isEmpty())
+        appendProjectBlock();
 }
 
 void TessalyWindow::writeStdout()
 {
+    appendMessage(toolOutputText(stdoutDecoder, process->readAllStandardOutput()), Qt::black);
 }
 
 void TessalyWindow::writeStderr()
 {
+    appendMessage(toolOutputText(stderrDecoder, process->readAllStandardError()), Qt::red);
 }
 
 void TessalyWindow::processInfo()
 {
+    appendMessage(tr("\nStarting : ") + commandText, Qt::blue);
 }
 
-void TessalyWindow::processInfoBis(int, QProcess::ExitStatus)
+void TessalyWindow::processInfoBis(int exitCode, QProcess::ExitStatus exitStatus)
 {
+    const QString status = exitStatus == QProcess::CrashExit ? tr("crashed exit") : tr("normal exit");
+    appendMessage(tr("Process finished - exit code = ") + QString::number(exitCode) + tr(" - exit status = ") + status,
+                  Qt::blue);
+    if (runAfterBuild)
+        runRun();
+    if (makefilesAfterProcess)
+        makeMakeFiles();
 }
 
-void TessalyWindow::retrouveErreur(bool)
+// A tool that cannot start says so, and the steps that were to follow it are dropped.
+void TessalyWindow::processFailed(QProcess::ProcessError error)
 {
+    if (error != QProcess::FailedToStart)
+        return;
+    runAfterBuild = false;
+    makefilesAfterProcess = false;
+    appendMessage(tr("Cannot start %1: %2").arg(process->program(), process->errorString()), Qt::red);
+}
+
+void TessalyWindow::retrouveErreur(bool selection)
+{
+    if (!selection)
+        return;
+    QTextCursor cursor = textMessages->textCursor();
+    cursor.select(QTextCursor::LineUnderCursor);
+    MessageLocation location;
+    if (!parseMessageLine(cursor.selectedText(), &location))
+        return;
+    const QString path = messageFilePath(Platform::native(), projectDir, location.fileName);
+    if (!QFileInfo::exists(path))
+        return;
+    openFile(path);
+    if (TsEditeurChild *child = activeMdiChild())
+        child->moveToLine(location.line);
 }

@@ -55,11 +55,7 @@ TessalyWindow::TessalyWindow(QString appDirectory, QString fileName)
 
     updateMenus();
 
-    process = new QProcess(this);
-    connect(process, &QProcess::readyReadStandardOutput, this, &TessalyWindow::writeStdout);
-    connect(process, &QProcess::readyReadStandardError, this, &TessalyWindow::writeStderr);
-    connect(process, &QProcess::started, this, &TessalyWindow::processInfo);
-    connect(process, &QProcess::finished, this, &TessalyWindow::processInfoBis);
+    setUpProcess();
 
     connect(textMessages, &QTextEdit::copyAvailable, this, &TessalyWindow::retrouveErreur);
 
@@ -86,9 +82,7 @@ TessalyWindow::TessalyWindow(QString appDirectory, QString fileName)
         linguistAct->setEnabled(false);
         const QString notice = tr("To use the Project commands, first execute the Tools/Configure Tessaly ")
                              + tr("command\nin order to define the Qt Version and some environment variables");
-        textMessages->setTextColor(Qt::red);
-        textMessages->append(notice);
-        textMessages->setTextColor(Qt::black);
+        appendMessage(notice, Qt::red);
         dockMessages->setVisible(true);
     }
 
@@ -136,5 +130,11 @@ void TessalyWindow::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+    stopProcess();
     emit fermetureAppli();
+}
+
+TessalyWindow::~TessalyWindow()
+{
+    stopProcess();
 }

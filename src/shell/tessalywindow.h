@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QProcess>
 #include <QString>
+#include <QStringDecoder>
 
 class QAction;
 class QCloseEvent;
@@ -25,6 +26,7 @@ class TessalyWindow : public QMainWindow
 
 public:
     TessalyWindow(QString appDir, QString fileName);
+    ~TessalyWindow() override;
 
 signals:
     void fermetureAppli();
@@ -60,6 +62,7 @@ private slots:
     void writeStderr();
     void processInfo();
     void processInfoBis(int exitCode, QProcess::ExitStatus exitStatus);
+    void processFailed(QProcess::ProcessError error);
 
     void retrouveErreur(bool yes);
 
@@ -98,6 +101,17 @@ private:
     TsEditeurChild *findMdiChild(const QString &fileName) const;
     void openFile(const QString &fileName);
     void loadMdiChild(const QString &fileName);
+    void setUpProcess();
+    void startProcess(const QString &program, const QStringList &arguments);
+    void stopProcess();
+    void showMessagesWindow();
+    void appendMessage(const QString &text, const QColor &colour);
+    void appendProjectBlock();
+    QString projectFilePath() const;
+    void warnNoProject();
+    // Warns and answers false unless a project folder with its project file is there.
+    bool hasProjectFile();
+    void startQtProgram(const QString &name);
     QAction *newAction(const char *name, const QString &icon, const QString &text,
                        const QString &shortcut, const QString &statusTip);
 
@@ -107,6 +121,8 @@ private:
     QTextEdit *textMessages = nullptr;
     const char *encodingName = nullptr;
     QProcess *process = nullptr;
+    QStringDecoder stdoutDecoder;
+    QStringDecoder stderrDecoder;
     QString appDir;
     QString helpDir;
     QString lastDir;
