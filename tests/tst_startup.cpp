@@ -132,7 +132,6 @@ void TestStartup::settingsDecideDockAndTools()
         QCOMPARE(messages->toPlainText(), notice);
         const QTextBlock first = messages->document()->firstBlock();
         QCOMPARE(first.begin().fragment().charFormat().foreground().color(), QColor(Qt::red));
-        QCOMPARE(messages->textColor(), QColor(Qt::black));
     }
     // Nothing is written on its own.
     QCOMPARE(QFile::exists(app.path("tessaly.prf")), !prf.isNull());

@@ -1,0 +1,425 @@
+#include "projectfixture.h"
+
+#include <QDir>
+#include <QMessageBox>
+
+#include <signal.h>
+
+namespace {
+
+// A Qt folder whose tools are small scripts: qmake writes the project file or
+// the Makefile, make and lupdate run the project folder's build.sh and
+// lupdate.sh, and every call is logged in calls.log.
+struct FakeQt
+{
+    QTemporaryDir dir;
+
+    FakeQt()
+    {
+        QDir(dir.path()).mkdir("bin");
+        tool("qmake", "echo \"qmake $*\" >> \"$LOG\"\n"
+                      "if [ \"$1\" = -project ]; then echo \"$2\" > \"${PWD##*/}.pro\"; else echo all: > Makefile; fi\n"
+                      "echo qmake-out; echo qmake-err >&2\n");
+        tool("make", "echo make >> \"$LOG\"\nexec sh ./build.sh\n");
+        tool("lupdate", "echo \"lupdate $*\" >> \"$LOG\"\nexec sh ./lupdate.sh\n");
+    }
+    void tool(const QString &name, const QByteArray &body)
+    {
+        writeFile(dir.filePath("bin/" + name),
+                  "#!/bin/sh\nLOG=\"" + QFile::encodeName(dir.filePath("calls.log")) + "\"\n" + body, true);
+    }
+    QString calls() const { return QString::fromUtf8(readFile(dir.filePath("calls.log"))); }
+};
+
+// The system's make comes before the compiler folder on PATH; the fake one is
+// put first for the length of a test.
+struct PathFirst
+{
+    const QByteArray saved = qgetenv("PATH");
+    explicit PathFirst(const QString &folder) { qputenv("PATH", QFile::encodeName(folder) + ':' + saved); }
+    ~PathFirst() { qputenv("PATH", saved); }
+};
+
+// A project folder with a blank in its name, beside the fake Qt.
+struct FakeProject
+{
+    FakeQt qt;
+    PathFirst path{qt.dir.filePath("bin")};
+    QTemporaryDir parent;
+    QString folder = parent.filePath("my proj");
+    std::unique_ptr<ProjectSession> session;
+
+    explicit FakeProject(const QString &qtDir = QString())
+    {
+        QDir().mkpath(folder);
+        session = std::make_unique<ProjectSession>(
+            configurationFile(qtDir.isEmpty() ? qt.dir.path() : qtDir, qt.dir.path()), folder);
+    }
+    void write(const QString &name, const QByteArray &bytes, bool executable = false) const
+    {
+        writeFile(folder + "/" + name, bytes, executable);
+    }
+    QString executable() const { return folder + "/my proj"; }
+};
+
+bool alive(qint64 pid)
+{
+    const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype state = stat.lastIndexOf(')') + 2;
+    return !stat.isEmpty() && stat.at(state) != 'Z';
+}
+
+} // namespace
+
+class TestProject : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void choosingTheFolder();
+    void commandsNeedAProject_data();
+    void commandsNeedAProject();
+    void streamsInArrivalOrder();
+    void finishLine_data();
+    void finishLine();
+    void projectFileThenMakefile();
+    void replaceQuestion();
+    void buildAndRun();
+    void failedBuildEndsInRunBox();
+    void buildRefusedWithoutMakefile();
+    void failedStartIsShownAndDropsFollowUps();
+    void jumpToMessage_data();
+    void jumpToMessage();
+    void closingEndsTheToolAndItsChildren();
+};
+
+void TestProject::choosingTheFolder()
+{
+    FakeProject project;
+    ProjectSession &s = *project.session;
+    QCOMPARE(child<QDockWidget>(*s.window, "dockMessages")->windowTitle(), "Compiler messages - Qt6.4.2 - [my proj]");
+    const QStringList block{"Project name : my proj blue", "Project directory : " + project.folder + " blue"};
+    QCOMPARE(s.paragraphs(), block);
+    for (const char *name : {"projectFileAct", "makefileAct", "buildAct", "buildRunAct", "runAct", "lupdateAct"})
+        QVERIFY2(s.action(name)->isEnabled(), name);
+    QCOMPARE(s.process->workingDirectory(), project.folder);
+
+    // Clearing keeps the project's block; nothing else stays.
+    s.messages->append("noise");
+    s.action("clearMsgAct")->trigger();
+    QCOMPARE(s.paragraphs(), block);
+
+    // Open starts in the project folder.
+    QString startFolder;
+    project.write("a.cpp", "int a;\n");
+    s.open(project.folder + "/a.cpp", &startFolder);
+    QCOMPARE(startFolder, project.folder);
+}
+
+void TestProject::commandsNeedAProject_data()
+{
+    QTest::addColumn<QString>("actionName");
+    QTest::newRow("Project file") << "projectFileAct";
+    QTest::newRow("Makefile") << "makefileAct";
+    QTest::newRow("Build") << "buildAct";
+    QTest::newRow("Build and Run") << "buildRunAct";
+    QTest::newRow("Translations files") << "lupdateAct";
+}
+
+// The actions start disabled; reached anyway, each command asks for a folder.
+void TestProject::commandsNeedAProject()
+{
+    QFETCH(QString, actionName);
+    FakeQt qt;
+    ProjectSession s(configurationFile(qt.dir.path(), qt.dir.path()), QString());
+    QAction *action = s.action(actionName.toLatin1());
+    QVERIFY(!action->isEnabled());
+    action->setEnabled(true);
+    ModalHelper boxes;
+    boxes.answer("OK");
+    action->trigger();
+    QVERIFY(boxes.waitAnswered());
+    QCOMPARE(boxes.seen.at(0).title, "Project file");
+    QCOMPARE(boxes.seen.at(0).text, "Select first a project directory");
+    QCOMPARE(qt.calls(), QString());
+}
+
+// Output is shown as it arrives: the script waits for a line on its input
+// before each write, so the order on screen is the order of writing.
+void TestProject::streamsInArrivalOrder()
+{
+    FakeProject project;
+    ProjectSession &s = *project.session;
+    project.write("my proj.pro", "");
+    project.write("lupdate.sh", "echo compiling; read x; echo 'warning: unused' >&2; read x; echo linking\n");
+    s.action("lupdateAct")->trigger();
+    QTRY_VERIFY(s.messages->toPlainText().contains("compiling"));
+    s.process->write("\n");
+    QTRY_VERIFY(s.messages->toPlainText().contains("warning: unused"));
+    s.process->write("\n");
+    QTRY_COMPARE(s.finishLines(), 1);
+
+    QCOMPARE(s.paragraphs().mid(2), QStringList({
+        "Starting : Generating or Updating translation files for my proj blue",
+        "compiling black",
+        "warning: unused red",
+        "linking black",
+        "Process finished - exit code = 0 - exit status = normal exit blue",
+    }));
+    QCOMPARE(project.qt.calls(), "lupdate -verbose " + project.folder + "/my proj.pro\n");
+}
+
+void TestProject::finishLine_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<QStringList>("shown");
+
+    QTest::newRow("exit code") << QByteArray("echo failing >&2; exit 3")
+                               << QStringList{"failing red", "Process finished - exit code = 3 - exit status = normal exit blue"};
+    QTest::newRow("killed") << QByteArray("kill -KILL $$")
+                            << QStringList{"Process finished - exit code = 9 - exit status = crashed exit blue"};
+    QTest::newRow("zero byte") << QByteArray("printf 'before\\000after\\n'")
+                               << QStringList{"before black", "Process finished - exit code = 0 - exit status = normal exit blue"};
+    QTest::newRow("markup stays text") << QByteArray("echo '<b>bold</b> &amp;'")
+                                       << QStringList{"<b>bold</b> &amp; black",
+                                                      "Process finished - exit code = 0 - exit status = normal exit blue"};
+}
+
+void TestProject::finishLine()
+{
+    QFETCH(QByteArray, script);
+    FakeProject project;
+    ProjectSession &s = *project.session;
+    project.write("my proj.pro", "");
+    project.write("lupdate.sh", script + "\n");
+    s.runAndWait("lupdateAct");
+    QTEST(s.paragraphs().mid(3), "shown");
+}
+
+// Project file runs qmake -project, then qmake on its own.
+void TestProject::projectFileThenMakefile()
+{
+    FakeProject project;
+    ProjectSession &s = *project.session;
+    s.runAndWait("projectFileAct", 2);
+    QCOMPARE(project.qt.calls(), "qmake -project QT += widgets\nqmake \n");
+    QCOMPARE(readFile(project.folder + "/my proj.pro"), "QT += widgets\n");
+    QVERIFY(QFile::exists(project.folder + "/Makefile"));
+    QCOMPARE(s.paragraphs().mid(2), QStringList({
+        "Starting : Creation of the project file " + project.folder + "/my proj.pro blue",
+        "qmake-out black",
+        "qmake-err red",
+        "Process finished - exit code = 0 - exit status = normal exit blue",
+        "Starting : Creation of the file " + project.folder + "/Makefile blue",
+        "qmake-out black",
+        "qmake-err red",
+        "Process finished - exit code = 0 - exit status = normal exit blue",
+    }));
+
+    // The Makefile command alone runs qmake once.
+    s.runAndWait("makefileAct");
+    QCOMPARE(project.qt.calls().count('\n'), 3);
+}
+
+void TestProject::replaceQuestion()
+{
+    FakeProject project;
+    ProjectSession &s = *project.session;
+    project.write("my proj.pro", "mine\n");
+    child<QDockWidget>(*s.window, "dockMessages")->hide();
+
+    ModalHelper boxes;
+    boxes.answer("No");
+    s.action("projectFileAct")->trigger();
+    QVERIFY(boxes.waitAnswered());
+    QCOMPARE(boxes.seen.at(0).title, "Project file");
+    QCOMPARE(boxes.seen.at(0).text, project.folder + "/my proj.pro exits\nReplace it ?");
+    // Already shown for the command, though nothing ran.
+    QVERIFY(child<QDockWidget>(*s.window, "dockMessages")->isVisible());
+    QCOMPARE(s.process->state(), QProcess::NotRunning);
+    QCOMPARE(project.qt.calls(), QString());
+
+    boxes.answer("Yes");
+    s.runAndWait("projectFileAct", 2);
+    QVERIFY(boxes.waitAnswered());
+    QVERIFY(project.qt.calls().startsWith("qmake -project QT += widgets\n"));
+}
+
+// Build and Run saves the documents, builds and starts what was built.
+void TestProject::buildAndRun()
+{
+    FakeProject project;
+    ProjectSession &s = *project.session;
+    project.write("Makefile", "all:\n");
+    project.write("main.cpp", "old\n");
+    const QString marker = project.folder + "/ran";
+    project.write("build.sh", "echo building; printf '#!/bin/sh\\ntouch \"%s\"\\n' \"$PWD/ran\" > 'my proj'; "
+                              "chmod +x 'my proj'\n");
+    TsEditeurChild *editor = s.open(project.folder + "/main.cpp");
+    editor->selectAll();
+    editor->insertPlainText("new\n");
+
+    ModalHelper boxes;
+    boxes.answer("OK");
+    s.runAndWait("buildRunAct");
+    QCOMPARE(boxes.seen.size(), 0);
+    QCOMPARE(readFile(project.folder + "/main.cpp"), "new\n");
+    QVERIFY(!editor->document()->isModified());
+    QVERIFY(s.messages->toPlainText().contains("Starting : Building the project my proj - Creating the project exe file "
+                                               + project.executable()));
+    QTRY_VERIFY(QFile::exists(marker));
+
+    // Build alone runs nothing.
+    QFile::remove(marker);
+    s.runAndWait("buildAct");
+    QVERIFY(QFile::exists(project.executable()));
+    s.action("runAct")->trigger();
+    QTRY_VERIFY(QFile::exists(marker));
+    QCOMPARE(project.qt.calls(), "make\nmake\n");
+}
+
+// The old executable is gone before the build, so a failed build has nothing to run.
+void TestProject::failedBuildEndsInRunBox()
+{
+    FakeProject project;
+    ProjectSession &s = *project.session;
+    project.write("Makefile", "all:\n");
+    project.write("my proj", "#!/bin/sh\n", true);
+    project.write("build.sh", "echo 'main.cpp:1:1: error: nope' >&2; exit 2\n");
+    ModalHelper boxes;
+    boxes.answer("OK");
+    s.runAndWait("buildRunAct");
+    QVERIFY(boxes.waitAnswered());
+    QCOMPARE(boxes.seen.at(0).title, "Run project");
+    QCOMPARE(boxes.seen.at(0).text, project.executable() + "\nThis file doesn't exist !");
+}
+
+void TestProject::buildRefusedWithoutMakefile()
+{
+    FakeProject project;
+    ProjectSession &s = *project.session;
+    project.write("my proj", "#!/bin/sh\n", true);
+    ModalHelper boxes;
+    boxes.answer("OK");
+    s.action("buildRunAct")->trigger();
+    QVERIFY(boxes.waitAnswered());
+    QCOMPARE(boxes.seen.at(0).title, "Makefile");
+    QCOMPARE(boxes.seen.at(0).text, project.folder + "/Makefile doesn't exist\n\nExecute first the Makefile command");
+    QVERIFY(!QFile::exists(project.executable()));
+
+    // The refused Build and Run leaves no run pending for the next command.
+    project.write("my proj.pro", "");
+    project.write("lupdate.sh", "true\n");
+    project.write("my proj", "#!/bin/sh\n", true);
+    s.runAndWait("lupdateAct");
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QVERIFY(QFile::exists(project.executable()));
+
+    // Makefile and Translations files need the project file.
+    QFile::remove(project.folder + "/my proj.pro");
+    for (const char *name : {"makefileAct", "lupdateAct"}) {
+        boxes.answer("OK");
+        s.action(name)->trigger();
+        QVERIFY(boxes.waitAnswered());
+        QCOMPARE(boxes.seen.last().text,
+                 project.folder + "/my proj.pro doesn't exist\n\nExecute first the Project file command");
+    }
+}
+
+// A Qt folder without qmake: the failure is shown and the Makefile step that
+// was to follow does not fire after the next command.
+void TestProject::failedStartIsShownAndDropsFollowUps()
+{
+    QTemporaryDir nowhere;
+    FakeProject project(nowhere.filePath("missing"));
+    ProjectSession &s = *project.session;
+    s.action("projectFileAct")->trigger();
+    const QString qmake = nowhere.filePath("missing/bin/qmake");
+    QTRY_VERIFY(s.messages->toPlainText().contains("Cannot start " + qmake));
+    QCOMPARE(s.paragraphs().last().right(4), " red");
+
+    project.write("Makefile", "all:\n");
+    project.write("build.sh", "true\n");
+    s.runAndWait("buildAct");
+    QCOMPARE(s.messages->toPlainText().count("Cannot start"), 1);
+    QCOMPARE(s.finishLines(), 1);
+}
+
+void TestProject::jumpToMessage_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("opened"); // empty: nothing opens
+    QTest::addColumn<int>("line");
+
+    QTest::newRow("g++ error") << "main.cpp:3:5: error: 'x' was not declared" << "main.cpp" << 3;
+    QTest::newRow("subfolder") << "src/util.cpp:2: warning: unused" << "src/util.cpp" << 2;
+    QTest::newRow("in function") << "main.cpp: In function 'int main()':" << "main.cpp" << 1;
+    // The line end that closes the file starts an empty last line.
+    QTest::newRow("past the end") << "main.cpp:99: error: x" << "main.cpp" << 5;
+    QTest::newRow("absolute path") << "@ABS@:2:1: note: declared here" << "@ABS@" << 2;
+    QTest::newRow("included from") << "In file included from main.cpp:3:" << "" << 0;
+    QTest::newRow("missing file") << "gone.cpp:3: error: x" << "" << 0;
+}
+
+// Double-clicking a message opens its file at the line it names.
+void TestProject::jumpToMessage()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, opened);
+    QFETCH(int, line);
+    QTemporaryDir elsewhere;
+    const QString header = elsewhere.filePath("other.h");
+    writeFile(header, "// other\nint other;\n");
+    message.replace("@ABS@", header);
+    opened.replace("@ABS@", header);
+
+    FakeProject project;
+    ProjectSession &s = *project.session;
+    project.write("main.cpp", "#include <cstdio>\n\nint main()\n{ return x; }\n");
+    QDir(project.folder).mkdir("src");
+    project.write("src/util.cpp", "int a;\nint b;\n");
+    project.write("my proj.pro", "");
+    writeFile(project.folder + "/lupdate.sh", "cat >&2 <<'END'\n" + message.toUtf8() + "\nEND\n");
+    s.runAndWait("lupdateAct");
+
+    s.doubleClickLine(message.left(8));
+    if (opened.isEmpty()) {
+        QVERIFY(s.children().isEmpty());
+        return;
+    }
+    TsEditeurChild *editor = s.active();
+    QVERIFY(editor);
+    const QString path = QDir::isAbsolutePath(opened) ? opened : project.folder + "/" + opened;
+    QCOMPARE(QFileInfo(editor->documentFile()).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
+    QCOMPARE(editor->textCursor().blockNumber() + 1, line);
+    QCOMPARE(editor->textCursor().positionInBlock(), 0);
+    QVERIFY(!editor->textCursor().hasSelection());
+
+    // A second jump activates the same document.
+    editor->moveCursor(QTextCursor::End);
+    s.doubleClickLine(message.left(8));
+    QCOMPARE(s.children().size(), 1);
+    QCOMPARE(s.active()->textCursor().blockNumber() + 1, line);
+}
+
+// Closing the window ends the running tool and what it started.
+void TestProject::closingEndsTheToolAndItsChildren()
+{
+    FakeProject project;
+    ProjectSession &s = *project.session;
+    project.write("my proj.pro", "");
+    project.write("lupdate.sh", "sleep 300 & echo $! > sleeper.pid; wait\n");
+    s.action("lupdateAct")->trigger();
+    QTRY_VERIFY(!readFile(project.folder + "/sleeper.pid").isEmpty());
+    const qint64 sleeper = readFile(project.folder + "/sleeper.pid").trimmed().toLongLong();
+    const qint64 tool = s.process->processId();
+    QVERIFY(alive(sleeper));
+
+    QVERIFY(s.window->close());
+    QCOMPARE(s.process->state(), QProcess::NotRunning);
+    QTRY_VERIFY(!alive(tool));
+    QTRY_VERIFY(!alive(sleeper));
+}
+
+QTEST_MAIN(TestProject)
+#include "tst_project.moc"
