@@ -1,21 +1,81 @@
 #include "editor/tsediteurchild.h"
 
+#include "ui_DlgCherche.h"
+#include "ui_DlgGoToLine.h"
+#include "ui_DlgRemplace.h"
+
+#include <QDialog>
+#include <QMessageBox>
 #include <QTextBlock>
+
+// The dialogs are built for each command, without a parent, and a rejected
+// dialog leaves the search state and the cursor as they were.
 
 void TsEditeurChild::runFindDialog()
 {
+    QDialog dialog;
+    Ui::DlgCherche form;
+    form.setupUi(&dialog);
+    form.lineEditCherche->setText(findText);
+    form.lineEditCherche->selectAll(); // typing replaces the last search
+    form.cbCasse->setChecked(caseSensitive);
+
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    findText = form.lineEditCherche->text();
+    caseSensitive = form.cbCasse->isChecked();
+    replaceText.clear(); // later repeats only find
+    if (!findText.isEmpty())
+        searchAgain();
 }
 
 void TsEditeurChild::runReplaceDialog()
 {
+    QDialog dialog;
+    Ui::DlgRemplace form;
+    form.setupUi(&dialog);
+    form.lineEditCherche->setText(findText);
+    form.lineEditCherche->selectAll();
+    form.lineEditRemplace->setText(replaceText);
+    form.cbCasse->setChecked(caseSensitive);
+
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    findText = form.lineEditCherche->text();
+    caseSensitive = form.cbCasse->isChecked();
+    replaceText = form.lineEditRemplace->text();
+    if (!findText.isEmpty())
+        searchAgain();
 }
 
+// One step: the next occurrence after the selection (or the cursor), up to the
+// end of the document, is selected, or replaced when a replacement is set.
+// An empty search text never matches.
 void TsEditeurChild::searchAgain()
 {
+    const QTextDocument::FindFlags flags =
+        caseSensitive ? QTextDocument::FindCaseSensitively : QTextDocument::FindFlags();
+    if (!find(findText, flags)) {
+        QMessageBox::information(this, tr("Find/Replace"), QLatin1Char('"') + findText + tr("\" not find"),
+                                 QMessageBox::Ok);
+        return;
+    }
+    if (!replaceText.isEmpty())
+        insertPlainText(replaceText);
 }
 
 void TsEditeurChild::runGoToLineDialog()
 {
+    QDialog dialog;
+    Ui::DlgGoToLine form;
+    form.setupUi(&dialog);
+    form.spinBox->setValue(lastLine); // a line past the spin box's maximum shows as the maximum
+    form.spinBox->selectAll();
+
+    if (dialog.exec() == QDialog::Accepted)
+        moveToLine(form.spinBox->value());
 }
 
 // Lines count from 1, one per block; 1 or less is the first line and a line

@@ -3,6 +3,7 @@
 #include "build/platform.h"
 #include "build/wholefile.h"
 #include "editor/documentformat.h"
+#include "editor/highlighter.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -34,6 +35,7 @@ TsEditeurChild::TsEditeurChild(const char *encoding)
     setAcceptRichText(false);
     setLineWrapMode(QTextEdit::NoWrap);
     setAttribute(Qt::WA_DeleteOnClose);
+    new Highlighter(document()); // owned by the document
 }
 
 void TsEditeurChild::newDocument()

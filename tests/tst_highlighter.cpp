@@ -1,0 +1,203 @@
+#include "editor/highlighter.h"
+#include "editor/tsediteurchild.h"
+
+#include <QFile>
+#include <QFont>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+namespace {
+
+// One letter per kind of colouring, so that a line's colours read as a string
+// of the line's length: K keyword, M Qt class, C comment, S string, F function
+// name, '.' not coloured, '?' a format none of the others describes exactly.
+QChar kindOf(const QTextCharFormat &format)
+{
+    const QMap<int, QVariant> properties = format.properties();
+    const QSet<int> keys(properties.keyBegin(), properties.keyEnd());
+    const QBrush brush = format.foreground();
+    if (!keys.contains(QTextFormat::ForegroundBrush) || brush.style() != Qt::SolidPattern)
+        return QLatin1Char('?');
+    const QColor colour = brush.color();
+
+    if (keys == QSet<int>{QTextFormat::ForegroundBrush, QTextFormat::FontWeight}
+        && format.fontWeight() == QFont::Bold) {
+        if (colour == QColor(0x00, 0x00, 0x80))
+            return QLatin1Char('K');
+        if (colour == QColor(0x80, 0x00, 0x80))
+            return QLatin1Char('M');
+    } else if (keys == QSet<int>{QTextFormat::ForegroundBrush}) {
+        if (colour == QColor(0xFF, 0x00, 0x00))
+            return QLatin1Char('C');
+        if (colour == QColor(0x00, 0x80, 0x00))
+            return QLatin1Char('S');
+        if (colour == QColor(0x00, 0x00, 0xFF))
+            return QLatin1Char('F');
+    }
+    return QLatin1Char('?');
+}
+
+// The colours of every line of the document, lines joined by '\n'.
+QString paint(const QTextDocument &document)
+{
+    QStringList lines;
+    for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next()) {
+        QString line(block.length() - 1, QLatin1Char('.'));
+        for (const QTextLayout::FormatRange &range : block.layout()->formats())
+            for (int i = range.start; i < range.start + range.length; ++i)
+                line[i] = kindOf(range.format);
+        lines << line;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// A document with a layout, as an editor gives it: without one, a document
+// reports no changes and nothing would be coloured.
+struct LaidOutDocument : QTextDocument
+{
+    LaidOutDocument() { documentLayout(); }
+};
+
+QString paint(const QString &text)
+{
+    LaidOutDocument document;
+    new Highlighter(&document);
+    document.setPlainText(text);
+    return paint(document);
+}
+
+} // namespace
+
+class TestHighlighter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void colours_data();
+    void colours();
+    void editsRecolourTheLinesBelow();
+    void editorColoursWithoutModifying();
+};
+
+void TestHighlighter::colours_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    const QString keywords = QStringLiteral(
+        "char class const double enum explicit friend inline int long namespace operator private protected public "
+        "short signals signed slots static struct template typedef typename union unsigned virtual void volatile");
+    QString keywordPaint = keywords;
+    for (QChar &c : keywordPaint)
+        c = c == QLatin1Char(' ') ? QLatin1Char('.') : QLatin1Char('K');
+
+    QTest::newRow("every keyword") << keywords << keywordPaint;
+    QTest::newRow("other words are no keywords")
+        << QStringLiteral("bool float for return true auto") << QStringLiteral("...............................");
+    QTest::newRow("keyword inside a string") << QStringLiteral("s = \"int\";") << QStringLiteral("....SSSSS.");
+    QTest::newRow("functional cast") << QStringLiteral("x = int(y);") << QStringLiteral("....FFF....");
+    QTest::newRow("keyword, space, parenthesis") << QStringLiteral("x = int (y);") << QStringLiteral("....KKK.....");
+    QTest::newRow("if and while before a parenthesis")
+        << QStringLiteral("if(a) while(b)") << QStringLiteral("FF....FFFFF...");
+    QTest::newRow("names beginning with Q")
+        << QStringLiteral("QString Quit Qt4 Q") << QStringLiteral("MMMMMMM.MMMM......");
+    QTest::newRow("word boundaries")
+        << QStringLiteral("Quit\u00e9 int\u00e9r\u00eat _int int_ int2") << QStringLiteral("............................");
+    QTest::newRow("two strings and a plus sign")
+        << QStringLiteral("a = \"x\" + \"y\";") << QStringLiteral("....SSSSSSSSS.");
+    QTest::newRow("a lone double quote") << QStringLiteral("c = '\"';") << QStringLiteral("........");
+    QTest::newRow("a quote in a character literal counts")
+        << QStringLiteral("x = '\"'; int y; s = \"z\";") << QStringLiteral(".....SSSSSSSSSSSSSSSSSS.");
+    QTest::newRow("escaped double quote")
+        << QStringLiteral("s = \"a\"; c = '\\\"';") << QStringLiteral("....SSSSSSSSSSSS..");
+    QTest::newRow("line comment after code") << QStringLiteral("int a; // int") << QStringLiteral("KKK....CCCCCC");
+    QTest::newRow("string and function name inside a line comment")
+        << QStringLiteral("// say \"hi\" to f(x) int") << QStringLiteral("CCCCCCCSSSSCCCCFCCCCCCC");
+    QTest::newRow("string holding two slashes")
+        << QStringLiteral("u = \"a//b\"; int v;") << QStringLiteral("....SSSSSSCCCCCCCC");
+    QTest::newRow("slash star slash opens and closes")
+        << QStringLiteral("a /*/ x\nint b;") << QStringLiteral("..CCC..\nKKK...");
+    QTest::newRow("unclosed block comment")
+        << QStringLiteral("int a; /* int\nint b();\nx */ int c;")
+        << QStringLiteral("KKK....CCCCCC\nCCCCCCCC\nCCCC.KKK...");
+    QTest::newRow("two block comments on a line")
+        << QStringLiteral("/* a */ int /* b */\nint c;") << QStringLiteral("CCCCCCC.KKK.CCCCCCC\nKKK...");
+    QTest::newRow("closed then reopened on one line")
+        << QStringLiteral("/* a */ b /* c\nint d;") << QStringLiteral("CCCCCCC...CCCC\nCCCCCC");
+    QTest::newRow("opening marker inside a string")
+        << QStringLiteral("s = \"/*\";\nint x;") << QStringLiteral("....SCCCC\nCCCCCC");
+    QTest::newRow("opening marker inside a line comment")
+        << QStringLiteral("// see /*\nint x;") << QStringLiteral("CCCCCCCCC\nCCCCCC");
+    QTest::newRow("closing marker alone") << QStringLiteral("int a; */ int b;") << QStringLiteral("KKK.......KKK...");
+    QTest::newRow("everything inside a block comment is comment")
+        << QStringLiteral("/* int QString f() \"s\" */") << QStringLiteral("CCCCCCCCCCCCCCCCCCCCCCCCC");
+}
+
+void TestHighlighter::colours()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(paint(text), expected);
+}
+
+// Opening, closing and reopening a block comment by editing one line recolours
+// the lines below it.
+void TestHighlighter::editsRecolourTheLinesBelow()
+{
+    LaidOutDocument document;
+    new Highlighter(&document);
+    document.setPlainText(QStringLiteral("int a;\nint b;\nint c;"));
+    QCOMPARE(paint(document), QStringLiteral("KKK...\nKKK...\nKKK..."));
+
+    QTextCursor cursor(&document);
+    cursor.insertText(QStringLiteral("/* "));
+    QCOMPARE(paint(document), QStringLiteral("CCCCCCCCC\nCCCCCC\nCCCCCC"));
+
+    cursor.setPosition(document.findBlockByNumber(1).position() + 6);
+    cursor.insertText(QStringLiteral(" */"));
+    QCOMPARE(paint(document), QStringLiteral("CCCCCCCCC\nCCCCCCCCC\nKKK..."));
+
+    cursor.setPosition(cursor.position() - 1, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText(); // " *" no longer closes
+    QCOMPARE(paint(document), QStringLiteral("CCCCCCCCC\nCCCCCCCC\nCCCCCC"));
+
+    cursor.setPosition(0);
+    cursor.setPosition(3, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    QCOMPARE(paint(document), QStringLiteral("KKK...\nKKK.....\nKKK..."));
+}
+
+// Every editor colours its document, and colouring is no edit: a loaded file is
+// unmodified, has nothing to undo, and undoing an edit makes it unmodified again.
+void TestHighlighter::editorColoursWithoutModifying()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("main.cpp"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("int main();\r\nQString s;\r\n");
+    file.close();
+
+    TsEditeurChild editor("ISO 8859-1");
+    QCOMPARE(editor.document()->findChildren<Highlighter *>().size(), 1);
+    QVERIFY(editor.loadDocument(path));
+    QCOMPARE(paint(*editor.document()), QStringLiteral("KKK.FFFF...\nMMMMMMM...\n"));
+    QVERIFY(!editor.document()->isModified());
+    QVERIFY(!editor.document()->isUndoAvailable());
+
+    QTextCursor cursor(editor.document());
+    cursor.insertText(QStringLiteral("/*"));
+    QCOMPARE(paint(*editor.document()), QStringLiteral("CCCCCCCCCCCCC\nCCCCCCCCCC\n"));
+    editor.undo();
+    QCOMPARE(paint(*editor.document()), QStringLiteral("KKK.FFFF...\nMMMMMMM...\n"));
+    QVERIFY(!editor.document()->isModified());
+    QVERIFY(!editor.isWindowModified());
+}
+
+QTEST_MAIN(TestHighlighter)
+#include "tst_highlighter.moc"
