@@ -67,27 +67,12 @@ Filler line(int value)
     return [=](QWidget *dialog) { dialog->findChild<QSpinBox *>(QStringLiteral("spinBox"))->setValue(value); };
 }
 
-// One running main window in a folder of its own.
-struct Session
+// A main window that fills new documents with a given text.
+struct SearchSession : Session
 {
-    AppFolder app;
-    std::unique_ptr<TessalyWindow> window;
-    QMdiArea *area = nullptr;
-
-    Session()
-    {
-        window = std::make_unique<TessalyWindow>(app.dir.path(), QString());
-        area = window->findChild<QMdiArea *>();
-        window->resize(900, 700);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    }
-
     TsEditeurChild *newDocument(const QString &text) const
     {
-        child<QAction>(*window, "newAct")->trigger();
-        auto *editor = qobject_cast<TsEditeurChild *>(area->currentSubWindow()->widget());
+        TsEditeurChild *editor = Session::newDocument();
         editor->setPlainText(text);
         return editor;
     }
@@ -215,7 +200,7 @@ void TestSearch::searchStep()
     QFETCH(int, selectionEnd);
     QFETCH(bool, reportsNotFound);
 
-    Session session;
+    SearchSession session;
     TsEditeurChild *editor = session.newDocument(text);
     select(editor, cursor, cursor);
 
@@ -239,7 +224,7 @@ void TestSearch::searchStep()
 // replacement, so later repeats only find; at the end the last match stays.
 void TestSearch::repeatAfterReplaceAndFind()
 {
-    Session session;
+    SearchSession session;
     TsEditeurChild *editor = session.newDocument(QStringLiteral("cat cat cat cat cat"));
 
     QVERIFY(session.run("replaceAct", QStringLiteral("OK"), search(QStringLiteral("cat"), false, QStringLiteral("dog")))
@@ -271,7 +256,7 @@ void TestSearch::repeatAfterReplaceAndFind()
 // Only Repeat can reach a search with nothing to find: it reports two quotes.
 void TestSearch::emptySearchNeverMatches()
 {
-    Session session;
+    SearchSession session;
     TsEditeurChild *editor = session.newDocument(QStringLiteral("text"));
     QCOMPARE(session.run("repeatAct"), QList<ModalHelper::Seen>{notFound(QString())});
     QCOMPARE(editor->textCursor().position(), 0);
@@ -280,7 +265,7 @@ void TestSearch::emptySearchNeverMatches()
 
 void TestSearch::eachDocumentRemembersItsOwn()
 {
-    Session session;
+    SearchSession session;
     const QString text = QStringLiteral("alpha beta\nalpha beta\nalpha beta");
     TsEditeurChild *first = session.newDocument(text);
     session.run("findAct", QStringLiteral("OK"), search(QStringLiteral("alpha"), true));
@@ -329,7 +314,7 @@ void TestSearch::cancelChangesNothing()
     QFETCH(QString, action);
     QFETCH(Filler, fill);
 
-    Session session;
+    SearchSession session;
     TsEditeurChild *editor = session.newDocument(QStringLiteral("one two\none two\nTWO two"));
     session.run("goToLineAct", QStringLiteral("OK"), line(2));
     session.run("replaceAct", QStringLiteral("OK"), search(QStringLiteral("two"), true, QStringLiteral("2")));
@@ -374,7 +359,7 @@ void TestSearch::dialogKeys()
     QFETCH(bool, closes);
     QFETCH(bool, finds);
 
-    Session session;
+    SearchSession session;
     TsEditeurChild *editor = session.newDocument(QStringLiteral("a cat"));
     bool closed = false;
     ModalHelper modals;
@@ -422,7 +407,7 @@ void TestSearch::goToLine()
     QFETCH(int, value);
     QFETCH(int, reached);
 
-    Session session;
+    SearchSession session;
     QStringList lines;
     for (int i = 1; i <= 20; ++i)
         lines << QStringLiteral("line %1").arg(i);
@@ -446,7 +431,7 @@ void TestSearch::goToLine()
 // dialog then proposes its maximum.
 void TestSearch::linesBeyondTheSpinBox()
 {
-    Session session;
+    SearchSession session;
     QStringList lines;
     for (int i = 1; i <= 10050; ++i)
         lines << QString::number(i);
