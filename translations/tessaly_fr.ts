@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>DlgCherche</name>
+    <message>
+        <source>Tessaly - Find</source>
+        <translation>Tessaly - Rechercher</translation>
+    </message>
+    <message>
+        <source>Text to find :</source>
+        <translation>Texte à rechercher :</translation>
+    </message>
+    <message>
+        <source>Case sensitive</source>
+        <translation>Respecter la casse</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Alt+A</source>
+        <translation>Alt+A</translation>
+    </message>
+</context>
+<context>
     <name>DlgConfigure</name>
     <message>
         <source>Tessaly - Configure</source>
@@ -37,6 +64,25 @@
     </message>
 </context>
 <context>
+    <name>DlgGoToLine</name>
+    <message>
+        <source>Tessaly - Go to line</source>
+        <translation>Tessaly - Aller à la ligne</translation>
+    </message>
+    <message>
+        <source>Go to line number :</source>
+        <translation>Aller à la ligne numéro :</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
     <name>DlgPreferences</name>
     <message>
         <source>Tessaly - Preferences</source>
@@ -61,6 +107,37 @@
     <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>DlgRemplace</name>
+    <message>
+        <source>Tessaly - Replace</source>
+        <translation>Tessaly - Remplacer</translation>
+    </message>
+    <message>
+        <source>Text to find :</source>
+        <translation>Texte à rechercher :</translation>
+    </message>
+    <message>
+        <source>Replace with :</source>
+        <translation>Remplacer par :</translation>
+    </message>
+    <message>
+        <source>Case sensitive</source>
+        <translation>Respecter la casse</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Alt+A</source>
+        <translation>Alt+A</translation>
     </message>
 </context>
 <context>
@@ -649,6 +726,102 @@ and for Linux with Qt4.3.3 Open Source.</source>
         <translation>
 et pour Linux avec Qt4.3.3 Open Source.</translation>
     </message>
+    <message>
+        <source>Project name : </source>
+        <translation>Nom du projet : </translation>
+    </message>
+    <message>
+        <source>
+Project directory : </source>
+        <translation>
+Répertoire du projet : </translation>
+    </message>
+    <message>
+        <source>
+Starting : </source>
+        <translation>
+Démarrage : </translation>
+    </message>
+    <message>
+        <source>crashed exit</source>
+        <translation>arrêt anormal</translation>
+    </message>
+    <message>
+        <source>normal exit</source>
+        <translation>fin normale</translation>
+    </message>
+    <message>
+        <source>Process finished - exit code = </source>
+        <translation>Processus terminé - code de sortie = </translation>
+    </message>
+    <message>
+        <source> - exit status = </source>
+        <translation> - état de sortie = </translation>
+    </message>
+    <message>
+        <source>Cannot start %1: %2</source>
+        <translation>Impossible de démarrer %1 : %2</translation>
+    </message>
+    <message>
+        <source>Select first a project directory</source>
+        <translation>Choisissez d&apos;abord un répertoire de projet</translation>
+    </message>
+    <message>
+        <source> doesn&apos;t exist
+
+Execute first the Project file command</source>
+        <translation> n&apos;existe pas
+
+Exécutez d&apos;abord la commande Fichier projet</translation>
+    </message>
+    <message>
+        <source>Choose a project directory</source>
+        <translation>Choisir un répertoire de projet</translation>
+    </message>
+    <message>
+        <source> exits
+Replace it ?</source>
+        <translation> existe
+Le remplacer ?</translation>
+    </message>
+    <message>
+        <source>Creation of the project file </source>
+        <translation>Création du fichier projet </translation>
+    </message>
+    <message>
+        <source>Creation of the file </source>
+        <translation>Création du fichier </translation>
+    </message>
+    <message>
+        <source>Makefile doesn&apos;t exist
+
+Execute first the Makefile command</source>
+        <translation>Makefile n&apos;existe pas
+
+Exécutez d&apos;abord la commande Makefile</translation>
+    </message>
+    <message>
+        <source>Building the project </source>
+        <translation>Construction du projet </translation>
+    </message>
+    <message>
+        <source> - Creating the project exe file </source>
+        <translation> - Création de l&apos;exécutable </translation>
+    </message>
+    <message>
+        <source>Run project</source>
+        <translation>Exécuter le projet</translation>
+    </message>
+    <message>
+        <source>
+This file doesn&apos;t exist !</source>
+        <translation>
+Ce fichier n&apos;existe pas !</translation>
+    </message>
+    <message>
+        <source>Generating or Updating translation files for </source>
+        <translation>Génération ou mise à jour des fichiers de traduction de </translation>
+    </message>
 </context>
 <context>
     <name>TsEditeurChild</name>
@@ -687,6 +860,14 @@ le caractère de la ligne %2, colonne %3 n&apos;existe pas en ISO 8859-1. Rien n
 Do you want to save your changes?</source>
         <translation>« %1 » a été modifié.
 Voulez-vous enregistrer les modifications ?</translation>
+    </message>
+    <message>
+        <source>Find/Replace</source>
+        <translation>Rechercher/Remplacer</translation>
+    </message>
+    <message>
+        <source>&quot; not find</source>
+        <translation>&quot; introuvable</translation>
     </message>
 </context>
 <context>
