@@ -17,26 +17,45 @@
 
 #include <memory>
 
+inline QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void writeFile(const QString &path, const QByteArray &bytes, bool executable = false)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+    if (executable)
+        file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+}
+
 // The executable's folder of one test: where tessaly.cfg and tessaly.prf live.
 struct AppFolder
 {
     QTemporaryDir dir;
 
-    QString path(const char *name) const { return dir.filePath(QLatin1String(name)); }
-    void write(const char *name, const QByteArray &bytes) const
-    {
-        QFile file(path(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    QString path(const QString &name) const { return dir.filePath(name); }
+    void write(const QString &name, const QByteArray &bytes) const { writeFile(path(name), bytes); }
+    QByteArray read(const QString &name) const { return readFile(path(name)); }
+};
+
+// PATH for the length of one test.
+struct PathGuard
+{
+    const QByteArray saved = qgetenv("PATH");
+    explicit PathGuard(const QString &path) { qputenv("PATH", QFile::encodeName(path)); }
+    ~PathGuard() { qputenv("PATH", saved); }
 };
 
 // The window's part of the given class and object name, with a warning when it is missing.
-template<typename T> T *child(const QObject &window, const char *name)
+template<typename T> T *child(const QObject &window, const QString &name)
 {
-    T *object = window.findChild<T *>(QLatin1String(name));
+    T *object = window.findChild<T *>(name);
     if (!object)
-        qWarning("no %s named %s", T::staticMetaObject.className(), name);
+        qWarning("no %s named %s", T::staticMetaObject.className(), qPrintable(name));
     return object;
 }
 

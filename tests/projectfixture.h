@@ -15,21 +15,6 @@ inline QByteArray configurationFile(const QString &qtDir, const QString &compile
            + qtVersion.toUtf8() + "\r\n" + qtDir.toUtf8() + "\r\nlinux-g++\r\n" + compilerDir.toUtf8() + "\r\n\r\n";
 }
 
-inline void writeFile(const QString &path, const QByteArray &bytes, bool executable = false)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-    if (executable)
-        file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
-}
-
-inline QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A main window with a configuration and a project folder chosen through the
 // Project directory command.
 struct ProjectSession : Session

@@ -31,20 +31,13 @@ struct FakeQt
     QString calls() const { return QString::fromUtf8(readFile(dir.filePath("calls.log"))); }
 };
 
-// The system's make comes before the compiler folder on PATH; the fake one is
-// put first for the length of a test.
-struct PathFirst
-{
-    const QByteArray saved = qgetenv("PATH");
-    explicit PathFirst(const QString &folder) { qputenv("PATH", QFile::encodeName(folder) + ':' + saved); }
-    ~PathFirst() { qputenv("PATH", saved); }
-};
-
 // A project folder with a blank in its name, beside the fake Qt.
 struct FakeProject
 {
     FakeQt qt;
-    PathFirst path{qt.dir.filePath("bin")};
+    // The system's make comes before the compiler folder on PATH; the fake one
+    // goes first for the length of a test.
+    PathGuard path{qt.dir.filePath("bin") + ':' + QString::fromLocal8Bit(qgetenv("PATH"))};
     QTemporaryDir parent;
     QString folder = parent.filePath("my proj");
     std::unique_ptr<ProjectSession> session;
