@@ -1,8 +1,11 @@
 #include "editor/highlighter.h"
 #include "editor/tsediteurchild.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFont>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,6 +74,96 @@ QString paint(const QString &text)
     return paint(document);
 }
 
+// The colouring rules written as regular expressions, one search per rule,
+// each later rule overriding the earlier ones: what the highlighter's scanner
+// must produce on any text.
+class RuleHighlighter : public QSyntaxHighlighter
+{
+public:
+    explicit RuleHighlighter(QTextDocument *document) : QSyntaxHighlighter(document)
+    {
+        const auto rule = [this](const QString &pattern, Qt::GlobalColor colour, bool bold = false) {
+            QTextCharFormat format;
+            format.setForeground(colour);
+            if (bold)
+                format.setFontWeight(QFont::Bold);
+            rules.append({QRegularExpression(pattern, QRegularExpression::UseUnicodePropertiesOption), format});
+        };
+        for (const char *keyword : {"char", "class", "const", "double", "enum", "explicit", "friend", "inline", "int",
+                                    "long", "namespace", "operator", "private", "protected", "public", "short",
+                                    "signals", "signed", "slots", "static", "struct", "template", "typedef",
+                                    "typename", "union", "unsigned", "virtual", "void", "volatile"})
+            rule(QStringLiteral("\\b%1\\b").arg(QLatin1String(keyword)), Qt::darkBlue, true);
+        rule(QStringLiteral("\\bQ[A-Za-z]+\\b"), Qt::darkMagenta, true);
+        rule(QStringLiteral("//[^\n]*"), Qt::red);
+        rule(QStringLiteral("\".*\""), Qt::darkGreen);
+        rule(QStringLiteral("\\b[A-Za-z0-9_]+(?=\\()"), Qt::blue);
+        comment.setForeground(Qt::red);
+    }
+
+protected:
+    void highlightBlock(const QString &text) override
+    {
+        for (const auto &[pattern, format] : std::as_const(rules)) {
+            for (QRegularExpressionMatchIterator it = pattern.globalMatch(text); it.hasNext();) {
+                const QRegularExpressionMatch match = it.next();
+                setFormat(int(match.capturedStart()), int(match.capturedLength()), format);
+            }
+        }
+        setCurrentBlockState(0);
+        static const QRegularExpression start(QStringLiteral("/\\*")), end(QStringLiteral("\\*/"));
+        qsizetype from = previousBlockState() == 1 ? 0 : start.match(text).capturedStart();
+        while (from >= 0) {
+            const QRegularExpressionMatch close = end.match(text, from);
+            const qsizetype length = close.hasMatch() ? close.capturedEnd() - from : text.size() - from;
+            if (!close.hasMatch())
+                setCurrentBlockState(1);
+            setFormat(int(from), int(length), comment);
+            from = start.match(text, from + length).capturedStart();
+        }
+    }
+
+private:
+    QList<std::pair<QRegularExpression, QTextCharFormat>> rules;
+    QTextCharFormat comment;
+};
+
+// Colours and block states of every line, as paint() gives them, then the states.
+template <typename H>
+QString paintWith(const QString &text)
+{
+    LaidOutDocument document;
+    new H(&document);
+    document.setPlainText(text);
+    QString states;
+    for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next())
+        states += QString::number(block.userState());
+    return paint(document) + QLatin1Char('\n') + states;
+}
+
+// Lines drawn from the characters and pieces the rules care about.
+QString randomLines(int lines, quint32 seed)
+{
+    static const QStringList pieces = {
+        QStringLiteral("int"), QStringLiteral("unsigned"), QStringLiteral("Q"), QStringLiteral("QString"),
+        QStringLiteral("Qt"), QStringLiteral("(") , QStringLiteral("/*"), QStringLiteral("*/"), QStringLiteral("//"),
+        QStringLiteral("/"), QStringLiteral("*"), QStringLiteral("\""), QStringLiteral(" "), QStringLiteral("_"),
+        QStringLiteral("2"), QStringLiteral("x"), QStringLiteral("\u00e9"), QStringLiteral("\u00b2"),
+        QStringLiteral("\u00d7"), QStringLiteral("\t"), QStringLiteral("\r"), QStringLiteral("::"),
+        QStringLiteral("void"), QStringLiteral("f("), QStringLiteral("\u2028"), QStringLiteral("\U0001D400"),
+        QStringLiteral("\u0300"), QStringLiteral("class"), QStringLiteral("QObject"), QStringLiteral("#include"),
+    };
+    QRandomGenerator random(seed);
+    QStringList result;
+    for (int l = 0; l < lines; ++l) {
+        QString line;
+        for (int n = random.bounded(12); n > 0; --n)
+            line += pieces.at(random.bounded(int(pieces.size())));
+        result << line;
+    }
+    return result.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 class TestHighlighter : public QObject
@@ -80,6 +173,8 @@ class TestHighlighter : public QObject
 private slots:
     void colours_data();
     void colours();
+    void sameColoursAsTheRules_data();
+    void sameColoursAsTheRules();
     void editsRecolourTheLinesBelow();
     void editorColoursWithoutModifying();
 };
@@ -143,6 +238,38 @@ void TestHighlighter::colours()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(paint(text), expected);
+}
+
+void TestHighlighter::sameColoursAsTheRules_data()
+{
+    QTest::addColumn<QString>("text");
+    QString headers;
+    const QDir qtCore(QStringLiteral("/usr/include/x86_64-linux-gnu/qt6/QtCore"));
+    for (const char *name : {"qstring.h", "qobject.h", "qnamespace.h", "qchar.h"}) {
+        QFile file(qtCore.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        headers += QString::fromLatin1(file.readAll());
+    }
+    QTest::newRow("Qt headers") << headers;
+    for (quint32 seed = 1; seed <= 4; ++seed)
+        QTest::addRow("random lines %u", seed) << randomLines(2000, seed);
+    QString bytes;
+    QRandomGenerator random(7);
+    for (int i = 0; i < 50000; ++i)
+        bytes += QChar(random.bounded(256));
+    QTest::newRow("Latin-1 noise") << bytes;
+}
+
+void TestHighlighter::sameColoursAsTheRules()
+{
+    QFETCH(QString, text);
+    const QStringList expected = paintWith<RuleHighlighter>(text).split(QLatin1Char('\n'));
+    const QStringList actual = paintWith<Highlighter>(text).split(QLatin1Char('\n'));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QCOMPARE(actual.size(), expected.size());
+    for (qsizetype i = 0; i < actual.size(); ++i)
+        QVERIFY2(actual[i] == expected[i], qPrintable(QStringLiteral("line %1: %2\n  rules:   %3\n  colours: %4")
+                                                          .arg(i + 1).arg(lines.value(i), expected[i], actual[i])));
 }
 
 // Opening, closing and reopening a block comment by editing one line recolours

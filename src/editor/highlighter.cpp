@@ -1,20 +1,15 @@
 #include "editor/highlighter.h"
 
 #include <QFont>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
 // Block states: the line ends outside a block comment, or inside one still open.
 enum CommentState { OutsideComment = 0, InsideComment = 1 };
-
-// Case sensitive and greedy. Letters and digits outside ASCII count as word
-// characters for \b, so "int" is no keyword inside "intérêt".
-QRegularExpression compiled(const QString &pattern)
-{
-    QRegularExpression expression(pattern, QRegularExpression::UseUnicodePropertiesOption);
-    expression.optimize();
-    return expression;
-}
 
 QTextCharFormat coloured(Qt::GlobalColor colour, bool bold = false)
 {
@@ -23,6 +18,48 @@ QTextCharFormat coloured(Qt::GlobalColor colour, bool bold = false)
     if (bold)
         format.setFontWeight(QFont::Bold);
     return format;
+}
+
+// The length of the word character at `i` (two for a surrogate pair), or 0.
+qsizetype wordCharacterAt(const QString &text, qsizetype i)
+{
+    const char16_t c = text.at(i).unicode();
+    if (c < 0x80)
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+        return QChar::isLetterOrNumber(QChar::surrogateToUcs4(c, text.at(i + 1).unicode())) ? 2 : 0;
+    return QChar::isLetterOrNumber(c);
+}
+
+bool isKeyword(QStringView word)
+{
+    // Sorted, for the binary search.
+    static constexpr QLatin1StringView keywords[] = {
+        QLatin1StringView("char"),     QLatin1StringView("class"),     QLatin1StringView("const"),
+        QLatin1StringView("double"),   QLatin1StringView("enum"),      QLatin1StringView("explicit"),
+        QLatin1StringView("friend"),   QLatin1StringView("inline"),    QLatin1StringView("int"),
+        QLatin1StringView("long"),     QLatin1StringView("namespace"), QLatin1StringView("operator"),
+        QLatin1StringView("private"),  QLatin1StringView("protected"), QLatin1StringView("public"),
+        QLatin1StringView("short"),    QLatin1StringView("signals"),   QLatin1StringView("signed"),
+        QLatin1StringView("slots"),    QLatin1StringView("static"),    QLatin1StringView("struct"),
+        QLatin1StringView("template"), QLatin1StringView("typedef"),   QLatin1StringView("typename"),
+        QLatin1StringView("union"),    QLatin1StringView("unsigned"),  QLatin1StringView("virtual"),
+        QLatin1StringView("void"),     QLatin1StringView("volatile"),
+    };
+    if (word.size() < 3 || word.size() > 9 || word.front() < u'c' || word.front() > u'v')
+        return false;
+    const auto found = std::lower_bound(std::begin(keywords), std::end(keywords), word,
+                                        [](QLatin1StringView keyword, QStringView w) { return keyword < w; });
+    return found != std::end(keywords) && *found == word;
+}
+
+// 'Q' and at least one more letter, all ASCII.
+bool isQtClass(QStringView word)
+{
+    if (word.size() < 2 || word.front() != u'Q')
+        return false;
+    return std::all_of(word.begin() + 1, word.end(),
+                       [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); });
 }
 
 } // namespace
@@ -36,53 +73,71 @@ Highlighter::Highlighter(QTextDocument *document)
     blockCommentStyle = coloured(Qt::red);
     stringStyle = coloured(Qt::darkGreen);
     functionStyle = coloured(Qt::blue);
-
-    static const char *const keywords[] = {
-        "char",      "class",    "const",     "double",   "enum",     "explicit", "friend",   "inline",
-        "int",       "long",     "namespace", "operator", "private",  "protected", "public", "short",
-        "signals",   "signed",   "slots",     "static",   "struct",   "template", "typedef",  "typename",
-        "union",     "unsigned", "virtual",   "void",     "volatile",
-    };
-    for (const char *keyword : keywords)
-        rules.append({compiled(QLatin1String("\\b%1\\b").arg(QLatin1String(keyword))), keywordStyle});
-
-    rules.append({compiled(QStringLiteral("\\bQ[A-Za-z]+\\b")), qtClassStyle});
-    // Two slashes and the rest of the line.
-    rules.append({compiled(QStringLiteral("//[^\n]*")), lineCommentStyle});
-    // From the first double quote of the line to the last one.
-    rules.append({compiled(QStringLiteral("\".*\"")), stringStyle});
-    // A name directly followed by an opening parenthesis.
-    rules.append({compiled(QStringLiteral("\\b[A-Za-z0-9_]+(?=\\()")), functionStyle});
-
-    commentStart = compiled(QStringLiteral("/\\*"));
-    commentEnd = compiled(QStringLiteral("\\*/"));
 }
 
 void Highlighter::highlightBlock(const QString &text)
 {
-    for (const StyleRule &rule : std::as_const(rules)) {
-        QRegularExpressionMatchIterator matches = rule.pattern.globalMatch(text);
-        while (matches.hasNext()) {
-            const QRegularExpressionMatch match = matches.next();
-            setFormat(int(match.capturedStart()), int(match.capturedLength()), rule.style);
+    const qsizetype size = text.size();
+
+    // Keywords and Qt classes are whole words. A function name is a whole word
+    // of ASCII letters, digits and '_' directly followed by '('; it is coloured
+    // after comments and strings, so it is noted for later.
+    struct Word
+    {
+        qsizetype start, length;
+    };
+    QVarLengthArray<Word, 16> functions;
+    qsizetype i = 0;
+    while (i < size) {
+        qsizetype width = wordCharacterAt(text, i);
+        if (!width) {
+            ++i;
+            continue;
         }
+        const qsizetype start = i;
+        bool ascii = true;
+        do {
+            ascii = ascii && text.at(i).unicode() < 0x80;
+            i += width;
+        } while (i < size && (width = wordCharacterAt(text, i)));
+        const QStringView word = QStringView(text).sliced(start, i - start);
+        if (isKeyword(word))
+            setFormat(int(start), int(word.size()), keywordStyle);
+        else if (isQtClass(word))
+            setFormat(int(start), int(word.size()), qtClassStyle);
+        if (ascii && i < size && text.at(i) == u'(')
+            functions.append({start, i - start});
     }
+
+    // Two slashes and the rest of the line.
+    const qsizetype slashes = text.indexOf(QLatin1String("//"));
+    if (slashes >= 0)
+        setFormat(int(slashes), int(size - slashes), lineCommentStyle);
+
+    // From the first double quote of the line to the last one.
+    const qsizetype firstQuote = text.indexOf(u'"');
+    const qsizetype lastQuote = text.lastIndexOf(u'"');
+    if (firstQuote >= 0 && lastQuote > firstQuote)
+        setFormat(int(firstQuote), int(lastQuote + 1 - firstQuote), stringStyle);
+
+    for (const Word &function : functions)
+        setFormat(int(function.start), int(function.length), functionStyle);
 
     setCurrentBlockState(OutsideComment);
 
     // The closing marker is searched from the opening marker's own position,
     // so "/*/" opens and closes a comment.
-    qsizetype start = previousBlockState() == InsideComment ? 0 : commentStart.match(text).capturedStart();
+    qsizetype start = previousBlockState() == InsideComment ? 0 : text.indexOf(QLatin1String("/*"));
     while (start >= 0) {
-        const QRegularExpressionMatch end = commentEnd.match(text, start);
+        const qsizetype end = text.indexOf(QLatin1String("*/"), start);
         qsizetype length;
-        if (end.hasMatch()) {
-            length = end.capturedEnd() - start;
+        if (end >= 0) {
+            length = end + 2 - start;
         } else {
             setCurrentBlockState(InsideComment);
-            length = text.length() - start;
+            length = size - start;
         }
         setFormat(int(start), int(length), blockCommentStyle);
-        start = commentStart.match(text, start + length).capturedStart();
+        start = text.indexOf(QLatin1String("/*"), start + length);
     }
 }

@@ -1,15 +1,25 @@
 #pragma once
 
-#include <QRegularExpression>
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
-#include <QVector>
 
 class QTextDocument;
 
 // Colours a document as C++, one line (block) at a time. The single-line rules
-// are applied in order, each later rule overriding the earlier ones on the
-// characters it matches; block comments come last and may span lines.
+// are applied in order, each later one overriding the earlier ones on the
+// characters it covers; block comments come last and may span lines.
+//
+//   keywords       \b(char|class|...|volatile)\b      dark blue, bold
+//   Qt classes     \bQ[A-Za-z]+\b                     dark magenta, bold
+//   line comment   //[^\n]*                           red
+//   string         ".*"                               dark green
+//   function       \b[A-Za-z0-9_]+(?=\()              blue
+//   block comment  /* ... */                          red
+//
+// \b is a word boundary where letters and digits of any script, and '_', are
+// word characters. The rules are matched by a scanner rather than by regular
+// expressions: one pass over the words of the line instead of one search per
+// rule.
 class Highlighter : public QSyntaxHighlighter
 {
     Q_OBJECT
@@ -21,15 +31,6 @@ protected:
     void highlightBlock(const QString &text) override;
 
 private:
-    struct StyleRule
-    {
-        QRegularExpression pattern;
-        QTextCharFormat style;
-    };
-
-    QVector<StyleRule> rules;
-    QRegularExpression commentStart;
-    QRegularExpression commentEnd;
     QTextCharFormat keywordStyle;
     QTextCharFormat qtClassStyle;
     QTextCharFormat lineCommentStyle;

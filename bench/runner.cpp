@@ -1,0 +1,381 @@
+// Runs every benchmark side by side with its floor and prints one table.
+//
+//   tessaly_bench --tessaly EXE --floor EXE --probe EXE --flood EXE --data FOLDER [--runs N] [--only P1,P2,...]
+//
+// Window figures need an X server ($DISPLAY): "mapped" is the moment the X
+// server maps the program's first top-level window, seen from outside the
+// program; "settled" is the moment its main thread last worked before going
+// quiet for half a second. Tessaly and its floor run alternately, A B A B, and
+// each figure is the median of the runs, with the range beside it.
+
+#include "benchclock.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QStringList>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using BenchClock::now;
+
+namespace {
+
+struct Run
+{
+    QMap<QString, double> figures; // in-process reports, plus mapped, settled, rss
+};
+
+double ms(qint64 from, qint64 to)
+{
+    return double(to - from) / 1e6;
+}
+
+qint64 mainThreadCpu(pid_t pid)
+{
+    QFile file(QStringLiteral("/proc/%1/schedstat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return file.readAll().split(' ').value(0).toLongLong();
+}
+
+// Starts a program and collects its figures. With `window`, waits for its
+// first top-level window to be mapped and for it to settle, then ends it.
+Run launch(const QStringList &command, bool window, const QString &workingDir = QString())
+{
+    xcb_connection_t *x = nullptr;
+    if (window) {
+        x = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(x))
+            qFatal("no X server at $DISPLAY");
+        xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(x, screen->root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(x);
+    }
+
+    int out[2];
+    if (pipe(out) != 0)
+        qFatal("pipe");
+    QList<QByteArray> argv8;
+    for (const QString &part : command)
+        argv8 << part.toLocal8Bit();
+    std::vector<char *> argv;
+    for (QByteArray &part : argv8)
+        argv.push_back(part.data());
+    argv.push_back(nullptr);
+    const QByteArray dir = workingDir.toLocal8Bit();
+
+    const qint64 start = now();
+    setenv("TESSALY_BENCH_LAUNCH", QByteArray::number(start).constData(), 1);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        if (!dir.isEmpty() && chdir(dir.constData()) != 0)
+            _exit(126);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+
+    Run run;
+    if (window) {
+        qint64 mapped = 0;
+        while (!mapped) {
+            pollfd fd{xcb_get_file_descriptor(x), POLLIN, 0};
+            if (poll(&fd, 1, 30000) <= 0)
+                qFatal("no window mapped by %s", qPrintable(command.join(' ')));
+            while (xcb_generic_event_t *event = xcb_poll_for_event(x)) {
+                if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY
+                    && !reinterpret_cast<xcb_map_notify_event_t *>(event)->override_redirect && !mapped)
+                    mapped = now();
+                free(event);
+            }
+        }
+        xcb_disconnect(x);
+        run.figures[QStringLiteral("mapped")] = ms(start, mapped);
+
+        // Busy means more than 5 ms of CPU in the last 50 ms.
+        struct Sample { qint64 at, cpu; };
+        QList<Sample> samples;
+        qint64 lastBusy = mapped;
+        while (now() - lastBusy < 500000000 && now() - start < 120000000000LL) {
+            usleep(2000);
+            const Sample sample{now(), mainThreadCpu(pid)};
+            if (sample.cpu < 0)
+                break;
+            samples << sample;
+            while (samples.size() > 1 && sample.at - samples.first().at > 50000000)
+                samples.removeFirst();
+            if (sample.cpu - samples.first().cpu > 5000000)
+                lastBusy = sample.at;
+        }
+        run.figures[QStringLiteral("settled")] = ms(start, lastBusy);
+        kill(pid, SIGTERM);
+    }
+
+    QByteArray output;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(out[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
+        if (got > 0)
+            output.append(buffer, got);
+    close(out[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (!window && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        qFatal("%s failed", qPrintable(command.join(' ')));
+    run.figures[QStringLiteral("rss")] = usage.ru_maxrss / 1024.0; // MiB
+    if (!window)
+        run.figures[QStringLiteral("wall")] = ms(start, now());
+    for (const QByteArray &line : output.split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() == 2)
+            run.figures[QString::fromLatin1(parts[0])] = parts[1].toDouble();
+    }
+    return run;
+}
+
+void runQuietly(const QStringList &command, const QString &workingDir, const QStringList &extraEnvironment = {})
+{
+    QProcess process;
+    process.setWorkingDirectory(workingDir);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("MAKEFLAGS"));
+    for (const QString &entry : extraEnvironment)
+        environment.insert(entry.section('=', 0, 0), entry.section('=', 1));
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(command.first(), command.mid(1));
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
+        qFatal("%s failed:\n%s", qPrintable(command.join(' ')), process.readAll().constData());
+}
+
+struct Stat
+{
+    double median = 0, low = 0, high = 0;
+};
+
+Stat statOf(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    if (values.isEmpty())
+        return {};
+    const qsizetype n = values.size();
+    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return {median, values.first(), values.last()};
+}
+
+QList<double> column(const QList<Run> &runs, const QString &name)
+{
+    QList<double> values;
+    for (const Run &run : runs)
+        if (run.figures.contains(name))
+            values << run.figures.value(name);
+    return values;
+}
+
+QString shown(const Stat &stat, const QString &unit)
+{
+    const int decimals = stat.median < 10 ? 2 : stat.median < 1000 ? 1 : 0;
+    return QStringLiteral("%1 %2 (%3–%4)")
+        .arg(stat.median, 0, 'f', decimals)
+        .arg(unit)
+        .arg(stat.low, 0, 'f', decimals)
+        .arg(stat.high, 0, 'f', decimals);
+}
+
+struct Table
+{
+    struct Row
+    {
+        QString figure, tessaly, floor, ratio, target, result;
+    };
+    QList<Row> rows;
+    bool allPassed = true;
+
+    // A ratio row: Tessaly's median over the floor's, against a highest ratio.
+    void ratio(const QString &figure, const QList<double> &a, const QList<double> &b, const QString &unit, double most)
+    {
+        const Stat sa = statOf(a), sb = statOf(b);
+        const double r = sa.median / sb.median;
+        const bool pass = most <= 0 || r <= most;
+        allPassed = allPassed && pass;
+        rows << Row{figure, shown(sa, unit), shown(sb, unit), QString::number(r, 'f', 2),
+                    most > 0 ? QStringLiteral("≤ %1×").arg(most) : QStringLiteral("—"),
+                    most > 0 ? (pass ? QStringLiteral("pass") : QStringLiteral("FAIL")) : QString()};
+    }
+    // An absolute row: Tessaly's median against a highest value.
+    void absolute(const QString &figure, const QList<double> &a, const QString &unit, double most,
+                  const QString &floor = QString())
+    {
+        const Stat sa = statOf(a);
+        const bool pass = most <= 0 || sa.median <= most;
+        allPassed = allPassed && pass;
+        rows << Row{figure, shown(sa, unit), floor, QString(),
+                    most > 0 ? QStringLiteral("< %1 %2").arg(most).arg(unit) : QStringLiteral("—"),
+                    most > 0 ? (pass ? QStringLiteral("pass") : QStringLiteral("FAIL")) : QString()};
+    }
+
+    void print() const
+    {
+        const QStringList header{QStringLiteral("figure"), QStringLiteral("Tessaly"), QStringLiteral("floor"),
+                                 QStringLiteral("ratio"), QStringLiteral("target"), QStringLiteral("result")};
+        QList<qsizetype> widths;
+        for (int c = 0; c < 6; ++c) {
+            qsizetype width = header[c].size();
+            for (const Row &row : rows)
+                width = std::max(width, cell(row, c).size());
+            widths << width;
+        }
+        auto line = [&](const QStringList &cells) {
+            QString text;
+            for (int c = 0; c < 6; ++c)
+                text += cells[c].leftJustified(widths[c]) + (c < 5 ? QStringLiteral("  ") : QString());
+            std::printf("%s\n", qPrintable(text.trimmed()));
+        };
+        line(header);
+        for (const Row &row : rows)
+            line({row.figure, row.tessaly, row.floor, row.ratio, row.target, row.result});
+    }
+    static QString cell(const Row &row, int c)
+    {
+        return QList<QString>{row.figure, row.tessaly, row.floor, row.ratio, row.target, row.result}[c];
+    }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addOptions({{"tessaly", "Tessaly's executable.", "exe"},
+                       {"floor", "The floor program.", "exe"},
+                       {"probe", "Tessaly's probe.", "exe"},
+                       {"flood", "The flooding tool.", "exe"},
+                       {"data", "The folder of make_fixtures.py.", "folder"},
+                       {"runs", "Runs of each side.", "n", "5"},
+                       {"only", "Figures to run, by number.", "list", "P1,P2,P3,P4,P5,P6"}});
+    parser.addHelpOption();
+    parser.process(app);
+    const QString tessaly = parser.value("tessaly"), floor = parser.value("floor"), probe = parser.value("probe"),
+                  flood = parser.value("flood");
+    const QDir data(parser.value("data"));
+    const int runs = parser.value("runs").toInt();
+    const QStringList only = parser.value("only").split(',');
+    const QString small = data.filePath("cpp-1mb.cpp"), large = data.filePath("cpp-10mb.cpp"),
+                  corpus = data.filePath("qt-headers.h"), project = data.filePath("project");
+
+    // Alternates A and B `runs` times each.
+    auto alternate = [&](const QStringList &a, const QStringList &b, bool window, QList<Run> *ra, QList<Run> *rb) {
+        for (int i = 0; i < runs; ++i) {
+            *ra << launch(a, window);
+            *rb << launch(b, window);
+            std::fprintf(stderr, ".");
+        }
+        std::fprintf(stderr, "\n");
+    };
+
+    Table table;
+    if (only.contains("P1")) {
+        std::fprintf(stderr, "P1 start-up ");
+        QList<Run> a, b;
+        alternate({tessaly}, {floor}, true, &a, &b);
+        table.ratio("P1 start-up, mapped", column(a, "mapped"), column(b, "mapped"), "ms", 1.3);
+        table.ratio("P1 start-up, settled", column(a, "settled"), column(b, "settled"), "ms", 0);
+    }
+    if (only.contains("P2")) {
+        std::fprintf(stderr, "P2 open 1 MB ");
+        QList<Run> a, b, pa, pb;
+        alternate({tessaly, small}, {floor, small}, true, &a, &b);
+        alternate({probe, small}, {floor, small}, true, &pa, &pb);
+        table.ratio("P2 open 1 MB, mapped", column(a, "mapped"), column(b, "mapped"), "ms", 2);
+        table.ratio("P2 open 1 MB, main→highlighted / loaded", column(pa, "loaded"), column(pb, "loaded"), "ms", 2);
+        table.ratio("P2 open 1 MB, main→painted", column(pa, "painted"), column(pb, "painted"), "ms", 2);
+        table.ratio("P2 open 1 MB, settled", column(a, "settled"), column(b, "settled"), "ms", 0);
+        table.ratio("P2 open 1 MB, peak RSS", column(a, "rss"), column(b, "rss"), "MiB", 1.3);
+    }
+    if (only.contains("P3")) {
+        std::fprintf(stderr, "P3 open 10 MB ");
+        QList<Run> a, b, ta, tb;
+        alternate({tessaly, large}, {floor, large}, true, &a, &b);
+        alternate({probe, "--type", large}, {floor, "--type", large}, false, &ta, &tb);
+        table.ratio("P3 open 10 MB, mapped", column(a, "mapped"), column(b, "mapped"), "ms", 1.2);
+        table.ratio("P3 open 10 MB, main→painted", column(ta, "painted"), column(tb, "painted"), "ms", 1.2);
+        table.ratio("P3 open 10 MB, settled", column(a, "settled"), column(b, "settled"), "ms", 0);
+        table.ratio("P3 open 10 MB, peak RSS", column(a, "rss"), column(b, "rss"), "MiB", 0);
+        table.absolute("P3 key → repaint (median)", column(ta, "type-median"), "ms", 50,
+                       shown(statOf(column(tb, "type-median")), "ms"));
+        table.absolute("P3 key → repaint (worst)", column(ta, "type-worst"), "ms", 0,
+                       shown(statOf(column(tb, "type-worst")), "ms"));
+    }
+    if (only.contains("P4")) {
+        std::fprintf(stderr, "P4 highlighter ");
+        QList<Run> a;
+        for (int i = 0; i < runs; ++i)
+            a << launch({probe, "--highlight", small, corpus}, false);
+        table.ratio("P4 colouring 1 MB / QTextEdit load+layout", column(a, "highlight"), column(a, "layout"), "ms",
+                    0.5);
+        table.absolute("P4 type \"/*\" at the top of 1 MB", column(a, "open-comment"), "ms", 0);
+        table.absolute("P4 remove it", column(a, "close-comment"), "ms", 0);
+        table.absolute("P4 Qt headers", column(a, "corpus-lines-per-s"), "lines/s", 0);
+    }
+    if (only.contains("P5")) {
+        std::fprintf(stderr, "P5 build output ");
+        const QString output = QDir::temp().filePath("tessaly-bench-flood.txt");
+        {
+            QProcess tool;
+            tool.setProcessChannelMode(QProcess::MergedChannels);
+            tool.setStandardOutputFile(output);
+            tool.start(flood, {});
+            tool.waitForFinished(-1);
+        }
+        QList<Run> a, b;
+        alternate({probe, "--flood", flood}, {floor, "--append", output}, false, &a, &b);
+        QFile::remove(output);
+        table.ratio("P5 1,000,000 lines, total", column(a, "flood-total"), column(b, "append-total"), "ms", 2);
+        table.absolute("P5 event loop worst lateness", column(a, "flood-late"), "ms", 50,
+                       shown(statOf(column(b, "append-late")), "ms"));
+        table.absolute("P5 paragraphs in the window", column(a, "flood-lines"), "", 0);
+    }
+    if (only.contains("P6")) {
+        std::fprintf(stderr, "P6 build ");
+        runQuietly({"/usr/lib/qt6/bin/qmake"}, project);
+        QList<double> viaTessaly, serial, parallel;
+        for (int i = 0; i < runs; ++i) {
+            runQuietly({"make", "clean"}, project);
+            viaTessaly << launch({probe, "--build", project}, false).figures.value("build");
+            runQuietly({"make", "clean"}, project);
+            qint64 start = now();
+            runQuietly({"make"}, project);
+            serial << ms(start, now());
+            runQuietly({"make", "clean"}, project);
+            start = now();
+            runQuietly({"make", "-j2"}, project);
+            parallel << ms(start, now());
+            std::fprintf(stderr, ".");
+        }
+        std::fprintf(stderr, "\n");
+        table.ratio("P6 Build / serial make", viaTessaly, serial, "ms", 0.6);
+        table.ratio("P6 Build / make -j2", viaTessaly, parallel, "ms", 1.05);
+    }
+    table.print();
+    return table.allPassed ? 0 : 1;
+}
