@@ -79,8 +79,16 @@ void Highlighter::highlightBlock(const QString &text)
 {
     const qsizetype size = text.size();
 
+    // Each rule marks the characters it covers, a later rule overwriting an
+    // earlier one; the marks then become one format change per run.
+    enum Style : quint8 { Plain, Keyword, QtClass, LineComment, String, Function, BlockComment };
+    QVarLengthArray<quint8, 256> styles(size, Plain);
+    const auto mark = [&styles](qsizetype start, qsizetype length, Style style) {
+        std::fill_n(styles.begin() + start, length, style);
+    };
+
     // Keywords and Qt classes are whole words. A function name is a whole word
-    // of ASCII letters, digits and '_' directly followed by '('; it is coloured
+    // of ASCII letters, digits and '_' directly followed by '('; it is marked
     // after comments and strings, so it is noted for later.
     struct Word
     {
@@ -102,9 +110,9 @@ void Highlighter::highlightBlock(const QString &text)
         } while (i < size && (width = wordCharacterAt(text, i)));
         const QStringView word = QStringView(text).sliced(start, i - start);
         if (isKeyword(word))
-            setFormat(int(start), int(word.size()), keywordStyle);
+            mark(start, word.size(), Keyword);
         else if (isQtClass(word))
-            setFormat(int(start), int(word.size()), qtClassStyle);
+            mark(start, word.size(), QtClass);
         if (ascii && i < size && text.at(i) == u'(')
             functions.append({start, i - start});
     }
@@ -112,16 +120,16 @@ void Highlighter::highlightBlock(const QString &text)
     // Two slashes and the rest of the line.
     const qsizetype slashes = text.indexOf(QLatin1String("//"));
     if (slashes >= 0)
-        setFormat(int(slashes), int(size - slashes), lineCommentStyle);
+        mark(slashes, size - slashes, LineComment);
 
     // From the first double quote of the line to the last one.
     const qsizetype firstQuote = text.indexOf(u'"');
     const qsizetype lastQuote = text.lastIndexOf(u'"');
     if (firstQuote >= 0 && lastQuote > firstQuote)
-        setFormat(int(firstQuote), int(lastQuote + 1 - firstQuote), stringStyle);
+        mark(firstQuote, lastQuote + 1 - firstQuote, String);
 
     for (const Word &function : functions)
-        setFormat(int(function.start), int(function.length), functionStyle);
+        mark(function.start, function.length, Function);
 
     setCurrentBlockState(OutsideComment);
 
@@ -137,7 +145,18 @@ void Highlighter::highlightBlock(const QString &text)
             setCurrentBlockState(InsideComment);
             length = size - start;
         }
-        setFormat(int(start), int(length), blockCommentStyle);
+        mark(start, length, BlockComment);
         start = text.indexOf(QLatin1String("/*"), start + length);
+    }
+
+    const QTextCharFormat *const formats[] = {nullptr,         &keywordStyle, &qtClassStyle,     &lineCommentStyle,
+                                              &stringStyle,    &functionStyle, &blockCommentStyle};
+    for (qsizetype from = 0; from < size;) {
+        qsizetype to = from + 1;
+        while (to < size && styles[to] == styles[from])
+            ++to;
+        if (styles[from] != Plain)
+            setFormat(int(from), int(to - from), *formats[styles[from]]);
+        from = to;
     }
 }
