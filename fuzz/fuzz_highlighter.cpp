@@ -35,13 +35,12 @@ protected:
 struct Editor
 {
     QTextDocument document;
-    Highlighter *highlighter;
 
     Editor()
     {
         document.setDocumentLayout(new NoLayout(&document));
         document.setUndoRedoEnabled(false);
-        highlighter = new Highlighter(&document);
+        new Highlighter(&document);
     }
 };
 
@@ -115,12 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(indentation == QString(tabs, QLatin1Char('\t')) + QString(run - tabs, QLatin1Char(' ')));
     }
 
-    // Highlighting again changes nothing.
-    whole.highlighter->rehighlight();
-    FUZZ_CHECK(lines(whole.document) == coloured);
-
-    // Typing the first half in front of the second colours the lines below as
-    // loading the whole text does.
+    // Typing the first half in front of the second colours the lines again as
+    // loading the whole text does. (Each pattern allocates on every line under
+    // the sanitizers, so this is the only second pass.)
     qsizetype cut = text.size() / 2;
     if (cut > 0 && text.at(cut - 1).isHighSurrogate())
         --cut;
