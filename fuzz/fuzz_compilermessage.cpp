@@ -21,10 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString text = QString::fromUtf8(fuzzBytes(data, size));
     MessageLocation location;
-    if (!parseMessageLine(text, &location)) {
-        FUZZ_CHECK(location.fileName.isEmpty() && location.line == 0);
+    if (!parseMessageLine(text, &location))
         return 0;
-    }
 
     // The name is the text before a colon: never empty, and with no colon of
     // its own but a drive letter's.

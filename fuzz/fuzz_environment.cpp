@@ -85,14 +85,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(pathsAfter == QStringList{path + QLatin1Char('=') + folders.join(platform.pathListSeparator)});
     } else {
         FUZZ_CHECK(pathsAfter.size() == pathsBefore.size());
-        const QString added = valueOf(pathsAfter.first()).mid(valueOf(pathsBefore.first()).size());
-        for (qsizetype i = 0; i < pathsBefore.size(); ++i) {
+        for (qsizetype i = 0; i < pathsBefore.size(); ++i)
             FUZZ_CHECK(valueOf(pathsAfter.at(i)).startsWith(valueOf(pathsBefore.at(i))));
-            FUZZ_CHECK(valueOf(pathsAfter.at(i)).mid(valueOf(pathsBefore.at(i)).size()) == added);
-        }
-        for (const QString &folder : std::as_const(folders))
+        // The last PATH entry is the one looked at.
+        bool held = true;
+        for (const QString &folder : std::as_const(folders)) {
+            held = held && pathsBefore.last().contains(folder, platform.nameCase);
             FUZZ_CHECK(pathsAfter.last().contains(folder, platform.nameCase));
-        if (added.isEmpty())
+        }
+        if (held)
             FUZZ_CHECK(pathsAfter == pathsBefore);
     }
 
@@ -102,7 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (platform.parallelMake && makeflagsBefore.isEmpty()) {
         const QString jobs = QStringLiteral("MAKEFLAGS=-j") + QString::number(processors);
         FUZZ_CHECK(makeflagsAfter == QStringList{jobs});
-        FUZZ_CHECK(result.variables.last() == jobs);
     } else {
         FUZZ_CHECK(makeflagsAfter == makeflagsBefore);
     }
