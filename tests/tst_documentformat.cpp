@@ -70,6 +70,7 @@ void TestDocumentFormat::unencodablePosition_data()
     QTest::newRow("Latin-1 only") << QString::fromUtf16(u"caf\u00E9 \u00FF\n\u00A0") << 0 << 0;
     QTest::newRow("euro sign") << QString::fromUtf16(u"int a;\n  x = \"\u20AC\";\n\u2013") << 2 << 8;
     QTest::newRow("dash at the start") << QString::fromUtf16(u"\u2013") << 1 << 1;
+    QTest::newRow("first character, lines below") << QString::fromUtf16(u"\uFFFD\n") << 1 << 1;
     QTest::newRow("CJK after a tab") << QString::fromUtf16(u"a\n\n\t\u4E2D") << 3 << 2;
 }
 

@@ -164,6 +164,12 @@ void TestEnvironment::assemble_data()
                                    << QStringList{"HOME=/root", "QTDIR=/usr/lib/qt6", "QMAKESPEC=linux-g++",
                                                   "PATH=/usr/lib/qt6/bin:/usr/bin", "MAKEFLAGS=-j4"}
                                    << "" << "";
+
+    QTest::newRow("Unix: PATH without a value") << posix << QStringList{"HOME=/root", "PATH"} << debian
+                                                << QStringList{"HOME=/root", "PATH=:/usr/lib/qt6/bin:/usr/bin",
+                                                               "QTDIR=/usr/lib/qt6", "QMAKESPEC=linux-g++",
+                                                               "MAKEFLAGS=-j4"}
+                                                << "" << "";
 }
 
 void TestEnvironment::assemble()

@@ -77,10 +77,12 @@ BuildEnvironment assembleEnvironment(const Platform &platform, const QStringList
         for (const QString &folder : folders)
             if (!current.contains(folder, platform.nameCase))
                 addition += sep + folder;
+        // Each PATH entry is written PATH=value: one that had no "=" gets one,
+        // or the folders would become part of its name.
         if (!addition.isEmpty()) {
             for (QString &entry : result.variables)
                 if (platform.sameName(Platform::variableName(entry), pathName))
-                    entry = pathName + entry.mid(pathName.size()) + addition;
+                    entry = pathName + QLatin1Char('=') + entry.mid(pathName.size() + 1) + addition;
         }
     }
 

@@ -25,10 +25,12 @@ qsizetype firstUnencodable(const QString &text)
 
 TextPosition positionAt(const QString &text, qsizetype index)
 {
+    // Only the text before the index counts; lastIndexOf(c, index - 1) would
+    // search the whole text for index 0.
+    const QStringView before = QStringView(text).left(index);
     TextPosition position;
-    const qsizetype lineStart = text.lastIndexOf(QLatin1Char('\n'), index - 1) + 1;
-    position.line = int(text.left(index).count(QLatin1Char('\n'))) + 1;
-    position.column = int(index - lineStart) + 1;
+    position.line = int(before.count(QLatin1Char('\n'))) + 1;
+    position.column = int(index - (before.lastIndexOf(QLatin1Char('\n')) + 1)) + 1;
     return position;
 }
 

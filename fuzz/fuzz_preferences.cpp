@@ -1,0 +1,45 @@
+// tessaly.prf as the window reads it at start-up.
+
+#include "build/settingsfile.h"
+#include "check.h"
+
+#include <QBuffer>
+
+namespace {
+
+Preferences read(QByteArray bytes)
+{
+    QBuffer device(&bytes);
+    FUZZ_CHECK(device.open(QIODevice::ReadOnly));
+    return readPreferencesFile(device);
+}
+
+// Line `index` of the file: up to its LF, without the CR just before it; empty past the end.
+QByteArray line(const QList<QByteArray> &parts, int index)
+{
+    if (index >= parts.size())
+        return QByteArray();
+    QByteArray text = parts.at(index);
+    if (index < parts.size() - 1 && text.endsWith('\r'))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes = fuzzBytes(data, size);
+    const Preferences preferences = read(bytes);
+
+    const QList<QByteArray> parts = bytes.split('\n');
+    FUZZ_CHECK(preferences.workingDir == QString::fromLocal8Bit(line(parts, 2)));
+    FUZZ_CHECK(preferences.showMsgWinAtStart == (line(parts, 3) != "false"));
+    FUZZ_CHECK(preferences.saveBeforeBuilding == (line(parts, 4) != "false"));
+
+    // What the Preferences dialog writes back reads as the same preferences.
+    const QByteArray written = preferencesFileBytes(preferences);
+    FUZZ_CHECK(written.count("\r\n") == 10);
+    FUZZ_CHECK(read(written) == preferences);
+    return 0;
+}
