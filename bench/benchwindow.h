@@ -71,6 +71,7 @@ private:
 inline void waitForPaint(QWidget *widget)
 {
     PaintWatch watch(widget);
+    widget->update();
     while (!watch.painted)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }

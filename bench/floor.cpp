@@ -3,6 +3,7 @@
 // read as Latin-1), with none of Tessaly's own work.
 //
 //   tessaly_floor [FILE]            opens FILE; reports "loaded" and "painted"
+//   tessaly_floor --startup [FILE]  the same, then ends (for profiling)
 //   tessaly_floor --type FILE       also types at the end of FILE: "type-median", "type-worst"
 //   tessaly_floor --layout FILE     loads and lays out FILE in a QTextEdit: "layout"
 //   tessaly_floor --append FILE     appends FILE in 1,000-line batches: "append-total", "append-late"
@@ -49,7 +50,7 @@ int main(int argc, char *argv[])
     QMainWindow window;
     QTextEdit *edit = documentEditor();
     window.setCentralWidget(edit);
-    if (mode.isEmpty() || mode == QLatin1String("--type")) {
+    if (mode.isEmpty() || mode == QLatin1String("--type") || mode == QLatin1String("--startup")) {
         if (!path.isEmpty()) {
             edit->setPlainText(latin1File(path));
             report("loaded", msSince(launch()));

@@ -3,6 +3,7 @@
 //
 //   tessaly_probe [FILE]                opens FILE; reports "loaded" (the window
 //                                       built, every block highlighted) and "painted"
+//   tessaly_probe --startup [FILE]      the same, then ends (for profiling)
 //   tessaly_probe --type FILE           also types at the end of FILE: "type-median", "type-worst"
 //   tessaly_probe --highlight FILE CORPUS
 //                                       "layout": FILE loaded and laid out in a bare
@@ -125,16 +126,16 @@ void chooseProject(TessalyWindow &window, const QString &folder)
         qFatal("the project folder was not chosen");
 }
 
-// Runs Build and reports how long it took, with the event loop's worst lateness.
+// Runs Build and reports how long it took, until the window shows its last
+// line, with the event loop's worst lateness.
 double timedBuild(TessalyWindow &window, double *late = nullptr)
 {
     QProcess *process = window.findChild<QProcess *>();
-    bool finished = false;
-    QObject::connect(process, &QProcess::finished, &window, [&] { finished = true; });
+    QTextDocument *messages = window.findChild<QTextEdit *>(QStringLiteral("textMessages"))->document();
     LatenessMeter meter;
     const qint64 start = now();
     window.findChild<QAction *>(QStringLiteral("buildAct"))->trigger();
-    while (!finished)
+    while (!messages->lastBlock().text().startsWith(QLatin1String("Process finished")))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (process->exitCode() != 0)
         qFatal("the build failed");
@@ -168,7 +169,7 @@ int main(int argc, char *argv[])
     (void)translator.load(appDir + QLatin1String("/tessaly_") + locale);
     app.installTranslator(&translator);
 
-    if (mode.isEmpty() || mode == QLatin1String("--type")) {
+    if (mode.isEmpty() || mode == QLatin1String("--type") || mode == QLatin1String("--startup")) {
         TessalyWindow window(appDir, path);
         report("loaded", msSince(launch()));
         window.showMaximized();

@@ -357,6 +357,9 @@ int main(int argc, char *argv[])
     }
     if (only.contains("P6")) {
         std::fprintf(stderr, "P6 build ");
+        // The project file and Makefile that Project file and Makefile would make.
+        if (!QFile::exists(project + "/project.pro"))
+            runQuietly({"/usr/lib/qt6/bin/qmake", "-project", "QT += widgets"}, project);
         runQuietly({"/usr/lib/qt6/bin/qmake"}, project);
         QList<double> viaTessaly, serial, parallel;
         for (int i = 0; i < runs; ++i) {

@@ -7,10 +7,14 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
+
+#include <algorithm>
 
 #ifdef Q_OS_UNIX
 #include <signal.h>
@@ -70,21 +74,68 @@ void TessalyWindow::showMessagesWindow()
 }
 
 // Each piece is a paragraph of its own at the end, added as plain text so that
-// a tool's output is never read as markup.
+// a tool's output is never read as markup. Pieces wait their turn in a queue:
+// a tool that floods its output is shown a slice of lines at a time, with the
+// event loop turning in between, so the window keeps repainting and answering.
 void TessalyWindow::appendMessage(const QString &text, const QColor &colour)
+{
+    pendingMessages.append({text, colour});
+    if (pendingMessages.size() == 1)
+        showPendingMessages();
+}
+
+void TessalyWindow::showPendingMessages()
+{
+    constexpr int linesPerSlice = 50;
+    constexpr qint64 millisecondsPerTurn = 10;
+    QElapsedTimer spent;
+    spent.start();
+    while (!pendingMessages.isEmpty()) {
+        if (spent.elapsed() >= millisecondsPerTurn) {
+            QTimer::singleShot(0, this, &TessalyWindow::showPendingMessages);
+            return;
+        }
+        // A slice ends at a line end, which becomes the paragraph break it
+        // would have been inside the whole piece.
+        const PendingMessage &message = pendingMessages.first();
+        const qsizetype start = message.shown;
+        qsizetype end = start - 1;
+        for (int line = 0; line < linesPerSlice && end < message.text.size(); ++line) {
+            end = message.text.indexOf(QLatin1Char('\n'), end + 1);
+            if (end < 0)
+                end = message.text.size();
+        }
+        const bool last = end >= message.text.size();
+        showParagraph(message.text.mid(start, end - start), message.colour, start > 0);
+        if (last)
+            pendingMessages.removeFirst();
+        else
+            pendingMessages.first().shown = end + 1;
+    }
+}
+
+// `continued` is the rest of a piece after a line end, a paragraph of its own
+// even at the top of an empty window.
+void TessalyWindow::showParagraph(const QString &text, const QColor &colour, bool continued)
 {
     QScrollBar *scrollBar = textMessages->verticalScrollBar();
     const bool atBottom = scrollBar->value() == scrollBar->maximum();
     QTextDocument *document = textMessages->document();
     QTextCursor cursor(document);
     cursor.movePosition(QTextCursor::End);
-    if (!document->isEmpty())
+    if (continued || !document->isEmpty())
         cursor.insertBlock();
     QTextCharFormat format;
     format.setForeground(colour);
     cursor.insertText(text, format);
     if (atBottom)
         scrollBar->setValue(scrollBar->maximum());
+}
+
+void TessalyWindow::clearMessages()
+{
+    pendingMessages.clear();
+    textMessages->clear();
 }
 
 void TessalyWindow::appendProjectBlock()
@@ -95,7 +146,7 @@ void TessalyWindow::appendProjectBlock()
 
 void TessalyWindow::clearMsgWin()
 {
-    textMessages->clear();
+    clearMessages();
     if (!projectName.isEmpty())
         appendProjectBlock();
 }

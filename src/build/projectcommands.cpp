@@ -61,7 +61,7 @@ void TessalyWindow::dirProject()
     if (chosen.isEmpty() || !QFileInfo(chosen).isDir())
         return;
 
-    textMessages->clear();
+    clearMessages();
     projectDir = Platform::native().nativeFolder(chosen);
     process->setWorkingDirectory(projectDir);
     projectName = QDir(chosen).dirName();

@@ -110,6 +110,9 @@ void TessalyWindow::createDockWindows()
     textMessages = new QTextEdit(dockMessages);
     textMessages->setObjectName(QStringLiteral("textMessages"));
     textMessages->setReadOnly(true);
+    // Nothing typed here to undo: keeping every tool line on an undo stack
+    // would only cost memory and time.
+    textMessages->setUndoRedoEnabled(false);
     dockMessages->setWidget(textMessages);
     addDockWidget(Qt::BottomDockWidgetArea, dockMessages);
     if (!showMsgWinAtStart)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QList>
 #include <QMainWindow>
 #include <QProcess>
 #include <QString>
@@ -106,6 +108,9 @@ private:
     void stopProcess();
     void showMessagesWindow();
     void appendMessage(const QString &text, const QColor &colour);
+    void showPendingMessages();
+    void showParagraph(const QString &text, const QColor &colour, bool continued);
+    void clearMessages();
     void appendProjectBlock();
     QString projectFilePath() const;
     void warnNoProject();
@@ -123,6 +128,13 @@ private:
     QProcess *process = nullptr;
     QStringDecoder stdoutDecoder;
     QStringDecoder stderrDecoder;
+    struct PendingMessage
+    {
+        QString text;
+        QColor colour;
+        qsizetype shown = 0; // characters already in the window
+    };
+    QList<PendingMessage> pendingMessages;
     QString appDir;
     QString helpDir;
     QString lastDir;
