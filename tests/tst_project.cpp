@@ -75,6 +75,7 @@ private slots:
     void streamsInArrivalOrder();
     void finishLine_data();
     void finishLine();
+    void longPieceKeepsItsLines();
     void projectFileThenMakefile();
     void replaceQuestion();
     void buildAndRun();
@@ -187,6 +188,29 @@ void TestProject::finishLine()
     project.write("lupdate.sh", script + "\n");
     s.runAndWait("lupdateAct");
     QTEST(s.paragraphs().mid(3), "shown");
+}
+
+// A piece of thousands of lines, arrived in one read, is shown a slice at a
+// time; the window ends up exactly as if it had been added whole: its lines,
+// then the empty paragraph of its last line end, then the finish line.
+void TestProject::longPieceKeepsItsLines()
+{
+    FakeProject project;
+    ProjectSession &s = *project.session;
+    project.write("my proj.pro", "");
+    QStringList lines;
+    for (int i = 1; i <= 3000; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    project.write("lines.txt", (lines.join('\n') + '\n').toUtf8());
+    // One write of the whole file, which a pipe delivers in one piece.
+    project.write("lupdate.sh", "dd if=lines.txt bs=1M status=none\n");
+    s.runAndWait("lupdateAct");
+
+    const QStringList shown = s.messages->toPlainText().split('\n');
+    const qsizetype first = shown.indexOf("line 1");
+    QVERIFY(first > 0);
+    QCOMPARE(shown.mid(first, 3000), lines);
+    QCOMPARE(shown.mid(first + 3000), QStringList({"", "Process finished - exit code = 0 - exit status = normal exit"}));
 }
 
 // Project file runs qmake -project, then qmake on its own.
