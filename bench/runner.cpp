@@ -361,8 +361,9 @@ int main(int argc, char *argv[])
         if (!QFile::exists(project + "/project.pro"))
             runQuietly({"/usr/lib/qt6/bin/qmake", "-project", "QT += widgets"}, project);
         runQuietly({"/usr/lib/qt6/bin/qmake"}, project);
+        // Builds take a minute each: three runs of each are enough.
         QList<double> viaTessaly, serial, parallel;
-        for (int i = 0; i < runs; ++i) {
+        for (int i = 0; i < std::min(runs, 3); ++i) {
             runQuietly({"make", "clean"}, project);
             viaTessaly << launch({probe, "--build", project}, false).figures.value("build");
             runQuietly({"make", "clean"}, project);
