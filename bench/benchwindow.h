@@ -18,12 +18,17 @@
 // Measurements shared by the floor and the Tessaly probe, so both sides of a
 // ratio are taken the same way.
 
-// A QTextEdit set up as a Tessaly document is: Courier 10, no wrapping.
-inline QTextEdit *documentEditor()
+// The floor's QTextEdit: Courier 10, no wrapping, as a Tessaly document.
+inline QFont courier()
 {
-    auto *edit = new QTextEdit;
     QFont font(QStringLiteral("Courier"), 10);
     font.setFixedPitch(true);
+    return font;
+}
+
+inline QTextEdit *documentEditor(const QFont &font = courier())
+{
+    auto *edit = new QTextEdit;
     edit->setFont(font);
     edit->setAcceptRichText(false);
     edit->setLineWrapMode(QTextEdit::NoWrap);

@@ -77,14 +77,14 @@ void commentOutEverything(TsEditeurChild &editor)
 }
 
 // What colouring adds to loading: an editor loads and lays out the text, and
-// a bare QTextEdit set up the same way does too, in turns.
+// a bare QTextEdit with the editor's font does too, in turns.
 void highlighter(const QString &path, const QString &corpusPath)
 {
     const QString text = latin1File(path);
     {
-        std::unique_ptr<QTextEdit> bare(documentEditor());
-        const double layout = timedLoad(*bare, text);
         TsEditeurChild editor("ISO 8859-1");
+        std::unique_ptr<QTextEdit> bare(documentEditor(editor.font()));
+        const double layout = timedLoad(*bare, text);
         const double coloured = timedLoad(editor, text);
         report("layout", layout);
         report("highlight", coloured - layout);
@@ -96,9 +96,9 @@ void highlighter(const QString &path, const QString &corpusPath)
         commentOutEverything(editor);
     }
     const QString corpus = latin1File(corpusPath);
-    std::unique_ptr<QTextEdit> bare(documentEditor());
-    const double layout = timedLoad(*bare, corpus);
     TsEditeurChild editor("ISO 8859-1");
+    std::unique_ptr<QTextEdit> bare(documentEditor(editor.font()));
+    const double layout = timedLoad(*bare, corpus);
     const double coloured = timedLoad(editor, corpus);
     report("corpus-lines-per-s", editor.document()->blockCount() / ((coloured - layout) / 1000));
 }

@@ -31,6 +31,9 @@ TsEditeurChild::TsEditeurChild(const char *encoding)
 {
     QFont font(QStringLiteral("Courier"), 10);
     font.setFixedPitch(true);
+    // Latin-1 text in a fixed-pitch font has no ligatures or kerning to apply:
+    // skipping the shaping makes laying out large files noticeably cheaper.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     setFont(font);
     setAcceptRichText(false);
     setLineWrapMode(QTextEdit::NoWrap);
