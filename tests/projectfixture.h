@@ -2,6 +2,7 @@
 
 #include "fixtures.h"
 
+#include <QDir>
 #include <QDockWidget>
 #include <QProcess>
 #include <QSignalSpy>
@@ -84,3 +85,59 @@ struct ProjectSession : Session
         return {};
     }
 };
+
+// A Qt folder whose tools are small scripts: qmake writes the project file or
+// the Makefile, make and lupdate run the project folder's build.sh and
+// lupdate.sh, and every call is logged in calls.log.
+struct FakeQt
+{
+    QTemporaryDir dir;
+
+    FakeQt()
+    {
+        QDir(dir.path()).mkdir("bin");
+        tool("qmake", "echo \"qmake $*\" >> \"$LOG\"\n"
+                      "if [ \"$1\" = -project ]; then echo \"$2\" > \"${PWD##*/}.pro\"; else echo all: > Makefile; fi\n"
+                      "echo qmake-out; echo qmake-err >&2\n");
+        tool("make", "echo make >> \"$LOG\"\nexec sh ./build.sh\n");
+        tool("lupdate", "echo \"lupdate $*\" >> \"$LOG\"\nexec sh ./lupdate.sh\n");
+    }
+    void tool(const QString &name, const QByteArray &body)
+    {
+        writeFile(dir.filePath("bin/" + name),
+                  "#!/bin/sh\nLOG=\"" + QFile::encodeName(dir.filePath("calls.log")) + "\"\n" + body, true);
+    }
+    QString calls() const { return QString::fromUtf8(readFile(dir.filePath("calls.log"))); }
+};
+
+// A project folder with a blank in its name, beside the fake Qt.
+struct FakeProject
+{
+    FakeQt qt;
+    // The system's make comes before the compiler folder on PATH; the fake one
+    // goes first for the length of a test.
+    PathGuard path{qt.dir.filePath("bin") + ':' + QString::fromLocal8Bit(qgetenv("PATH"))};
+    QTemporaryDir parent;
+    QString folder = parent.filePath("my proj");
+    std::unique_ptr<ProjectSession> session;
+
+    explicit FakeProject(const QString &qtDir = QString())
+    {
+        QDir().mkpath(folder);
+        session = std::make_unique<ProjectSession>(
+            configurationFile(qtDir.isEmpty() ? qt.dir.path() : qtDir, qt.dir.path()), folder);
+    }
+    void write(const QString &name, const QByteArray &bytes, bool executable = false) const
+    {
+        writeFile(folder + "/" + name, bytes, executable);
+    }
+    QString executable() const { return folder + "/my proj"; }
+};
+
+// Whether the process runs (a zombie does not count).
+inline bool alive(qint64 pid)
+{
+    const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype state = stat.lastIndexOf(')') + 2;
+    return !stat.isEmpty() && stat.at(state) != 'Z';
+}

@@ -1,6 +1,7 @@
 #include "build/environment.h"
 #include "build/platform.h"
 #include "build/settingsfile.h"
+#include "faultfixtures.h"
 #include "fixtures.h"
 
 #include <QAbstractButton>
@@ -363,57 +364,76 @@ void TestConfigure::unwritableFile_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("file");
-    QTest::addColumn<bool>("folderInPlace"); // else the executable's folder is a regular file
+    QTest::addColumn<QString>("fault");
     QTest::addColumn<QStringList>("values");
     QTest::addColumn<QString>("boxTitle");
 
     const QStringList configuration{"6.5.0", "/opt/qt6", "linux-clang", "/usr/local"};
     const QStringList preferences{"/srv", "[ ]", "[x]"};
     QTest::newRow("Configure, a folder in place of the file")
-        << "configureAct" << "tessaly.cfg" << true << configuration << "Saving configuration";
+        << "configureAct" << "tessaly.cfg" << "folder" << configuration << "Saving configuration";
     QTest::newRow("Configure, the executable's folder a file")
-        << "configureAct" << "tessaly.cfg" << false << configuration << "Saving configuration";
+        << "configureAct" << "tessaly.cfg" << "not a folder" << configuration << "Saving configuration";
+    QTest::newRow("Configure, disk full")
+        << "configureAct" << "tessaly.cfg" << "disk full" << configuration << "Saving configuration";
     QTest::newRow("Preferences, a folder in place of the file")
-        << "preferencesAct" << "tessaly.prf" << true << preferences << "Saving preferences";
+        << "preferencesAct" << "tessaly.prf" << "folder" << preferences << "Saving preferences";
     QTest::newRow("Preferences, the executable's folder a file")
-        << "preferencesAct" << "tessaly.prf" << false << preferences << "Saving preferences";
+        << "preferencesAct" << "tessaly.prf" << "not a folder" << preferences << "Saving preferences";
+    QTest::newRow("Preferences, disk full")
+        << "preferencesAct" << "tessaly.prf" << "disk full" << preferences << "Saving preferences";
 }
 
 void TestConfigure::unwritableFile()
 {
     QFETCH(QString, action);
     QFETCH(QString, file);
-    QFETCH(bool, folderInPlace);
+    QFETCH(QString, fault);
     QFETCH(QStringList, values);
     QFETCH(QString, boxTitle);
 
     AppFolder app;
     QString appDir = app.dir.path();
-    if (!folderInPlace) {
+    const QByteArray original = file == "tessaly.cfg" ? debianCfg : anaPrf;
+    if (fault == "not a folder") {
         app.write("app", "not a folder");
         appDir = app.path("app");
+    } else if (fault == "disk full") {
+        app.write(file, original);
     }
     TessalyWindow window(appDir, QString());
-    if (folderInPlace)
+    if (fault == "folder")
         QVERIFY(QDir(appDir).mkdir(file));
     const QString path = appDir + "/" + file;
+    const QStringList environment = processEnvironment(window);
+    const bool tools = toolsEnabled(window);
 
     ModalHelper modal;
     modal.answer("OK", [&](QWidget *dialog) { setFields(dialog, values); });
     modal.answer("OK"); // the box that follows the dialog
-    child<QAction>(window, qPrintable(action))->trigger();
-    QVERIFY(modal.waitAnswered());
+    {
+        // Fewer bytes than either file holds may be written meanwhile.
+        std::unique_ptr<FileSizeLimit> limit;
+        if (fault == "disk full")
+            limit = std::make_unique<FileSizeLimit>(64);
+        child<QAction>(window, qPrintable(action))->trigger();
+        QVERIFY(modal.waitAnswered());
+    }
 
     QCOMPARE(modal.seen.size(), 2);
     QCOMPARE(modal.seen.at(1).title, boxTitle);
     QCOMPARE(modal.seen.at(1).text, "Impossible to write on " + path);
     // The new values are in force; the environment and the actions are as before.
     QCOMPARE(runDialog(window, qPrintable(action), "Cancel"), values);
-    QVERIFY(processEnvironment(window).isEmpty());
-    QVERIFY(!toolsEnabled(window));
+    QCOMPARE(processEnvironment(window), environment);
+    QCOMPARE(toolsEnabled(window), tools);
     if (action == "configureAct")
         QCOMPARE(dockTitle(window), QString("Compiler messages - Qt6.5.0"));
-    QCOMPARE(QFileInfo(path).isDir(), folderInPlace);
+    QCOMPARE(QFileInfo(path).isDir(), fault == "folder");
+    if (fault == "disk full") {
+        QCOMPARE(app.read(file), original);
+        QCOMPARE(QDir(appDir).entryList(QDir::Files | QDir::Hidden), QStringList{file}); // no half-written copy
+    }
 }
 
 void TestConfigure::proposesDetectedQt_data()

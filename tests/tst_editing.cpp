@@ -1,4 +1,5 @@
 #include "editor/tsediteurchild.h"
+#include "faultfixtures.h"
 #include "fixtures.h"
 #include "modalhelper.h"
 #include "shell/tessalywindow.h"
@@ -12,35 +13,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QRandomGenerator>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
 
 #include <memory>
-
-#include <csignal>
-#include <sys/resource.h>
-
-namespace {
-
-// Lowers this process's file-size limit: a write past it fails with EFBIG
-// instead of raising SIGXFSZ, whoever runs the test.
-struct FileSizeLimit
-{
-    rlimit previous{};
-
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit lowered = previous;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &previous); }
-};
-
-} // namespace
 
 class TestEditing : public QObject
 {
@@ -84,6 +62,20 @@ void TestEditing::loadThenSaveKeepsBytes_data()
     QTest::newRow("LF, no final line end") << QByteArray("int main()\n{\n\treturn 0;\n}");
     QTest::newRow("UTF-8 with byte order mark") << QByteArray("\xEF\xBB\xBF// caf\xC3\xA9\n");
     QTest::newRow("no-break space") << QByteArray("a\xA0" "b\n");
+
+    // Binary files: one byte stays one character, whatever it is.
+    QTest::newRow("NUL bytes, no line end") << QByteArray(10000, '\0');
+    QByteArray longLine;
+    for (int i = 0; longLine.size() < 1000000; ++i)
+        if (char(i) != '\r' && char(i) != '\n')
+            longLine.append(char(i));
+    QTest::newRow("one line of 1 MB") << longLine;
+    QRandomGenerator random(20240601);
+    QByteArray noise;
+    while (noise.size() < 65536)
+        if (const char byte = char(random.bounded(256)); byte != '\r')
+            noise.append(byte);
+    QTest::newRow("random bytes but CR") << noise;
 }
 
 void TestEditing::loadThenSaveKeepsBytes()
@@ -174,15 +166,28 @@ void TestEditing::characterOutsideLatin1IsRefused()
 void TestEditing::failedWriteKeepsFileAndDocument_data()
 {
     QTest::addColumn<QString>("fault");
-    QTest::newRow("folder in place of the file") << "folder";
-    QTest::newRow("file in place of its folder") << "not a folder";
-    QTest::newRow("disk full half-way") << "size limit";
+    QTest::addColumn<bool>("fileStays"); // the file is still there, as it was
+    QTest::newRow("folder in place of the file") << "folder" << false;
+    QTest::newRow("file in place of its folder") << "not a folder" << false;
+    QTest::newRow("folder removed") << "no folder" << false;
+    QTest::newRow("disk full half-way") << "size limit" << true;
+    QTest::newRow("file system full") << "full" << true;
+    QTest::newRow("read-only file system") << "read-only" << true;
+    QTest::newRow("immutable file") << "immutable" << true;
 }
 
 void TestEditing::failedWriteKeepsFileAndDocument()
 {
     QFETCH(QString, fault);
+    QFETCH(bool, fileStays);
     QTemporaryDir dir;
+    // A file system of its own, for the faults that need one.
+    std::unique_ptr<ScratchFileSystem> disk;
+    if (fault == QLatin1String("full") || fault == QLatin1String("read-only")) {
+        disk = std::make_unique<ScratchFileSystem>(dir.path());
+        if (!disk->mounted())
+            QSKIP(qPrintable("cannot mount a file system here: " + disk->error));
+    }
     const QString folder = dir.filePath(QStringLiteral("src"));
     QVERIFY(QDir().mkdir(folder));
     const QString path = folder + QStringLiteral("/main.cpp");
@@ -193,16 +198,28 @@ void TestEditing::failedWriteKeepsFileAndDocument()
     TsEditeurChild *child = session.active();
     QTest::keyClicks(child, QString(50, QLatin1Char('b')));
     child->insertPlainText(QString(6000, QLatin1Char('c'))); // less than the file buffer
+    const QString typed = child->documentText();
 
     std::unique_ptr<FileSizeLimit> limit;
+    std::unique_ptr<ImmutableFile> immutable;
     if (fault == QLatin1String("folder")) {
         QVERIFY(QFile::remove(path));
         QVERIFY(QDir().mkdir(path));
     } else if (fault == QLatin1String("not a folder")) {
         QVERIFY(QDir(folder).removeRecursively());
         writeFile(folder, "x");
-    } else {
+    } else if (fault == QLatin1String("no folder")) {
+        QVERIFY(QDir(folder).removeRecursively());
+    } else if (fault == QLatin1String("size limit")) {
         limit = std::make_unique<FileSizeLimit>(4096);
+    } else if (fault == QLatin1String("full")) {
+        QVERIFY(disk->fill());
+    } else if (fault == QLatin1String("read-only")) {
+        QVERIFY(disk->makeReadOnly());
+    } else {
+        immutable = std::make_unique<ImmutableFile>(path);
+        if (!immutable->set)
+            QSKIP("this file system or user cannot make a file immutable");
     }
 
     ModalHelper boxes;
@@ -214,11 +231,13 @@ void TestEditing::failedWriteKeepsFileAndDocument()
     QCOMPARE(boxes.seen.value(0).title, QStringLiteral("MDI"));
     QVERIFY2(boxes.seen.value(0).text.startsWith("Cannot write file " + path + ":\n"), qPrintable(boxes.seen.value(0).text));
     QVERIFY(child->isWindowModified());
+    QCOMPARE(child->documentText(), typed);
     QCOMPARE(child->documentFile(), path);
     QCOMPARE(session.window->statusBar()->currentMessage(), QStringLiteral("Ready"));
-    if (fault == QLatin1String("size limit")) {
+    if (fileStays) {
         QCOMPARE(readFile(path), original);
-        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"main.cpp"}); // no half-written copy left
+        // No half-written copy left.
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"main.cpp"});
     }
 }
 

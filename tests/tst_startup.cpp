@@ -97,6 +97,15 @@ void TestStartup::settingsDecideDockAndTools_data()
     QTest::newRow("preference FALSE is not false")
         << preferences("FALSE") << configuration << true << "Compiler messages - Qt6.4.2";
     QTest::newRow("configured, no preferences") << QByteArray() << configuration << true << "Compiler messages - Qt6.4.2";
+
+    // Damaged files: read by position like any other, they end up as empty values.
+    QTest::newRow("empty files") << QByteArray("") << QByteArray("") << true << "Compiler messages - Qt";
+    QByteArray everyByte; // one LF, so two lines of bytes
+    for (int b = 0; b < 256; ++b)
+        everyByte.append(char(b));
+    QTest::newRow("binary files") << everyByte << everyByte << true << "Compiler messages - Qt";
+    const QByteArray hugeLine(10 * 1024 * 1024, 'x');
+    QTest::newRow("one line of 10 MB, no line end") << hugeLine << hugeLine << true << "Compiler messages - Qt";
 }
 
 void TestStartup::settingsDecideDockAndTools()
@@ -136,6 +145,8 @@ void TestStartup::settingsDecideDockAndTools()
     // Nothing is written on its own.
     QCOMPARE(QFile::exists(app.path("tessaly.prf")), !prf.isNull());
     QCOMPARE(QFile::exists(app.path("tessaly.cfg")), configured);
+    QCOMPARE(app.read("tessaly.prf"), prf.isNull() ? QByteArray() : prf);
+    QCOMPARE(app.read("tessaly.cfg"), cfg.isNull() ? QByteArray() : cfg);
 }
 
 void TestStartup::unreadableSettingsAreReported()

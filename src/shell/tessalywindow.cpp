@@ -140,4 +140,9 @@ void TessalyWindow::closeEvent(QCloseEvent *event)
 TessalyWindow::~TessalyWindow()
 {
     stopProcess();
+    // The base classes hide and delete the parts after this destructor, and the
+    // parts signal as they go (the workspace announces a new active document,
+    // say): by then none of this window's slots may run.
+    for (QObject *part : findChildren<QObject *>())
+        part->disconnect(this);
 }
