@@ -171,12 +171,13 @@ void TestFaults::toolOutputArrivesWhole()
     project.write("my proj.pro", "");
     project.write("lupdate.sh", script + "\n");
 
-    QSignalSpy finished(s.process, &QProcess::finished);
     QElapsedTimer clock;
     clock.start();
     s.action("lupdateAct")->trigger();
     LatenessProbe probe;
-    QVERIFY(finished.wait(600000));
+    // The window may still be showing the last of the output when the tool
+    // has ended: the finish line comes after it.
+    QTRY_COMPARE_WITH_TIMEOUT(s.finishLines(), 1, 600000);
     qInfo("output shown in %lld ms; the event loop was held up to %lld ms", clock.elapsed(), probe.worst);
 
     QTEST(streamText(s, Qt::black), "out");
