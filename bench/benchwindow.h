@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
@@ -17,6 +18,28 @@
 
 // Measurements shared by the floor and the Tessaly probe, so both sides of a
 // ratio are taken the same way.
+
+// The command line of both: an optional "--mode", then a file.
+struct BenchArguments
+{
+    QStringList all;
+    QString mode;
+    QString path;
+
+    BenchArguments() : all(QCoreApplication::arguments().mid(1))
+    {
+        mode = all.value(0).startsWith(QLatin1String("--")) ? all.value(0) : QString();
+        path = all.value(mode.isEmpty() ? 0 : 1);
+    }
+};
+
+inline QString latin1File(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return QString::fromLatin1(file.readAll());
+}
 
 // The floor's QTextEdit: Courier 10, no wrapping, as a Tessaly document.
 inline QFont courier()

@@ -20,25 +20,13 @@
 
 using namespace BenchClock;
 
-namespace {
-
-QString latin1File(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(path));
-    return QString::fromLatin1(file.readAll());
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
     launch();
     QApplication app(argc, argv);
-    const QStringList arguments = app.arguments().mid(1);
-    const QString mode = arguments.value(0).startsWith(QLatin1String("--")) ? arguments.value(0) : QString();
-    const QString path = arguments.value(mode.isEmpty() ? 0 : 1);
+    const BenchArguments arguments;
+    const QString &mode = arguments.mode;
+    const QString &path = arguments.path;
 
     if (mode == QLatin1String("--layout")) {
         const QString text = latin1File(path);

@@ -48,14 +48,6 @@ QTextEdit *activeEditor(TessalyWindow &window)
     return frame ? qobject_cast<QTextEdit *>(frame->widget()) : nullptr;
 }
 
-QString latin1File(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(path));
-    return QString::fromLatin1(file.readAll());
-}
-
 // Types "/*" at the top of the document and removes it again, each time
 // until the document is laid out again.
 void commentOutEverything(TsEditeurChild &editor)
@@ -150,12 +142,12 @@ int main(int argc, char *argv[])
 {
     launch();
     QApplication app(argc, argv);
-    const QStringList arguments = app.arguments().mid(1);
-    const QString mode = arguments.value(0).startsWith(QLatin1String("--")) ? arguments.value(0) : QString();
-    const QString path = arguments.value(mode.isEmpty() ? 0 : 1);
+    const BenchArguments arguments;
+    const QString &mode = arguments.mode;
+    const QString &path = arguments.path;
 
     if (mode == QLatin1String("--highlight")) {
-        highlighter(path, arguments.value(2));
+        highlighter(path, arguments.all.value(2));
         return 0;
     }
 

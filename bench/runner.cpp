@@ -307,8 +307,8 @@ int main(int argc, char *argv[])
         alternate({tessaly, small}, {floor, small}, true, &a, &b);
         alternate({probe, small}, {floor, small}, true, &pa, &pb);
         table.ratio("P2 open 1 MB, mapped", column(a, "mapped"), column(b, "mapped"), "ms", 2);
-        table.ratio("P2 open 1 MB, main→highlighted / loaded", column(pa, "loaded"), column(pb, "loaded"), "ms", 2);
-        table.ratio("P2 open 1 MB, main→painted", column(pa, "painted"), column(pb, "painted"), "ms", 2);
+        table.ratio("P2 open 1 MB, launch→highlighted / loaded (inside)", column(pa, "loaded"), column(pb, "loaded"), "ms", 2);
+        table.ratio("P2 open 1 MB, launch→painted (inside)", column(pa, "painted"), column(pb, "painted"), "ms", 2);
         table.ratio("P2 open 1 MB, settled", column(a, "settled"), column(b, "settled"), "ms", 0);
         table.ratio("P2 open 1 MB, peak RSS", column(a, "rss"), column(b, "rss"), "MiB", 1.3);
     }
@@ -318,7 +318,7 @@ int main(int argc, char *argv[])
         alternate({tessaly, large}, {floor, large}, true, &a, &b);
         alternate({probe, "--type", large}, {floor, "--type", large}, false, &ta, &tb);
         table.ratio("P3 open 10 MB, mapped", column(a, "mapped"), column(b, "mapped"), "ms", 1.2);
-        table.ratio("P3 open 10 MB, main→painted", column(ta, "painted"), column(tb, "painted"), "ms", 1.2);
+        table.ratio("P3 open 10 MB, launch→painted (inside)", column(ta, "painted"), column(tb, "painted"), "ms", 1.2);
         table.ratio("P3 open 10 MB, settled", column(a, "settled"), column(b, "settled"), "ms", 0);
         table.ratio("P3 open 10 MB, peak RSS", column(a, "rss"), column(b, "rss"), "MiB", 0);
         table.absolute("P3 key → repaint (median)", column(ta, "type-median"), "ms", 50,
