@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 
 #include <cstddef>
 #include <cstdint>
@@ -16,4 +17,16 @@
 inline QByteArray fuzzBytes(const uint8_t *data, size_t size)
 {
     return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
+}
+
+// Line `index` of a settings file split at LF, without the CR just before the
+// LF; empty past the end.
+inline QByteArray settingsLine(const QList<QByteArray> &parts, int index)
+{
+    if (index >= parts.size())
+        return QByteArray();
+    QByteArray text = parts.at(index);
+    if (index < parts.size() - 1 && text.endsWith('\r'))
+        text.chop(1);
+    return text;
 }

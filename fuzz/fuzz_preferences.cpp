@@ -14,17 +14,6 @@ Preferences read(QByteArray bytes)
     return readPreferencesFile(device);
 }
 
-// Line `index` of the file: up to its LF, without the CR just before it; empty past the end.
-QByteArray line(const QList<QByteArray> &parts, int index)
-{
-    if (index >= parts.size())
-        return QByteArray();
-    QByteArray text = parts.at(index);
-    if (index < parts.size() - 1 && text.endsWith('\r'))
-        text.chop(1);
-    return text;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -33,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Preferences preferences = read(bytes);
 
     const QList<QByteArray> parts = bytes.split('\n');
-    FUZZ_CHECK(preferences.workingDir == QString::fromLocal8Bit(line(parts, 2)));
-    FUZZ_CHECK(preferences.showMsgWinAtStart == (line(parts, 3) != "false"));
-    FUZZ_CHECK(preferences.saveBeforeBuilding == (line(parts, 4) != "false"));
+    FUZZ_CHECK(preferences.workingDir == QString::fromLocal8Bit(settingsLine(parts, 2)));
+    FUZZ_CHECK(preferences.showMsgWinAtStart == (settingsLine(parts, 3) != "false"));
+    FUZZ_CHECK(preferences.saveBeforeBuilding == (settingsLine(parts, 4) != "false"));
 
     // What the Preferences dialog writes back reads as the same preferences.
     const QByteArray written = preferencesFileBytes(preferences);

@@ -10,8 +10,7 @@
 #include <QTranslator>
 
 #ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
+#include "faultfixtures.h"
 #endif
 
 Q_DECLARE_METATYPE(Configuration)
@@ -260,15 +259,11 @@ void TestSettingsFile::failedWriteKeepsOldFile()
     const QByteArray old = configurationFileBytes(windowsQt, QStringLiteral("C:\\WINDOWS"));
     QVERIFY(writeWholeFile(path, old));
 
-    rlimit saved{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 64;
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = writeWholeFile(path, configurationFileBytes(debian, QString()));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    bool written;
+    {
+        FileSizeLimit limit(64);
+        written = writeWholeFile(path, configurationFileBytes(debian, QString()));
+    }
 
     QVERIFY(!written);
     QCOMPARE(contents(path), old);

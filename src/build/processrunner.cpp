@@ -14,8 +14,6 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include <algorithm>
-
 #ifdef Q_OS_UNIX
 #include <signal.h>
 #include <unistd.h>
