@@ -20,21 +20,19 @@
 #include "editor/tsediteurchild.h"
 #include "modalhelper.h"
 #include "shell/tessalywindow.h"
+#include "shell/translations.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTranslator>
 
 #include <memory>
 
@@ -153,13 +151,7 @@ int main(int argc, char *argv[])
 
     // What the program's entry does before the window.
     const QString appDir = QCoreApplication::applicationDirPath();
-    const QString locale = QLocale::system().name();
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLatin1String("qtbase_") + locale, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&qtTranslator);
-    QTranslator translator;
-    (void)translator.load(appDir + QLatin1String("/tessaly_") + locale);
-    app.installTranslator(&translator);
+    installTranslations(appDir);
 
     if (mode.isEmpty() || mode == QLatin1String("--type") || mode == QLatin1String("--startup")) {
         TessalyWindow window(appDir, path);
