@@ -44,9 +44,9 @@ private:
 };
 
 // How long the event loop may be held up before the window counts as frozen.
-// A flood keeps it busy adding pieces of up to 64 KB to the messages window,
-// which holds it up for a few hundred milliseconds at a time. The sanitizers
-// slow everything down several times.
+// A flood is shown a slice of lines at a time, but a line of 1 MB is one
+// paragraph, laid out in one go: that holds the loop up for over half a
+// second. The sanitizers slow everything down several times.
 #ifdef __SANITIZE_ADDRESS__
 const qint64 slowdown = 4;
 #else
