@@ -137,8 +137,8 @@ void TestFaults::toolOutputArrivesWhole_data()
     QTest::addColumn<QString>("err");
 
     // Every line ends with a dot, so that the lines of a stream can be run together.
-    // 200,000 lines in all unless TESSALY_FLOOD_LINES says otherwise: past a few
-    // hundred thousand, Qt's layout of the messages window can stall for minutes.
+    // 200,000 lines in all unless TESSALY_FLOOD_LINES says otherwise, to keep the
+    // suite short: a million take about 20 s.
     const int lines = qEnvironmentVariableIntValue("TESSALY_FLOOD_LINES") > 0
                           ? qEnvironmentVariableIntValue("TESSALY_FLOOD_LINES") / 2
                           : 100000; // on each stream
