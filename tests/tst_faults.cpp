@@ -45,8 +45,8 @@ private:
 
 // How long the event loop may be held up before the window counts as frozen.
 // A flood is shown a slice of lines at a time, but a line of 1 MB is one
-// paragraph, laid out in one go: that holds the loop up for over half a
-// second. The sanitizers slow everything down several times.
+// paragraph, laid out in one go: that holds the loop up for several hundred
+// milliseconds. The sanitizers slow everything down several times.
 #ifdef __SANITIZE_ADDRESS__
 const qint64 slowdown = 4;
 #else
