@@ -1,6 +1,6 @@
 // tessaly.cfg as the window reads it at start-up.
 
-#include "build/settingsfile.h"
+#include "project/settingsfile.h"
 #include "check.h"
 
 #include <QBuffer>

@@ -5,7 +5,7 @@
 // processor count; the rest holds the configuration's four values and then the
 // environment's NAME=value entries, all separated by zero bytes.
 
-#include "build/environment.h"
+#include "project/environment.h"
 #include "check.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

@@ -1,6 +1,6 @@
 // The answer of `qmake -query`, read when Configure proposes the Qt found on PATH.
 
-#include "build/qtdetection.h"
+#include "project/qtdetection.h"
 #include "check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

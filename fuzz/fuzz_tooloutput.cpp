@@ -5,8 +5,8 @@
 // even: Unix, UTF-8), the one before it the number of pieces, and the bytes
 // before those where the pieces are cut; the rest, from the start, is the output.
 
-#include "build/platform.h"
-#include "build/tooloutput.h"
+#include "project/platform.h"
+#include "project/tooloutput.h"
 #include "check.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

@@ -1,6 +1,6 @@
-#include "build/compilermessage.h"
-#include "build/platform.h"
-#include "build/tooloutput.h"
+#include "project/compilermessage.h"
+#include "project/platform.h"
+#include "project/tooloutput.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "build/environment.h"
-#include "build/platform.h"
-#include "build/settingsfile.h"
+#include "project/environment.h"
+#include "project/platform.h"
+#include "project/settingsfile.h"
 #include "faultfixtures.h"
 #include "fixtures.h"
 

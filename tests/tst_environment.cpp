@@ -1,6 +1,6 @@
-#include "build/environment.h"
-#include "build/platform.h"
-#include "build/qtdetection.h"
+#include "project/environment.h"
+#include "project/platform.h"
+#include "project/qtdetection.h"
 
 #include <QFile>
 #include <QTemporaryDir>

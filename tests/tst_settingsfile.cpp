@@ -1,5 +1,5 @@
-#include "build/settingsfile.h"
-#include "build/wholefile.h"
+#include "project/settingsfile.h"
+#include "project/wholefile.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "build/platform.h"
+#include "project/platform.h"
 #include "shell/tessalywindow.h"
 #include "shell/translations.h"
 

@@ -1,7 +1,7 @@
 #include "editor/tsediteurchild.h"
 
-#include "build/platform.h"
-#include "build/wholefile.h"
+#include "project/platform.h"
+#include "project/wholefile.h"
 #include "editor/documentformat.h"
 #include "editor/highlighter.h"
 

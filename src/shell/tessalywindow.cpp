@@ -1,6 +1,6 @@
 #include "shell/tessalywindow.h"
 
-#include "build/platform.h"
+#include "project/platform.h"
 #include "shell/version.h"
 
 #include <QAction>

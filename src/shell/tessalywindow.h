@@ -21,7 +21,7 @@ struct Configuration;
 
 // The main window. Its operations are spread over the subsystem folders:
 // src/shell (frame, actions, workspace), src/editor (editor commands),
-// src/build (settings, project commands, process), src/help (Help, About).
+// src/project (settings, project commands, process), src/help (Help, About).
 class TessalyWindow : public QMainWindow
 {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "shell/translations.h"
 
-#include "build/platform.h"
+#include "project/platform.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

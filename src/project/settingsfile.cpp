@@ -1,4 +1,4 @@
-#include "build/settingsfile.h"
+#include "project/settingsfile.h"
 
 #include <QCoreApplication>
 #include <QIODevice>

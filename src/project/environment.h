@@ -1,7 +1,7 @@
 #pragma once
 
-#include "build/platform.h"
-#include "build/settingsfile.h"
+#include "project/platform.h"
+#include "project/settingsfile.h"
 
 #include <QString>
 #include <QStringList>

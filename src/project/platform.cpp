@@ -1,4 +1,4 @@
-#include "build/platform.h"
+#include "project/platform.h"
 
 Platform Platform::windows()
 {

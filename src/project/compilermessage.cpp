@@ -1,6 +1,6 @@
-#include "build/compilermessage.h"
+#include "project/compilermessage.h"
 
-#include "build/platform.h"
+#include "project/platform.h"
 
 namespace {
 

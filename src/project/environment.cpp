@@ -1,4 +1,4 @@
-#include "build/environment.h"
+#include "project/environment.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "shell/tessalywindow.h"
 
-#include "build/settingsfile.h"
-#include "build/wholefile.h"
+#include "project/settingsfile.h"
+#include "project/wholefile.h"
 #include "ui_DlgPreferences.h"
 
 #include <QDialog>

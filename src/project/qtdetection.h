@@ -1,6 +1,6 @@
 #pragma once
 
-#include "build/settingsfile.h"
+#include "project/settingsfile.h"
 
 #include <QByteArray>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "shell/tessalywindow.h"
 
-#include "build/platform.h"
+#include "project/platform.h"
 
 
 // Qt Assistant, Qt Designer, Qt Linguist and lupdate.

@@ -1,10 +1,10 @@
 #include "shell/tessalywindow.h"
 
-#include "build/environment.h"
-#include "build/platform.h"
-#include "build/qtdetection.h"
-#include "build/settingsfile.h"
-#include "build/wholefile.h"
+#include "project/environment.h"
+#include "project/platform.h"
+#include "project/qtdetection.h"
+#include "project/settingsfile.h"
+#include "project/wholefile.h"
 #include "ui_DlgConfigure.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "build/wholefile.h"
+#include "project/wholefile.h"
 
 #include <QSaveFile>
 

@@ -1,4 +1,4 @@
-#include "build/qtdetection.h"
+#include "project/qtdetection.h"
 
 #include <QDir>
 #include <QFileInfo>

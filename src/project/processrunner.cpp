@@ -1,8 +1,8 @@
 #include "shell/tessalywindow.h"
 
-#include "build/compilermessage.h"
-#include "build/platform.h"
-#include "build/tooloutput.h"
+#include "project/compilermessage.h"
+#include "project/platform.h"
+#include "project/tooloutput.h"
 #include "editor/tsediteurchild.h"
 
 #include <QAction>
