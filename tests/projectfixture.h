@@ -132,6 +132,12 @@ struct FakeProject
         writeFile(folder + "/" + name, bytes, executable);
     }
     QString executable() const { return folder + "/my proj"; }
+    // A real program in the executable's place, as an earlier build leaves it.
+    void writeOldProgram() const
+    {
+        QFile::remove(executable());
+        QVERIFY(QFile::copy(QStringLiteral("/usr/bin/true"), executable()));
+    }
 };
 
 // Whether the process runs (a zombie does not count).

@@ -14,6 +14,8 @@ private slots:
     void filePath_data();
     void filePath();
     void outputPieces();
+    void outputLines_data();
+    void outputLines();
 };
 
 void TestCompilerMessage::parse_data()
@@ -27,7 +29,7 @@ void TestCompilerMessage::parse_data()
     QTest::newRow("g++ with column") << "main.cpp:12:5: error: expected ';' before '}' token" << true << "main.cpp"
                                      << 12;
     QTest::newRow("subfolder") << "src/main.cpp:7: warning: unused variable" << true << "src/main.cpp" << 7;
-    QTest::newRow("in function") << "main.cpp: In function 'int main(int, char**)':" << true << "main.cpp" << 0;
+    QTest::newRow("in function") << "main.cpp: In function 'int main(int, char**)':" << false << "" << 0;
     QTest::newRow("included from") << "In file included from main.cpp:3:" << true << "In file included from main.cpp"
                                    << 3;
     QTest::newRow("unix absolute") << "/usr/include/x86_64-linux-gnu/qt6/QtCore/qstring.h:1021:17: note: candidate"
@@ -36,14 +38,25 @@ void TestCompilerMessage::parse_data()
                                             << "C:/Qt/4.3.3/include/QtCore/qstring.h" << 123;
     QTest::newRow("windows drive, backslashes") << "C:\\dev\\hello\\main.cpp:9:2: error: x" << true
                                                 << "C:\\dev\\hello\\main.cpp" << 9;
-    QTest::newRow("no number after the name") << "main.cpp:" << true << "main.cpp" << 0;
     QTest::newRow("blank in the name") << "my file.cpp:2:1: error" << true << "my file.cpp" << 2;
-    QTest::newRow("make's own line") << "make: Nothing to be done for 'first'." << true << "make" << 0;
+    QTest::newRow("no number after the name") << "main.cpp:" << false << "" << 0;
+    QTest::newRow("number without its colon") << "main.cpp:12" << false << "" << 0;
+    QTest::newRow("blank before the number") << "main.cpp: 12: error" << false << "" << 0;
+    QTest::newRow("line zero") << "main.cpp:0: error" << false << "" << 0;
+    QTest::newRow("make's own line") << "make: Nothing to be done for 'first'." << false << "" << 0;
+    QTest::newRow("make's error") << "make: *** [Makefile:1219: main.o] Error 1" << false << "" << 0;
+    QTest::newRow("linker, in function") << "/usr/bin/ld: main.o: in function `main':" << false << "" << 0;
+    QTest::newRow("linker, undefined reference")
+        << "/usr/bin/ld: main.cpp:(.text+0x1c): undefined reference to `helper()'" << false << "" << 0;
+    QTest::newRow("collect2") << "collect2: error: ld returned 1 exit status" << false << "" << 0;
+    QTest::newRow("shell") << "/bin/sh: 1: make: not found" << false << "" << 0;
+    QTest::newRow("mingw linker") << "C:\\MinGW\\bin\\..\\lib\\gcc\\mingw32\\ld.exe: cannot find -lQtGui"
+                                  << false << "" << 0;
     QTest::newRow("no colon") << "collect2 error ld returned 1 exit status" << false << "" << 0;
     QTest::newRow("plain line") << "g++ -c -pipe -O2 -o main.o main.cpp" << false << "" << 0;
     QTest::newRow("starts with a colon") << ":12: error" << false << "" << 0;
     QTest::newRow("empty") << "" << false << "" << 0;
-    QTest::newRow("project block") << "Project name : hello" << true << "Project name " << 0;
+    QTest::newRow("project block") << "Project name : hello" << false << "" << 0;
 }
 
 void TestCompilerMessage::parse()
@@ -88,13 +101,52 @@ void TestCompilerMessage::filePath()
 void TestCompilerMessage::outputPieces()
 {
     QStringDecoder utf8(QStringConverter::Utf8);
-    QCOMPARE(toolOutputText(utf8, "done\0garbage"), QStringLiteral("done"));
+    QCOMPARE(toolOutputText(utf8, QByteArray("done\0garbage", 12)), QStringLiteral("done"));
     const QByteArray quote = "\xe2\x80\x98x\xe2\x80\x99"; // gcc's ‘x’
     QCOMPARE(toolOutputText(utf8, quote.left(2)), QString());
     QCOMPARE(toolOutputText(utf8, quote.mid(2)), QStringLiteral("\u2018x\u2019"));
 
     QStringDecoder latin1(QStringConverter::Latin1);
-    QCOMPARE(toolOutputText(latin1, "caf\xe9\0"), QStringLiteral("caf\u00e9"));
+    QCOMPARE(toolOutputText(latin1, QByteArray("caf\xe9\0\xe9t\xe9", 8)), QStringLiteral("caf\u00e9"));
+}
+
+void TestCompilerMessage::outputLines_data()
+{
+    QTest::addColumn<QByteArrayList>("pieces");
+    QTest::addColumn<QStringList>("shown"); // what each piece completes; the last entry is the rest
+    const QByteArray line = "/home/ana/hello/main.cpp:16:9: error: \xe2\x80\x98x\xe2\x80\x99 was not declared\n";
+
+    QTest::newRow("whole line") << QByteArrayList{line} << QStringList{line.chopped(1), ""};
+    QTest::newRow("cut inside the file name")
+        << QByteArrayList{line.left(10), line.mid(10)} << QStringList{QString(), line.chopped(1), ""};
+    QTest::newRow("cut inside main.cpp:16:9:")
+        << QByteArrayList{line.left(28), line.mid(28)} << QStringList{QString(), line.chopped(1), ""};
+    QTest::newRow("cut inside a two-byte character")
+        << QByteArrayList{"int caf\xc3", "\xa9 = 1;\nnext"} << QStringList{QString(), "int caf\u00e9 = 1;", "next"};
+    QTest::newRow("linker line in three reads")
+        << QByteArrayList{"/usr/bin/ld", ": main.o: in function `main':", "\n"}
+        << QStringList{QString(), QString(), "/usr/bin/ld: main.o: in function `main':", ""};
+    QTest::newRow("several lines and a start")
+        << QByteArrayList{"a\nb\nc", "d\n"} << QStringList{"a\nb", "cd", ""};
+    QTest::newRow("CR LF, cut between CR and LF")
+        << QByteArrayList{"one\r\ntwo\r", "\nthree\r\n"} << QStringList{"one", "two\nthree", ""};
+    QTest::newRow("empty lines kept") << QByteArrayList{"\n\nx\n"} << QStringList{"\n\nx", ""};
+    QTest::newRow("no line end at all") << QByteArrayList{"Password: "} << QStringList{QString(), "Password: "};
+}
+
+void TestCompilerMessage::outputLines()
+{
+    QFETCH(QByteArrayList, pieces);
+    QFETCH(QStringList, shown);
+    ToolOutputLines lines(QStringConverter::Utf8);
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const QString taken = lines.take(pieces.at(i));
+        QCOMPARE(taken.isNull(), shown.at(i).isNull());
+        QCOMPARE(taken, shown.at(i));
+    }
+    QCOMPARE(lines.hasRest(), !shown.last().isEmpty());
+    QCOMPARE(lines.rest(), shown.last());
+    QVERIFY(!lines.hasRest());
 }
 
 QTEST_GUILESS_MAIN(TestCompilerMessage)

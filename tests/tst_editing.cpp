@@ -167,13 +167,14 @@ void TestEditing::failedWriteKeepsFileAndDocument_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<bool>("fileStays"); // the file is still there, as it was
-    QTest::newRow("folder in place of the file") << "folder" << false;
-    QTest::newRow("file in place of its folder") << "not a folder" << false;
-    QTest::newRow("folder removed") << "no folder" << false;
-    QTest::newRow("disk full half-way") << "size limit" << true;
-    QTest::newRow("file system full") << "full" << true;
-    QTest::newRow("read-only file system") << "read-only" << true;
-    QTest::newRow("immutable file") << "immutable" << true;
+    QTest::addColumn<QString>("reason"); // the system's words in the box, when known
+    QTest::newRow("folder in place of the file") << "folder" << false << "";
+    QTest::newRow("file in place of its folder") << "not a folder" << false << "";
+    QTest::newRow("folder removed") << "no folder" << false << "";
+    QTest::newRow("disk full half-way") << "size limit" << true << "File too large";
+    QTest::newRow("file system full") << "full" << true << "No space left on device";
+    QTest::newRow("read-only file system") << "read-only" << true << "";
+    QTest::newRow("immutable file") << "immutable" << true << "";
 }
 
 void TestEditing::failedWriteKeepsFileAndDocument()
@@ -230,6 +231,9 @@ void TestEditing::failedWriteKeepsFileAndDocument()
 
     QCOMPARE(boxes.seen.value(0).title, QStringLiteral("MDI"));
     QVERIFY2(boxes.seen.value(0).text.startsWith("Cannot write file " + path + ":\n"), qPrintable(boxes.seen.value(0).text));
+    QFETCH(QString, reason);
+    if (!reason.isEmpty())
+        QCOMPARE(boxes.seen.value(0).text, "Cannot write file " + path + ":\n" + reason + ".");
     QVERIFY(child->isWindowModified());
     QCOMPARE(child->documentText(), typed);
     QCOMPARE(child->documentFile(), path);
@@ -283,8 +287,8 @@ void TestEditing::unreadableFileIsReported()
     QCOMPARE(boxes.seen.value(0).title, QStringLiteral("MDI"));
     QCOMPARE(boxes.seen.value(0).text, "Cannot read file " + path + ":\nNo such file or directory.");
     QTRY_VERIFY(session.area->subWindowList().isEmpty());
-    QCOMPARE(session.label("positionLabel"), QStringLiteral(" Line : 1 - Col : 1 "));
-    QCOMPARE(session.label("modeLabel"), QStringLiteral(" INS "));
+    QCOMPARE(session.label("positionLabel").trimmed(), QString());
+    QCOMPARE(session.label("modeLabel").trimmed(), QString());
     QVERIFY(!session.action("saveAct")->isEnabled());
 }
 
@@ -517,6 +521,10 @@ void TestEditing::indentation_data()
                                                  << "\tx\n" << 3;
     QTest::newRow("Shift+Return copies from the block before")
         << "  a\nb" << 5 << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "  a\nb\n  " << 8;
+    QTest::newRow("Ctrl+Return breaks nothing, copies nothing")
+        << "\tx" << 2 << int(Qt::Key_Return) << int(Qt::ControlModifier) << "\tx" << 2;
+    QTest::newRow("Alt+Return breaks nothing, copies nothing")
+        << "  x" << 3 << int(Qt::Key_Return) << int(Qt::AltModifier) << "  x" << 3;
     QTest::newRow("Shift+Return in the first block") << "  a" << 3 << int(Qt::Key_Return)
                                                       << int(Qt::ShiftModifier) << "  a\n" << 4;
 }

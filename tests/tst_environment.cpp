@@ -166,10 +166,14 @@ void TestEnvironment::assemble_data()
                                    << "" << "";
 
     QTest::newRow("Unix: PATH without a value") << posix << QStringList{"HOME=/root", "PATH"} << debian
-                                                << QStringList{"HOME=/root", "PATH=:/usr/lib/qt6/bin:/usr/bin",
+                                                << QStringList{"HOME=/root", "PATH=/usr/lib/qt6/bin:/usr/bin",
                                                                "QTDIR=/usr/lib/qt6", "QMAKESPEC=linux-g++",
                                                                "MAKEFLAGS=-j4"}
                                                 << "" << "";
+    QTest::newRow("Unix: empty PATH") << posix << QStringList{"PATH=", "HOME=/root"} << debian
+                                      << QStringList{"PATH=/usr/lib/qt6/bin:/usr/bin", "HOME=/root",
+                                                     "QTDIR=/usr/lib/qt6", "QMAKESPEC=linux-g++", "MAKEFLAGS=-j4"}
+                                      << "" << "";
 }
 
 void TestEnvironment::assemble()

@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QMessageBox>
+#include <QScrollBar>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 class TestProject : public QObject
 {
@@ -16,12 +18,16 @@ private slots:
     void streamsInArrivalOrder();
     void finishLine_data();
     void finishLine();
+    void newCommandInView();
+    void longPieceKeepsItsLines_data();
     void longPieceKeepsItsLines();
     void projectFileThenMakefile();
     void replaceQuestion();
     void buildAndRun();
     void failedBuildEndsInRunBox();
     void buildRefusedWithoutMakefile();
+    void buildRemovesOnlyItsOwnProgram_data();
+    void buildRemovesOnlyItsOwnProgram();
     void failedStartIsShownAndDropsFollowUps();
     void jumpToMessage_data();
     void jumpToMessage();
@@ -131,18 +137,58 @@ void TestProject::finishLine()
     QTEST(s.paragraphs().mid(3), "shown");
 }
 
+// Each command's lines come into view, even after the user scrolled up to read
+// an earlier error; during the command, scrolling up stops the following.
+void TestProject::newCommandInView()
+{
+    FakeProject project;
+    ProjectSession &s = *project.session;
+    project.write("my proj.pro", "");
+    project.write("lupdate.sh", "seq 1 300; read x; seq 301 600\n");
+    QScrollBar *bar = s.messages->verticalScrollBar();
+    const auto feed = [&] {
+        QTRY_VERIFY(s.messages->toPlainText().contains("\n300"));
+        s.process->write("\n");
+    };
+
+    s.action("lupdateAct")->trigger();
+    feed();
+    QTRY_COMPARE(s.finishLines(), 1);
+    QTRY_COMPARE(bar->value(), bar->maximum());
+
+    bar->setValue(0);
+    s.action("lupdateAct")->trigger();
+    QTRY_VERIFY(s.messages->toPlainText().count("\n300") == 2);
+    QCOMPARE(bar->value(), bar->maximum());
+    QVERIFY(bar->maximum() > 0);
+
+    bar->setValue(bar->maximum() / 2);
+    const int kept = bar->value();
+    s.process->write("\n");
+    QTRY_COMPARE(s.finishLines(), 2);
+    QCOMPARE(bar->value(), kept);
+}
+
+void TestProject::longPieceKeepsItsLines_data()
+{
+    QTest::addColumn<QByteArray>("lineEnd");
+    QTest::newRow("LF") << QByteArray("\n");
+    QTest::newRow("CR LF") << QByteArray("\r\n");
+}
+
 // A piece of thousands of lines, arrived in one read, is shown a slice at a
-// time; the window ends up exactly as if it had been added whole: its lines,
-// then the empty paragraph of its last line end, then the finish line.
+// time; the window ends up exactly as if it had been added whole: a paragraph
+// per line, then the finish line.
 void TestProject::longPieceKeepsItsLines()
 {
+    QFETCH(QByteArray, lineEnd);
     FakeProject project;
     ProjectSession &s = *project.session;
     project.write("my proj.pro", "");
     QStringList lines;
     for (int i = 1; i <= 3000; ++i)
         lines << QStringLiteral("line %1").arg(i);
-    project.write("lines.txt", (lines.join('\n') + '\n').toUtf8());
+    project.write("lines.txt", lines.join(lineEnd).toUtf8() + lineEnd);
     // One write of the whole file, which a pipe delivers in one piece.
     project.write("lupdate.sh", "dd if=lines.txt bs=1M status=none\n");
     s.runAndWait("lupdateAct");
@@ -151,7 +197,7 @@ void TestProject::longPieceKeepsItsLines()
     const qsizetype first = shown.indexOf("line 1");
     QVERIFY(first > 0);
     QCOMPARE(shown.mid(first, 3000), lines);
-    QCOMPARE(shown.mid(first + 3000), QStringList({"", "Process finished - exit code = 0 - exit status = normal exit"}));
+    QCOMPARE(shown.mid(first + 3000), QStringList({"Process finished - exit code = 0 - exit status = normal exit"}));
 }
 
 // Project file runs qmake -project, then qmake on its own.
@@ -242,7 +288,7 @@ void TestProject::failedBuildEndsInRunBox()
     FakeProject project;
     ProjectSession &s = *project.session;
     project.write("Makefile", "all:\n");
-    project.write("my proj", "#!/bin/sh\n", true);
+    project.writeOldProgram();
     project.write("build.sh", "echo 'main.cpp:1:1: error: nope' >&2; exit 2\n");
     ModalHelper boxes;
     boxes.answer("OK");
@@ -256,14 +302,12 @@ void TestProject::buildRefusedWithoutMakefile()
 {
     FakeProject project;
     ProjectSession &s = *project.session;
-    project.write("my proj", "#!/bin/sh\n", true);
     ModalHelper boxes;
     boxes.answer("OK");
     s.action("buildRunAct")->trigger();
     QVERIFY(boxes.waitAnswered());
     QCOMPARE(boxes.seen.at(0).title, "Makefile");
     QCOMPARE(boxes.seen.at(0).text, project.folder + "/Makefile doesn't exist\n\nExecute first the Makefile command");
-    QVERIFY(!QFile::exists(project.executable()));
 
     // The refused Build and Run leaves no run pending for the next command.
     project.write("my proj.pro", "");
@@ -282,6 +326,52 @@ void TestProject::buildRefusedWithoutMakefile()
         QCOMPARE(boxes.seen.last().text,
                  project.folder + "/my proj.pro doesn't exist\n\nExecute first the Project file command");
     }
+}
+
+void TestProject::buildRemovesOnlyItsOwnProgram_data()
+{
+    QTest::addColumn<QString>("file"); // what bears the project's name in its folder
+    QTest::addColumn<bool>("makefile");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("user's text file, no Makefile") << "text" << false << false;
+    QTest::newRow("old program, no Makefile") << "program" << false << false;
+    QTest::newRow("old program") << "program" << true << true;
+    QTest::newRow("user's text file") << "text" << true << false;
+    QTest::newRow("user's script") << "script" << true << false;
+    QTest::newRow("program without execute bit") << "program, not executable" << true << false;
+}
+
+// Build clears the way for the program it makes, and nothing else.
+void TestProject::buildRemovesOnlyItsOwnProgram()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, makefile);
+    QFETCH(bool, removed);
+    FakeProject project;
+    ProjectSession &s = *project.session;
+    if (file == "text")
+        project.write("my proj", "notes of the week\n");
+    else if (file == "script")
+        project.write("my proj", "#!/bin/sh\necho mine\n", true);
+    else
+        project.writeOldProgram();
+    if (file == "program, not executable")
+        QVERIFY(QFile::setPermissions(project.executable(), QFile::ReadOwner | QFile::WriteOwner));
+    const QByteArray before = readFile(project.executable());
+    if (makefile) {
+        project.write("Makefile", "all:\n");
+        project.write("build.sh", "exit 2\n");
+        s.runAndWait("buildAct");
+    } else {
+        ModalHelper boxes;
+        boxes.answer("OK");
+        s.action("buildAct")->trigger();
+        QVERIFY(boxes.waitAnswered());
+        QCOMPARE(boxes.seen.value(0).title, "Makefile");
+    }
+    QCOMPARE(QFile::exists(project.executable()), !removed);
+    if (!removed)
+        QCOMPARE(readFile(project.executable()), before);
 }
 
 // A Qt folder without qmake: the failure is shown and the Makefile step that
@@ -311,12 +401,16 @@ void TestProject::jumpToMessage_data()
 
     QTest::newRow("g++ error") << "main.cpp:3:5: error: 'x' was not declared" << "main.cpp" << 3;
     QTest::newRow("subfolder") << "src/util.cpp:2: warning: unused" << "src/util.cpp" << 2;
-    QTest::newRow("in function") << "main.cpp: In function 'int main()':" << "main.cpp" << 1;
+    QTest::newRow("in function, no line") << "main.cpp: In function 'int main()':" << "" << 0;
     // The line end that closes the file starts an empty last line.
     QTest::newRow("past the end") << "main.cpp:99: error: x" << "main.cpp" << 5;
     QTest::newRow("absolute path") << "@ABS@:2:1: note: declared here" << "@ABS@" << 2;
     QTest::newRow("included from") << "In file included from main.cpp:3:" << "" << 0;
     QTest::newRow("missing file") << "gone.cpp:3: error: x" << "" << 0;
+    QTest::newRow("linker") << "/usr/bin/ld: main.o: in function `main':" << "" << 0;
+    QTest::newRow("shell") << "/bin/sh: 1: make: not found" << "" << 0;
+    QTest::newRow("a folder") << "src:2: error: x" << "" << 0;
+    QTest::newRow("a named pipe") << "pipe:2: error: x" << "" << 0;
 }
 
 // Double-clicking a message opens its file at the line it names.
@@ -336,6 +430,7 @@ void TestProject::jumpToMessage()
     project.write("main.cpp", "#include <cstdio>\n\nint main()\n{ return x; }\n");
     QDir(project.folder).mkdir("src");
     project.write("src/util.cpp", "int a;\nint b;\n");
+    QCOMPARE(::mkfifo(QFile::encodeName(project.folder + "/pipe").constData(), 0600), 0);
     project.write("my proj.pro", "");
     writeFile(project.folder + "/lupdate.sh", "cat >&2 <<'END'\n" + message.toUtf8() + "\nEND\n");
     s.runAndWait("lupdateAct");

@@ -66,6 +66,8 @@ private slots:
     void writeConfiguration();
     void writePreferences_data();
     void writePreferences();
+    void lineBreaksStayOut_data();
+    void lineBreaksStayOut();
     void translatedHeaders();
     void writeReplacesWholeFile();
     void unwritablePlaces_data();
@@ -202,6 +204,33 @@ void TestSettingsFile::writePreferences()
     QCOMPARE(preferencesFileBytes(preferences), bytes);
     QCOMPARE(bytes.count("\r\n"), 10);
     QVERIFY(readBytes(bytes, readPreferencesFile) == preferences);
+}
+
+void TestSettingsFile::lineBreaksStayOut_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("LF at the end") << "/usr/lib/qt6\n" << "/usr/lib/qt6";
+    QTest::newRow("CR LF at the end") << "/usr/lib/qt6\r\n" << "/usr/lib/qt6";
+    QTest::newRow("lone CR") << "/usr/lib/qt6\r" << "/usr/lib/qt6";
+    QTest::newRow("breaks inside") << "/home/ana\n/projects\r\n" << "/home/ana/projects";
+}
+
+// Every field of both files, whatever was pasted into it, stays on its line.
+void TestSettingsFile::lineBreaksStayOut()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+    const QByteArray cfg = configurationFileBytes({pasted, pasted, pasted, pasted}, pasted);
+    QCOMPARE(cfg.count('\n'), 7);
+    QCOMPARE(cfg.count('\r'), 7);
+    QCOMPARE(readBytes(cfg, readConfigurationFile), (Configuration{kept, kept, kept, kept}));
+    QVERIFY(cfg.endsWith(kept.toLocal8Bit() + "\r\n"));
+
+    const QByteArray prf = preferencesFileBytes({pasted, false, false});
+    QCOMPARE(prf.count('\n'), 10);
+    QCOMPARE(prf.count('\r'), 10);
+    QVERIFY(readBytes(prf, readPreferencesFile) == (Preferences{kept, false, false}));
 }
 
 void TestSettingsFile::translatedHeaders()

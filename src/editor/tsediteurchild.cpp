@@ -51,6 +51,12 @@ void TsEditeurChild::newDocument()
 
 bool TsEditeurChild::loadDocument(const QString &fileName)
 {
+    // A named pipe or a device would block the read, and a folder has no text.
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile()) {
+        QMessageBox::warning(this, tr("MDI"), tr("Cannot read file %1:\n%2.").arg(fileName, tr("not a regular file")));
+        return false;
+    }
     QFile file(fileName);
     QByteArray bytes;
     bool read = file.open(QIODevice::ReadOnly);
@@ -164,7 +170,10 @@ void TsEditeurChild::keyPressEvent(QKeyEvent *event)
     QTextEdit::keyPressEvent(event);
     if (event->key() == Qt::Key_Insert)
         emit insertKeyPressed();
-    else if (event->key() == Qt::Key_Return)
+    // Return and Shift+Return break the line; Ctrl+Return and the like insert nothing.
+    else if (event->key() == Qt::Key_Return
+             && (event->matches(QKeySequence::InsertParagraphSeparator)
+                 || event->matches(QKeySequence::InsertLineSeparator)))
         emit enterKeyPressed();
 }
 

@@ -17,10 +17,17 @@ bool parseMessageLine(const QString &text, MessageLocation *location)
     const qsizetype colon = text.indexOf(QLatin1Char(':'), startsWithDrive(text) ? 2 : 0);
     if (colon <= 0)
         return false;
+    qsizetype end = colon + 1;
+    while (end < text.size() && text.at(end) >= QLatin1Char('0') && text.at(end) <= QLatin1Char('9'))
+        ++end;
+    if (end == colon + 1 || end >= text.size() || text.at(end) != QLatin1Char(':'))
+        return false;
+    bool isNumber = false;
+    const int line = QStringView(text).mid(colon + 1, end - colon - 1).toInt(&isNumber);
+    if (!isNumber || line < 1)
+        return false;
     location->fileName = text.left(colon);
-    const qsizetype next = text.indexOf(QLatin1Char(':'), colon + 1);
-    const QString number = text.mid(colon + 1, next < 0 ? -1 : next - colon - 1);
-    location->line = number.toInt(); // 0 when it is not a number
+    location->line = line;
     return true;
 }
 

@@ -5,17 +5,19 @@
 struct Platform;
 
 // Where a compiler message points: the file name as the line gives it and the
-// line number (0 when the text after the file name is not a number).
+// line number, from 1.
 struct MessageLocation
 {
     QString fileName;
     int line = 0;
 };
 
-// Reads "file:line: ..." from one line of the messages window. The file name is
-// the text before the first colon, except that a drive letter's colon ("C:/",
-// "C:\") belongs to the name. A line without a colon, or one that starts with
-// the colon, points nowhere.
+// Reads "file:line:..." from one line of the messages window, the form of the
+// compiler's messages: a name, a colon, digits and a colon, with no blank in
+// between. The name is the text before the first colon, except that a drive
+// letter's colon ("C:/", "C:\") belongs to it. Anything else points nowhere:
+// linker and shell lines ("/usr/bin/ld: main.o: ...", "/bin/sh: 1: make: not
+// found") name a program, not a place in a source.
 bool parseMessageLine(const QString &text, MessageLocation *location);
 
 // The file a message names: an absolute name as it stands, a relative one in

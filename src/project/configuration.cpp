@@ -31,7 +31,6 @@ bool TessalyWindow::readConfiguration()
 
 void TessalyWindow::setConfiguration(const Configuration &configuration)
 {
-    const Platform &platform = Platform::native();
     qtVersion = configuration.qtVersion;
     qtDir = configuration.qtDir;
     qtBinDir = platform.binFolder(qtDir);
@@ -42,7 +41,6 @@ void TessalyWindow::setConfiguration(const Configuration &configuration)
 
 void TessalyWindow::buildEnvironment()
 {
-    const Platform &platform = Platform::native();
     const BuildEnvironment environment =
         assembleEnvironment(platform, QProcess::systemEnvironment(), {qtVersion, qtDir, qmakeSpec, mingwDir},
                             QThread::idealThreadCount());
@@ -86,8 +84,8 @@ void TessalyWindow::configureTessaly()
     if (dialog.exec() != QDialog::Accepted)
         return;
 
-    setConfiguration({form.lineEditVersionQt->text(), form.lineEditQTDIR->text(), form.lineEditQMAKESPEC->text(),
-                      form.lineEditPathMinGW->text()});
+    setConfiguration({singleLine(form.lineEditVersionQt->text()), singleLine(form.lineEditQTDIR->text()),
+                      singleLine(form.lineEditQMAKESPEC->text()), singleLine(form.lineEditPathMinGW->text())});
     // Drops the project suffix that choosing a project folder adds.
     dockMessages->setWindowTitle(dockTitle + qtVersion);
 
@@ -98,4 +96,9 @@ void TessalyWindow::configureTessaly()
         return;
     }
     buildEnvironment();
+    // The notice that asked for this configuration no longer holds.
+    if (configureNoticeShown) {
+        clearMessages();
+        configureNoticeShown = false;
+    }
 }

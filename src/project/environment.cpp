@@ -79,10 +79,14 @@ BuildEnvironment assembleEnvironment(const Platform &platform, const QStringList
                 addition += sep + folder;
         // Each PATH entry is written PATH=value: one that had no "=" gets one,
         // or the folders would become part of its name.
+        // An empty PATH gets no empty first folder, which would stand for the
+        // current folder and make the project folder's files win over the tools.
         if (!addition.isEmpty()) {
             for (QString &entry : result.variables)
-                if (platform.sameName(Platform::variableName(entry), pathName))
-                    entry = pathName + QLatin1Char('=') + entry.mid(pathName.size() + 1) + addition;
+                if (platform.sameName(Platform::variableName(entry), pathName)) {
+                    const QString value = entry.mid(pathName.size() + 1);
+                    entry = pathName + QLatin1Char('=') + (value.isEmpty() ? addition.mid(sep.size()) : value + addition);
+                }
         }
     }
 

@@ -1,5 +1,8 @@
 #include "project/platform.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 Platform Platform::windows()
 {
     Platform p;
@@ -75,6 +78,17 @@ QString Platform::executable(const QString &projectDir, const QString &projectNa
     // qmake puts a Windows build in release\ and a Unix one beside the sources.
     const QString folder = isWindows ? projectDir + separator + QLatin1String("release") : projectDir;
     return folder + separator + projectName + executableSuffix;
+}
+
+bool Platform::isBuiltProgram(const QString &path) const
+{
+    if (isWindows)
+        return QFile::exists(path);
+    const QFileInfo info(path);
+    if (!info.isFile() || info.isSymLink() || !info.isExecutable())
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(4) == "\x7f" "ELF";
 }
 
 QString Platform::qtTool(const QString &qtBinDir, const QString &name) const

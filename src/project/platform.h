@@ -47,6 +47,10 @@ struct Platform
     QString buildScript(const QString &qtBinDir) const;
     // The executable that Build makes in the project folder.
     QString executable(const QString &projectDir, const QString &projectName) const;
+    // Whether the file at `path` is a program a build made, which Build may
+    // remove: on Unix a regular, executable file in the ELF format; on Windows
+    // any file there, since it sits in the build's own release folder.
+    bool isBuiltProgram(const QString &path) const;
     // Command-line tools of Qt (qmake, lupdate), named without a suffix as the
     // command strings give them.
     QString qtTool(const QString &qtBinDir, const QString &name) const;

@@ -38,7 +38,7 @@ void TessalyWindow::preferencesTessaly()
     if (dialog.exec() != QDialog::Accepted)
         return;
 
-    workingDir = form.lineEditDirProjects->text();
+    workingDir = singleLine(form.lineEditDirProjects->text());
     showMsgWinAtStart = form.cbShowMsgWinAtStart->isChecked();
     saveBeforeBuilding = form.cbSaveBeforeBuilding->isChecked();
 

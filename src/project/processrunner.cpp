@@ -2,17 +2,12 @@
 
 #include "project/compilermessage.h"
 #include "project/platform.h"
-#include "project/tooloutput.h"
+#include "project/messageswindow.h"
 #include "editor/tsediteurchild.h"
 
 #include <QAction>
 #include <QDockWidget>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QScrollBar>
-#include <QTextBlock>
-#include <QTextEdit>
-#include <QTimer>
 
 #ifdef Q_OS_UNIX
 #include <signal.h>
@@ -41,9 +36,8 @@ void TessalyWindow::startProcess(const QString &program, const QStringList &argu
     // One command at a time: a command given meanwhile is not started.
     if (process->state() != QProcess::NotRunning)
         return;
-    const QStringConverter::Encoding encoding = Platform::native().toolOutput;
-    stdoutDecoder = QStringDecoder(encoding);
-    stderrDecoder = QStringDecoder(encoding);
+    textMessages->startOutput(platform.toolOutput);
+    startedProgram = program;
     process->start(program, arguments, QIODevice::ReadWrite);
 }
 
@@ -71,69 +65,14 @@ void TessalyWindow::showMessagesWindow()
         toggleMessagesAct->trigger();
 }
 
-// Each piece is a paragraph of its own at the end, added as plain text so that
-// a tool's output is never read as markup. Pieces wait their turn in a queue:
-// a tool that floods its output is shown a slice of lines at a time, with the
-// event loop turning in between, so the window keeps repainting and answering.
 void TessalyWindow::appendMessage(const QString &text, const QColor &colour)
 {
-    pendingMessages.append({text, colour});
-    if (pendingMessages.size() == 1)
-        showPendingMessages();
-}
-
-void TessalyWindow::showPendingMessages()
-{
-    constexpr int linesPerSlice = 50;
-    constexpr qint64 millisecondsPerTurn = 10;
-    QElapsedTimer spent;
-    spent.start();
-    while (!pendingMessages.isEmpty()) {
-        if (spent.elapsed() >= millisecondsPerTurn) {
-            QTimer::singleShot(0, this, &TessalyWindow::showPendingMessages);
-            return;
-        }
-        // A slice ends at a line end, which becomes the paragraph break it
-        // would have been inside the whole piece.
-        const PendingMessage &message = pendingMessages.first();
-        const qsizetype start = message.shown;
-        qsizetype end = start - 1;
-        for (int line = 0; line < linesPerSlice && end < message.text.size(); ++line) {
-            end = message.text.indexOf(QLatin1Char('\n'), end + 1);
-            if (end < 0)
-                end = message.text.size();
-        }
-        const bool last = end >= message.text.size();
-        showParagraph(message.text.mid(start, end - start), message.colour, start > 0);
-        if (last)
-            pendingMessages.removeFirst();
-        else
-            pendingMessages.first().shown = end + 1;
-    }
-}
-
-// `continued` is the rest of a piece after a line end, a paragraph of its own
-// even at the top of an empty window.
-void TessalyWindow::showParagraph(const QString &text, const QColor &colour, bool continued)
-{
-    QScrollBar *scrollBar = textMessages->verticalScrollBar();
-    const bool atBottom = scrollBar->value() == scrollBar->maximum();
-    QTextDocument *document = textMessages->document();
-    QTextCursor cursor(document);
-    cursor.movePosition(QTextCursor::End);
-    if (continued || !document->isEmpty())
-        cursor.insertBlock();
-    QTextCharFormat format;
-    format.setForeground(colour);
-    cursor.insertText(text, format);
-    if (atBottom)
-        scrollBar->setValue(scrollBar->maximum());
+    textMessages->appendMessage(text, colour);
 }
 
 void TessalyWindow::clearMessages()
 {
-    pendingMessages.clear();
-    textMessages->clear();
+    textMessages->clearMessages();
 }
 
 void TessalyWindow::appendProjectBlock()
@@ -151,21 +90,22 @@ void TessalyWindow::clearMsgWin()
 
 void TessalyWindow::writeStdout()
 {
-    appendMessage(toolOutputText(stdoutDecoder, process->readAllStandardOutput()), Qt::black);
+    textMessages->addOutput(QProcess::StandardOutput, process->readAllStandardOutput());
 }
 
 void TessalyWindow::writeStderr()
 {
-    appendMessage(toolOutputText(stderrDecoder, process->readAllStandardError()), Qt::red);
+    textMessages->addOutput(QProcess::StandardError, process->readAllStandardError());
 }
 
 void TessalyWindow::processInfo()
 {
-    appendMessage(tr("\nStarting : ") + commandText, Qt::blue);
+    textMessages->appendCommandStart(tr("\nStarting : ") + commandText, Qt::blue);
 }
 
 void TessalyWindow::processInfoBis(int exitCode, QProcess::ExitStatus exitStatus)
 {
+    textMessages->finishOutput();
     const QString status = exitStatus == QProcess::CrashExit ? tr("crashed exit") : tr("normal exit");
     appendMessage(tr("Process finished - exit code = ") + QString::number(exitCode) + tr(" - exit status = ") + status,
                   Qt::blue);
@@ -182,7 +122,9 @@ void TessalyWindow::processFailed(QProcess::ProcessError error)
         return;
     runAfterBuild = false;
     makefilesAfterProcess = false;
-    appendMessage(tr("Cannot start %1: %2").arg(process->program(), process->errorString()), Qt::red);
+    // With no program at all (no COMSPEC), QProcess still names the one it ran before.
+    const QString program = startedProgram.isEmpty() && platform.isWindows ? QStringLiteral("%COMSPEC%") : startedProgram;
+    appendMessage(tr("Cannot start %1: %2").arg(program, process->errorString()), Qt::red);
 }
 
 void TessalyWindow::retrouveErreur(bool selection)
@@ -194,8 +136,9 @@ void TessalyWindow::retrouveErreur(bool selection)
     MessageLocation location;
     if (!parseMessageLine(cursor.selectedText(), &location))
         return;
-    const QString path = messageFilePath(Platform::native(), projectDir, location.fileName);
-    if (!QFileInfo::exists(path))
+    const QString path = messageFilePath(platform, projectDir, location.fileName);
+    // Only a source: a folder, a device or a named pipe would hang or fail the editor.
+    if (!QFileInfo(path).isFile())
         return;
     openFile(path);
     if (TsEditeurChild *child = activeMdiChild())

@@ -30,7 +30,7 @@ bool needsWidgetsModule(const QString &qtVersion)
 
 QString TessalyWindow::projectFilePath() const
 {
-    return projectDir + Platform::native().separator + projectName + QLatin1String(".pro");
+    return projectDir + platform.separator + projectName + QLatin1String(".pro");
 }
 
 void TessalyWindow::warnNoProject()
@@ -62,7 +62,7 @@ void TessalyWindow::dirProject()
         return;
 
     clearMessages();
-    projectDir = Platform::native().nativeFolder(chosen);
+    projectDir = platform.nativeFolder(chosen);
     process->setWorkingDirectory(projectDir);
     projectName = QDir(chosen).dirName();
     lastDir = projectDir;
@@ -92,7 +92,7 @@ void TessalyWindow::createProjectFile()
     QStringList arguments{QStringLiteral("-project")};
     if (needsWidgetsModule(qtVersion))
         arguments << QStringLiteral("QT += widgets");
-    startProcess(Platform::native().qtTool(qtBinDir, QStringLiteral("qmake")), arguments);
+    startProcess(platform.qtTool(qtBinDir, QStringLiteral("qmake")), arguments);
     activateWindow();
 }
 
@@ -106,9 +106,9 @@ void TessalyWindow::makeMakeFiles()
 {
     makefilesAfterProcess = false;
     showMessagesWindow();
-    const QString &sep = Platform::native().separator;
+    const QString &sep = platform.separator;
     commandText = tr("Creation of the file ") + projectDir + sep + QLatin1String("Makefile");
-    startProcess(Platform::native().qtTool(qtBinDir, QStringLiteral("qmake")), {});
+    startProcess(platform.qtTool(qtBinDir, QStringLiteral("qmake")), {});
     activateWindow();
 }
 
@@ -119,11 +119,7 @@ void TessalyWindow::buildProject()
         runAfterBuild = false;
         return;
     }
-    const Platform &platform = Platform::native();
     const QString executable = platform.executable(projectDir, projectName);
-    // Gone before the build starts, so that a failed build leaves nothing old to run.
-    if (QFile::exists(executable))
-        QFile::remove(executable);
 
     if (saveBeforeBuilding) {
         for (QMdiSubWindow *window : workspace->subWindowList(QMdiArea::CreationOrder)) {
@@ -141,6 +137,12 @@ void TessalyWindow::buildProject()
         return;
     }
 
+    // Gone before the build starts, so that a failed build leaves nothing old
+    // to run; only a program that a build made, never a file of the user's
+    // that happens to bear the project's name.
+    if (platform.isBuiltProgram(executable))
+        QFile::remove(executable);
+
     showMessagesWindow();
     commandText = tr("Building the project ") + projectName + tr(" - Creating the project exe file ") + executable;
     startProcess(platform.buildProgram(comspec), platform.buildArguments(qtBinDir));
@@ -156,7 +158,7 @@ void TessalyWindow::runProject()
 void TessalyWindow::runRun()
 {
     runAfterBuild = false;
-    const QString executable = Platform::native().executable(projectDir, projectName);
+    const QString executable = platform.executable(projectDir, projectName);
     if (QFile::exists(executable))
         QProcess::startDetached(executable, {});
     else

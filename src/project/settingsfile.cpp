@@ -16,6 +16,14 @@ QStringList readSettingsLines(QIODevice &device, int count)
     return lines;
 }
 
+QString singleLine(const QString &value)
+{
+    QString line = value;
+    line.remove(QLatin1Char('\r'));
+    line.remove(QLatin1Char('\n'));
+    return line;
+}
+
 bool Configuration::isEmpty() const
 {
     return qtVersion.isEmpty() && qtDir.isEmpty() && qmakeSpec.isEmpty() && mingwDir.isEmpty();
@@ -31,7 +39,7 @@ static QByteArray crLfLines(const QString &header, const QStringList &values)
 {
     QByteArray bytes = header.toLocal8Bit();
     for (const QString &value : values)
-        bytes += value.toLocal8Bit() + "\r\n";
+        bytes += singleLine(value).toLocal8Bit() + "\r\n";
     return bytes;
 }
 

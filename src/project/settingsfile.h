@@ -12,6 +12,10 @@ class QIODevice;
 // is in the system's local 8-bit encoding.
 QStringList readSettingsLines(QIODevice &device, int count);
 
+// A value as it may stand on one line of the files: a line break pasted into
+// a field would push every later value down a line, so CR and LF are dropped.
+QString singleLine(const QString &value);
+
 // The four values of the Configure dialog, as typed.
 struct Configuration
 {

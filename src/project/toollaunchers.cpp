@@ -8,7 +8,7 @@
 // The program runs on its own and outlives Tessaly.
 void TessalyWindow::startQtProgram(const QString &name)
 {
-    QProcess::startDetached(Platform::native().qtProgram(qtBinDir, name), {});
+    QProcess::startDetached(platform.qtProgram(qtBinDir, name), {});
 }
 
 void TessalyWindow::launchQtAssistant()
@@ -32,7 +32,7 @@ void TessalyWindow::launchQtLUpdate()
         return;
     showMessagesWindow();
     commandText = tr("Generating or Updating translation files for ") + projectName;
-    startProcess(Platform::native().qtTool(qtBinDir, QStringLiteral("lupdate")),
+    startProcess(platform.qtTool(qtBinDir, QStringLiteral("lupdate")),
                  {QStringLiteral("-verbose"), projectFilePath()});
     activateWindow();
 }

@@ -1,5 +1,6 @@
 #include "project/wholefile.h"
 
+#include <QCoreApplication>
 #include <QSaveFile>
 
 bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *errorString)
@@ -7,13 +8,25 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error
     QSaveFile file(path);
     // Unbuffered, so that a short write (a full disk) shows in write()'s count:
     // through the buffer, commit() would not see it and would keep a cut file.
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    if (written && file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        written = false;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (errorString)
+            *errorString = file.errorString();
+        return false;
     }
-    written = written && file.commit();
-    if (!written && errorString)
-        *errorString = file.errorString();
-    return written;
+    if (file.write(bytes) != bytes.size()) {
+        // The system's reason, taken before cancelling replaces it with its own.
+        if (errorString)
+            *errorString = file.error() != QFileDevice::NoError
+                               ? file.errorString()
+                               : QCoreApplication::translate("TessalyWindow", "only part of the file could be written");
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    if (!file.commit()) {
+        if (errorString)
+            *errorString = file.errorString();
+        return false;
+    }
+    return true;
 }

@@ -73,7 +73,7 @@ void TessalyWindow::createActions()
     connect(closeAct, &QAction::triggered, workspace, &QMdiArea::closeActiveSubWindow);
 
     closeAllAct = newAction("closeAllAct", none, tr("Close &All"), none, tr("Close all the windows"));
-    connect(closeAllAct, &QAction::triggered, workspace, &QMdiArea::closeAllSubWindows);
+    connect(closeAllAct, &QAction::triggered, this, &TessalyWindow::closeAllDocuments);
 
     tileAct = newAction("tileAct", none, tr("&Tile"), none, tr("Tile the windows"));
     connect(tileAct, &QAction::triggered, workspace, &QMdiArea::tileSubWindows);

@@ -1,6 +1,6 @@
 #include "shell/tessalywindow.h"
 
-#include "project/platform.h"
+#include "project/messageswindow.h"
 #include "shell/version.h"
 
 #include <QAction>
@@ -14,7 +14,8 @@
 #include <QTextEdit>
 #include <QToolBar>
 
-TessalyWindow::TessalyWindow(QString appDirectory, QString fileName)
+TessalyWindow::TessalyWindow(QString appDirectory, QString fileName, Platform platformOfCommands)
+    : platform(std::move(platformOfCommands))
 {
     workspace = new QMdiArea;
     setCentralWidget(workspace);
@@ -25,7 +26,7 @@ TessalyWindow::TessalyWindow(QString appDirectory, QString fileName)
         workspace->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(window));
     });
 
-    const QString &sep = Platform::native().separator;
+    const QString &sep = platform.separator;
     appDir = appDirectory;
     helpDir = appDir + QLatin1String("/AideTessaly");
 
@@ -49,6 +50,8 @@ TessalyWindow::TessalyWindow(QString appDirectory, QString fileName)
     projectToolBar->setObjectName(QStringLiteral("projectToolBar"));
 
     createActions();
+    // The Window menu is filled only when it opens; its keys work before that too.
+    addActions({closeAct, nextAct, previousAct});
     createMenus();
     createToolBars();
     createStatusBar();
@@ -83,6 +86,7 @@ TessalyWindow::TessalyWindow(QString appDirectory, QString fileName)
         const QString notice = tr("To use the Project commands, first execute the Tools/Configure Tessaly ")
                              + tr("command\nin order to define the Qt Version and some environment variables");
         appendMessage(notice, Qt::red);
+        configureNoticeShown = true;
         dockMessages->setVisible(true);
     }
 
@@ -107,12 +111,8 @@ void TessalyWindow::createDockWindows()
     dockMessages->setAllowedAreas(Qt::BottomDockWidgetArea);
     dockMessages->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
                               | QDockWidget::DockWidgetFloatable);
-    textMessages = new QTextEdit(dockMessages);
+    textMessages = new MessagesWindow(dockMessages);
     textMessages->setObjectName(QStringLiteral("textMessages"));
-    textMessages->setReadOnly(true);
-    // Nothing typed here to undo: keeping every tool line on an undo stack
-    // would only cost memory and time.
-    textMessages->setUndoRedoEnabled(false);
     dockMessages->setWidget(textMessages);
     addDockWidget(Qt::BottomDockWidgetArea, dockMessages);
     if (!showMsgWinAtStart)
@@ -126,9 +126,8 @@ void TessalyWindow::createStatusBar()
 
 void TessalyWindow::closeEvent(QCloseEvent *event)
 {
-    workspace->closeAllSubWindows();
     // A document whose owner answered Cancel keeps the window open.
-    if (!workspace->subWindowList().isEmpty()) {
+    if (!closeAllDocuments()) {
         event->ignore();
         return;
     }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "project/platform.h"
+
 #include <QColor>
 #include <QList>
 #include <QMainWindow>
 #include <QProcess>
 #include <QString>
-#include <QStringDecoder>
 
 class QAction;
 class QCloseEvent;
@@ -14,8 +15,8 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class QSignalMapper;
-class QTextEdit;
 class QToolBar;
+class MessagesWindow;
 class TsEditeurChild;
 struct Configuration;
 
@@ -27,7 +28,9 @@ class TessalyWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    TessalyWindow(QString appDir, QString fileName);
+    // `platform` decides the operating system's part of every command; tests
+    // pass the Windows instance to run those paths here.
+    TessalyWindow(QString appDir, QString fileName, Platform platform = Platform::native());
     ~TessalyWindow() override;
 
 signals:
@@ -102,14 +105,15 @@ private:
     TsEditeurChild *activeMdiChild() const;
     TsEditeurChild *findMdiChild(const QString &fileName) const;
     void openFile(const QString &fileName);
+    // Closes the documents one at a time; false, with the rest left open, as
+    // soon as one of them refuses (its owner answered Cancel).
+    bool closeAllDocuments();
     void loadMdiChild(const QString &fileName);
     void setUpProcess();
     void startProcess(const QString &program, const QStringList &arguments);
     void stopProcess();
     void showMessagesWindow();
     void appendMessage(const QString &text, const QColor &colour);
-    void showPendingMessages();
-    void showParagraph(const QString &text, const QColor &colour, bool continued);
     void clearMessages();
     void appendProjectBlock();
     QString projectFilePath() const;
@@ -120,21 +124,14 @@ private:
     QAction *newAction(const char *name, const QString &icon, const QString &text,
                        const QString &shortcut, const QString &statusTip);
 
+    const Platform platform;
     QMdiArea *workspace = nullptr;
     QSignalMapper *windowMapper = nullptr;
     QDockWidget *dockMessages = nullptr;
-    QTextEdit *textMessages = nullptr;
+    MessagesWindow *textMessages = nullptr;
     const char *encodingName = nullptr;
     QProcess *process = nullptr;
-    QStringDecoder stdoutDecoder;
-    QStringDecoder stderrDecoder;
-    struct PendingMessage
-    {
-        QString text;
-        QColor colour;
-        qsizetype shown = 0; // characters already in the window
-    };
-    QList<PendingMessage> pendingMessages;
+    QString startedProgram; // as given to the process, which may not have taken it
     QString appDir;
     QString helpDir;
     QString lastDir;
@@ -157,6 +154,7 @@ private:
     bool saveBeforeBuilding = true;
     bool runAfterBuild = false;
     bool makefilesAfterProcess = false;
+    bool configureNoticeShown = false; // the messages window asks for a configuration
 
     QMenu *fileMenu = nullptr;
     QMenu *editMenu = nullptr;

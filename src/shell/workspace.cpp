@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -48,7 +49,14 @@ TsEditeurChild *TessalyWindow::createMdiChild()
 {
     auto *child = new TsEditeurChild(encodingName);
     child->setWindowIcon(QIcon(QStringLiteral(":/images/tessaly.png")));
-    workspace->addSubWindow(child);
+    QMdiSubWindow *frame = workspace->addSubWindow(child);
+    // The frame's own menu closes on Ctrl+F4 too; two actions on one key would
+    // make the key do nothing at all, so the Window menu's Close keeps it.
+    for (QAction *action : frame->systemMenu()->actions()) {
+        QList<QKeySequence> keys = action->shortcuts();
+        if (keys.removeAll(closeAct->shortcut()) > 0)
+            action->setShortcuts(keys);
+    }
 
     connect(child, &QTextEdit::undoAvailable, undoAct, &QAction::setEnabled);
     connect(child, &QTextEdit::redoAvailable, redoAct, &QAction::setEnabled);
@@ -60,7 +68,8 @@ TsEditeurChild *TessalyWindow::createMdiChild()
     positionLabel->setText(tr(" Line : 1 - Col : 1 "));
     modeLabel->setText(tr(" INS "));
 
-    child->setTabStopDistance(int(child->tabStopDistance()) / 10 * 3);
+    // A tab stop every three characters of the editor's font.
+    child->setTabStopDistance(3 * QFontMetricsF(child->font()).horizontalAdvance(QLatin1Char(' ')));
     return child;
 }
 
@@ -101,6 +110,14 @@ void TessalyWindow::openFile(const QString &fileName)
     if (projectDir.isEmpty())
         lastDir = QFileInfo(fileName).absolutePath();
     loadMdiChild(fileName);
+}
+
+bool TessalyWindow::closeAllDocuments()
+{
+    for (QMdiSubWindow *window : workspace->subWindowList(QMdiArea::CreationOrder))
+        if (!window->close())
+            return false;
+    return true;
 }
 
 void TessalyWindow::newFile()
@@ -181,6 +198,10 @@ void TessalyWindow::updateMenus()
     if (hasChild) {
         numLineNumCol();
         modeLabel->setText(child->overwriteMode() ? tr(" RWR ") : tr(" INS "));
+    } else if (positionLabel) {
+        // With no document left there is no position or typing mode to show.
+        positionLabel->setText(QString(16, QLatin1Char(' ')));
+        modeLabel->setText(QString(5, QLatin1Char(' ')));
     }
 }
 

@@ -1,0 +1,123 @@
+#include "project/messageswindow.h"
+
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+
+MessagesWindow::MessagesWindow(QWidget *parent) : QTextEdit(parent)
+{
+    setReadOnly(true);
+    // Nothing typed here to undo: keeping every tool line on an undo stack
+    // would only cost memory and time.
+    setUndoRedoEnabled(false);
+    quiet.setSingleShot(true);
+    quiet.setInterval(300);
+    connect(&quiet, &QTimer::timeout, this, &MessagesWindow::showUnfinishedLines);
+}
+
+void MessagesWindow::appendMessage(const QString &text, const QColor &colour)
+{
+    queue({text, colour});
+}
+
+void MessagesWindow::appendCommandStart(const QString &text, const QColor &colour)
+{
+    queue({text, colour, true});
+}
+
+void MessagesWindow::clearMessages()
+{
+    pending.clear();
+    quiet.stop();
+    (void)stdoutLines.rest();
+    (void)stderrLines.rest();
+    clear();
+}
+
+void MessagesWindow::startOutput(QStringConverter::Encoding encoding)
+{
+    stdoutLines = ToolOutputLines(encoding);
+    stderrLines = ToolOutputLines(encoding);
+}
+
+void MessagesWindow::addOutput(QProcess::ProcessChannel channel, const QByteArray &piece)
+{
+    const bool isError = channel == QProcess::StandardError;
+    const QString lines = (isError ? stderrLines : stdoutLines).take(piece);
+    if (!lines.isNull())
+        appendMessage(lines, isError ? QColor(Qt::red) : QColor(Qt::black));
+    if (stdoutLines.hasRest() || stderrLines.hasRest())
+        quiet.start();
+    else
+        quiet.stop();
+}
+
+void MessagesWindow::finishOutput()
+{
+    quiet.stop();
+    showUnfinishedLines();
+}
+
+void MessagesWindow::showUnfinishedLines()
+{
+    if (stdoutLines.hasRest())
+        appendMessage(stdoutLines.rest(), Qt::black);
+    if (stderrLines.hasRest())
+        appendMessage(stderrLines.rest(), Qt::red);
+}
+
+void MessagesWindow::queue(Pending message)
+{
+    pending.append(std::move(message));
+    if (pending.size() == 1)
+        showPending();
+}
+
+// Each message is shown in slices of lines; a slice ends at a line end, which
+// becomes the paragraph break it would have been inside the whole text.
+void MessagesWindow::showPending()
+{
+    constexpr int linesPerSlice = 50;
+    constexpr qint64 millisecondsPerTurn = 10;
+    QElapsedTimer spent;
+    spent.start();
+    while (!pending.isEmpty()) {
+        if (spent.elapsed() >= millisecondsPerTurn) {
+            QTimer::singleShot(0, this, &MessagesWindow::showPending);
+            return;
+        }
+        Pending &message = pending.first();
+        const qsizetype start = message.shown;
+        qsizetype end = start - 1;
+        for (int line = 0; line < linesPerSlice && end < message.text.size(); ++line) {
+            end = message.text.indexOf(QLatin1Char('\n'), end + 1);
+            if (end < 0)
+                end = message.text.size();
+        }
+        const bool last = end >= message.text.size();
+        showParagraph(message.text.mid(start, end - start), message.colour, start > 0,
+                      message.bringIntoView && start == 0);
+        if (last)
+            pending.removeFirst();
+        else
+            message.shown = end + 1;
+    }
+}
+
+// `continued` is the rest of a message after a line end, a paragraph of its own
+// even at the top of an empty window.
+void MessagesWindow::showParagraph(const QString &text, const QColor &colour, bool continued, bool bringIntoView)
+{
+    QScrollBar *scrollBar = verticalScrollBar();
+    const bool atBottom = scrollBar->value() == scrollBar->maximum();
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    if (continued || !document()->isEmpty())
+        cursor.insertBlock();
+    QTextCharFormat format;
+    format.setForeground(colour);
+    cursor.insertText(text, format);
+    if (atBottom || bringIntoView)
+        scrollBar->setValue(scrollBar->maximum());
+}
