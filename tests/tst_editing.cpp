@@ -20,6 +20,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 class TestEditing : public QObject
 {
     Q_OBJECT
@@ -36,6 +38,12 @@ private slots:
     void unreadableFileIsReported();
     void askToSave_data();
     void askToSave();
+    void cancelStopsClosing_data();
+    void cancelStopsClosing();
+    void nonRegularFilesAreRefused_data();
+    void nonRegularFilesAreRefused();
+    void windowKeysWork();
+    void tabsAdvanceToTheNextStop();
     void openingAnOpenFileActivatesIt();
     void openDialogStartFolder();
     void enabledStatesFollowTheActiveChild();
@@ -290,6 +298,122 @@ void TestEditing::unreadableFileIsReported()
     QCOMPARE(session.label("positionLabel").trimmed(), QString());
     QCOMPARE(session.label("modeLabel").trimmed(), QString());
     QVERIFY(!session.action("saveAct")->isEnabled());
+}
+
+void TestEditing::cancelStopsClosing_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Close All") << "closeAllAct";
+    QTest::newRow("Exit") << "exitAct";
+    QTest::newRow("closing the window") << "";
+}
+
+// Cancel on the first of three modified documents: no other box, nothing closes.
+void TestEditing::cancelStopsClosing()
+{
+    QFETCH(QString, command);
+    Session session;
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClicks(session.newDocument(), QStringLiteral("edited"));
+
+    ModalHelper boxes;
+    // Were the others to ask too, they would be answered No and dropped.
+    for (const char *answer : {"Cancel", "No", "No"})
+        boxes.answer(QString::fromLatin1(answer));
+    if (command.isEmpty())
+        QVERIFY(!session.window->close());
+    else
+        session.action(command.toLatin1().constData())->trigger();
+
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(session.children().size(), 3);
+    for (TsEditeurChild *child : session.children())
+        QCOMPARE(child->documentText(), QStringLiteral("edited"));
+    QVERIFY(session.window->isVisible());
+}
+
+void TestEditing::nonRegularFilesAreRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("atStartUp");
+    QTest::newRow("named pipe, start-up") << "pipe" << true;
+    QTest::newRow("named pipe, Open") << "pipe" << false;
+    QTest::newRow("folder, start-up") << "folder" << true;
+    QTest::newRow("device, Open") << "device" << false;
+}
+
+// Nothing but a regular file is read: a named pipe would block for good.
+void TestEditing::nonRegularFilesAreRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, atStartUp);
+    QTemporaryDir dir;
+    QString path = dir.filePath(kind);
+    if (kind == QLatin1String("pipe"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(path));
+    else
+        path = QStringLiteral("/dev/zero");
+
+    ModalHelper boxes;
+    std::unique_ptr<Session> session;
+    if (atStartUp) {
+        boxes.answer(QStringLiteral("OK"));
+        session = std::make_unique<Session>(path);
+    } else {
+        session = std::make_unique<Session>();
+        boxes.answer(QString(), ModalHelper::chooseFile(path));
+        boxes.answer(QStringLiteral("OK"));
+        session->action("openAct")->trigger();
+    }
+    QVERIFY(boxes.waitAnswered());
+    QCOMPARE(boxes.seen.last().title, QStringLiteral("MDI"));
+    QCOMPARE(boxes.seen.last().text, "Cannot read file " + path + ":\nnot a regular file.");
+    QTRY_VERIFY(session->area->subWindowList().isEmpty());
+}
+
+// Ctrl+F6, Ctrl+Shift+F6 and Ctrl+F4 from an editor, before and after the
+// Window menu has been opened.
+void TestEditing::windowKeysWork()
+{
+    Session session;
+    QList<TsEditeurChild *> children;
+    for (int i = 0; i < 4; ++i)
+        children << session.newDocument();
+    QMenu *windowMenu = child<QMenu>(*session.window, QStringLiteral("windowMenu"));
+
+    for (bool menuOpened : {false, true}) {
+        if (menuOpened) {
+            windowMenu->popup(QPoint());
+            QVERIFY(QTest::qWaitForWindowExposed(windowMenu));
+            windowMenu->hide();
+        }
+        TsEditeurChild *start = session.active();
+        start->setFocus();
+        QTest::keyClick(start, Qt::Key_F6, Qt::ControlModifier);
+        QVERIFY(session.active() != start);
+        QTest::keyClick(session.active(), Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(session.active(), start);
+        const qsizetype before = session.children().size();
+        QTest::keyClick(start, Qt::Key_F4, Qt::ControlModifier);
+        QTRY_COMPARE(session.children().size(), before - 1);
+    }
+}
+
+// A tab always reaches the next multiple of three columns.
+void TestEditing::tabsAdvanceToTheNextStop()
+{
+    Session session;
+    TsEditeurChild *child = session.newDocument();
+    child->setPlainText(QStringLiteral("ab\tX\nabcX\nabcde\tY\nabcdefY"));
+    const auto x = [&](int block, int column) {
+        QTextCursor cursor(child->document()->findBlockByNumber(block));
+        cursor.setPosition(cursor.position() + column);
+        return child->cursorRect(cursor).left();
+    };
+    QCOMPARE(x(0, 3), x(1, 3));
+    QCOMPARE(x(2, 6), x(3, 6));
 }
 
 void TestEditing::askToSave_data()

@@ -75,10 +75,12 @@ void MessagesWindow::queue(Pending message)
 }
 
 // Each message is shown in slices of lines; a slice ends at a line end, which
-// becomes the paragraph break it would have been inside the whole text.
+// becomes the paragraph break it would have been inside the whole text. A line
+// too long to lay out at once is shown in paragraphs of a bounded length.
 void MessagesWindow::showPending()
 {
     constexpr int linesPerSlice = 50;
+    constexpr qsizetype longestParagraph = 16384;
     constexpr qint64 millisecondsPerTurn = 10;
     QElapsedTimer spent;
     spent.start();
@@ -88,20 +90,29 @@ void MessagesWindow::showPending()
             return;
         }
         Pending &message = pending.first();
+        const QString &text = message.text;
         const qsizetype start = message.shown;
-        qsizetype end = start - 1;
-        for (int line = 0; line < linesPerSlice && end < message.text.size(); ++line) {
-            end = message.text.indexOf(QLatin1Char('\n'), end + 1);
-            if (end < 0)
-                end = message.text.size();
+        qsizetype lineStart = start;
+        qsizetype end = text.size();
+        bool cut = false;
+        for (int line = 1;; ++line) {
+            const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), lineStart);
+            if ((lineEnd < 0 ? text.size() : lineEnd) - lineStart > longestParagraph) {
+                end = lineStart + longestParagraph;
+                cut = true;
+                break;
+            }
+            if (lineEnd < 0 || line == linesPerSlice) {
+                end = lineEnd < 0 ? text.size() : lineEnd;
+                break;
+            }
+            lineStart = lineEnd + 1;
         }
-        const bool last = end >= message.text.size();
-        showParagraph(message.text.mid(start, end - start), message.colour, start > 0,
-                      message.bringIntoView && start == 0);
-        if (last)
+        showParagraph(text.mid(start, end - start), message.colour, start > 0, message.bringIntoView && start == 0);
+        if (end >= text.size())
             pending.removeFirst();
         else
-            message.shown = end + 1;
+            message.shown = cut ? end : end + 1;
     }
 }
 

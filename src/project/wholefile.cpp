@@ -13,7 +13,16 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error
             *errorString = file.errorString();
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
+    // A write cut short (the disk filled up, a size limit was reached) says why
+    // only when the rest is tried again.
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 count = file.write(bytes.constData() + written, bytes.size() - written);
+        if (count <= 0)
+            break;
+        written += count;
+    }
+    if (written != bytes.size()) {
         // The system's reason, taken before cancelling replaces it with its own.
         if (errorString)
             *errorString = file.error() != QFileDevice::NoError
