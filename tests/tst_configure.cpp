@@ -120,6 +120,8 @@ class TestConfigure : public QObject
 private slots:
     void forms_data();
     void forms();
+    void labelsShowTheirTexts_data();
+    void labelsShowTheirTexts();
     void cancelChangesNothing_data();
     void cancelChangesNothing();
     void configureRewritesFileAndEnvironment();
@@ -143,15 +145,15 @@ void TestConfigure::forms_data()
 
     QTest::newRow("Configure")
         << "configureAct" << "Tessaly - Configure" << QSize(396, 275)
-        << QStringList{"label QLabel 0,30 141x16 Qt version (example : 4.1.1) :",
-                       "lineEditVersionQt QLineEdit 170,30 113x20",
-                       "label_3 QLabel 0,60 301x16 Environment variables (see Qt documentation) :",
-                       "label_2 QLabel 0,90 171x16 QTDIR (ex C:\\Qt\\4.1.1) :",
-                       "lineEditQTDIR QLineEdit 190,90 191x20",
-                       "label_4 QLabel 0,120 181x16 QMAKESPEC (ex win32-g++)",
-                       "lineEditQMAKESPEC QLineEdit 190,120 191x20",
-                       "label_5 QLabel 0,180 171x16 MinGW path (ex C:\\MinGW) :",
-                       "lineEditPathMinGW QLineEdit 190,180 191x20",
+        << QStringList{"label QLabel 0,30 215x16 Qt version (example : 4.1.1) :",
+                       "lineEditVersionQt QLineEdit 220,30 113x20",
+                       "label_3 QLabel 0,60 380x16 Environment variables (see Qt documentation) :",
+                       "label_2 QLabel 0,90 215x16 QTDIR (ex C:\\Qt\\4.1.1) :",
+                       "lineEditQTDIR QLineEdit 220,90 170x20",
+                       "label_4 QLabel 0,120 215x16 QMAKESPEC (ex win32-g++)",
+                       "lineEditQMAKESPEC QLineEdit 220,120 170x20",
+                       "label_5 QLabel 0,180 215x16 MinGW path (ex C:\\MinGW) :",
+                       "lineEditPathMinGW QLineEdit 220,180 170x20",
                        "layoutWidget QWidget 30,230 351x33",
                        "okButton QPushButton OK",
                        "cancelButton QPushButton Cancel"}
@@ -160,7 +162,7 @@ void TestConfigure::forms_data()
     QTest::newRow("Preferences")
         << "preferencesAct" << "Tessaly - Preferences" << QSize(389, 174)
         << QStringList{"label_3 QLabel 10,30 151x16 Working directory :",
-                       "lineEditDirProjects QLineEdit 120,30 161x20",
+                       "lineEditDirProjects QLineEdit 130,30 161x20",
                        "cbShowMsgWinAtStart QCheckBox 10,70 371x18 Show compiler messages window on Startup",
                        "cbSaveBeforeBuilding QCheckBox 10,100 371x18 Save modified files before building project",
                        "layoutWidget QWidget 10,130 351x33",
@@ -230,6 +232,50 @@ void TestConfigure::forms()
     QCOMPARE(described, widgets);
     QCOMPARE(focusChain, tabOrder);
     QCOMPARE(layout, QString("spacing 6 margins 0 items 3 spacer 131x31 Expanding/Minimum then okButton cancelButton"));
+}
+
+void TestConfigure::labelsShowTheirTexts_data()
+{
+    QTest::addColumn<bool>("french");
+    QTest::addColumn<QString>("action");
+    for (const char *action : {"configureAct", "preferencesAct"}) {
+        QTest::addRow("%s, English", action) << false << action;
+        QTest::addRow("%s, French", action) << true << action;
+    }
+}
+
+// Every label of the two dialogs shows its whole text, in both languages, and
+// ends before the field beside it.
+void TestConfigure::labelsShowTheirTexts()
+{
+    QFETCH(bool, french);
+    QFETCH(QString, action);
+    QTranslator translator;
+    if (french) {
+        QVERIFY(translator.load(QStringLiteral(TESSALY_BUILD_DIR "/tessaly_fr")));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+    }
+    AppFolder app;
+    app.write("tessaly.cfg", debianCfg);
+    TessalyWindow window(app.dir.path(), QString());
+    QStringList cut;
+    ModalHelper modal;
+    modal.answer("cancelButton", [&](QWidget *dialog) {
+        const QList<QWidget *> fields = dialog->findChildren<QWidget *>();
+        for (QLabel *label : dialog->findChildren<QLabel *>()) {
+            const int needed = label->sizeHint().width();
+            int room = label->width();
+            for (QWidget *field : fields)
+                if (qobject_cast<QLineEdit *>(field) && field->y() == label->y() && field->x() > label->x())
+                    room = qMin(room, field->x() - label->x());
+            if (needed > room)
+                cut << QString("%1 needs %2, has %3").arg(label->text()).arg(needed).arg(room);
+        }
+    });
+    child<QAction>(window, qPrintable(action))->trigger();
+    QVERIFY(modal.waitAnswered());
+    QCoreApplication::removeTranslator(&translator);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
 }
 
 void TestConfigure::cancelChangesNothing_data()
@@ -483,6 +529,8 @@ void TestConfigure::configuresThisMachine()
     AppFolder app;
     TessalyWindow window(app.dir.path(), QString());
     QVERIFY(!toolsEnabled(window));
+    auto *messages = child<QTextEdit>(window, "textMessages");
+    QVERIFY(messages->toPlainText().startsWith("To use the Project commands"));
 
     const QStringList shown = runDialog(window, "configureAct", "OK");
     QCOMPARE(shown.size(), 4);
@@ -496,6 +544,8 @@ void TestConfigure::configuresThisMachine()
     QVERIFY(toolsEnabled(window));
     QCOMPARE(dockTitle(window), QString("Compiler messages - Qt" QT_VERSION_STR));
     QVERIFY(processEnvironment(window).contains("QTDIR=" + shown.at(1)));
+    // The notice that asked for the configuration is gone.
+    QCOMPARE(messages->toPlainText(), QString());
 }
 
 QTEST_MAIN(TestConfigure)

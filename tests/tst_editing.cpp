@@ -535,6 +535,9 @@ void TestEditing::enabledStatesFollowTheActiveChild()
     QVERIFY(boxes.waitAnswered());
     QTRY_COMPARE(enabled(documentCommands), QStringList());
     QVERIFY(!session.action("separatorAct")->isVisible());
+    // No document, no position or typing mode.
+    QCOMPARE(session.label("positionLabel").trimmed(), QString());
+    QCOMPARE(session.label("modeLabel").trimmed(), QString());
 }
 
 void TestEditing::windowMenuListsChildren()

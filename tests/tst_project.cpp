@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QScrollBar>
 
 #include <signal.h>
@@ -32,6 +33,8 @@ private slots:
     void jumpToMessage_data();
     void jumpToMessage();
     void closingEndsTheToolAndItsChildren();
+    void windowsInstance_data();
+    void windowsInstance();
 };
 
 void TestProject::choosingTheFolder()
@@ -472,6 +475,96 @@ void TestProject::closingEndsTheToolAndItsChildren()
     QCOMPARE(s.process->state(), QProcess::NotRunning);
     QTRY_VERIFY(!alive(tool));
     QTRY_VERIFY(!alive(sleeper));
+}
+
+void TestProject::windowsInstance_data()
+{
+    QTest::addColumn<bool>("comspec");
+    QTest::newRow("COMSPEC and WinDir set") << true;
+    QTest::newRow("neither set") << false;
+}
+
+// The window as it runs on Windows, here with a folder whose name keeps its
+// backslashes: every path the window builds is a plain file name in the
+// current folder, so the commands can be watched doing what they would do there.
+void TestProject::windowsInstance()
+{
+    QFETCH(bool, comspec);
+    QTemporaryDir here;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(here.path()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+    const auto put = [&](const QString &name, const QByteArray &bytes, bool executable = false) {
+        writeFile(here.filePath(name), bytes, executable);
+    };
+    const QByteArray savedComspec = qgetenv("COMSPEC");
+    const QByteArray savedWinDir = qgetenv("WinDir");
+    const auto restore = qScopeGuard([&] {
+        qputenv("COMSPEC", savedComspec);
+        qputenv("WinDir", savedWinDir);
+    });
+    // The command interpreter: logs its arguments and makes the program.
+    put("cmd.sh", "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + here.filePath("cmd.log").toUtf8() + "'\n"
+                  "printf '#!/bin/sh\\ntouch \"%s\"\\n' '" + here.filePath("ran").toUtf8()
+                  + "' > \"$EXE\"; chmod +x \"$EXE\"\n", true);
+    if (comspec) {
+        qputenv("COMSPEC", QFile::encodeName(here.filePath("cmd.sh")));
+        qputenv("WinDir", "C:\\WINDOWS");
+    } else {
+        qunsetenv("COMSPEC");
+        qunsetenv("WinDir");
+    }
+    put("app\\tessaly.cfg", "h1\r\nh2\r\n4.3.3\r\nC:\\Qt\\4.3.3\r\nwin32-g++\r\nC:\\MinGW\r\n\r\n");
+    // The project folder as the window names it, and the files it looks for there.
+    const QString folder = here.filePath("proj");
+    QVERIFY(QDir().mkdir(folder));
+    const QString projectDir = QString(folder).replace('/', '\\');
+    QVERIFY(QDir().mkdir(here.filePath(projectDir)));
+    put(projectDir + "\\Makefile", "all:\n");
+    put(projectDir + "\\proj.pro", "");
+    const QString exe = projectDir + "\\release\\proj.exe";
+    put(exe, "old");
+    qputenv("EXE", QFile::encodeName(here.filePath(exe)));
+    PathGuard path(here.path() + ':' + QString::fromLocal8Bit(qgetenv("PATH")));
+
+    ModalHelper boxes;
+    if (!comspec) {
+        boxes.answer("OK");
+        boxes.answer("OK");
+    }
+    TessalyWindow window(QStringLiteral("app"), QString(), Platform::windows());
+    window.show();
+    QVERIFY(boxes.waitAnswered());
+    QStringList shown;
+    for (const ModalHelper::Seen &box : boxes.seen)
+        shown << box.title + ": " + box.text;
+    QCOMPARE(shown, comspec ? QStringList()
+                            : QStringList({"Tessaly - Configuration: COMSPEC not found !!\nIt will not be possible to build projects.",
+                                           "Tessaly - Configuration: WINDIR not found !!\nIt will not be possible to build projects."}));
+
+    auto *messages = window.findChild<QTextEdit *>("textMessages");
+    auto *process = window.findChild<QProcess *>();
+    boxes.answer(QString(), ModalHelper::chooseFile(folder));
+    window.findChild<QAction *>("dirProjectAct")->trigger();
+    QVERIFY(boxes.waitAnswered());
+    QVERIFY(messages->toPlainText().contains("Project directory : " + projectDir));
+
+    if (!comspec) {
+        // Without an interpreter, Build says it cannot start one, and names no other tool.
+        window.findChild<QAction *>("lupdateAct")->trigger();
+        QTRY_VERIFY(messages->toPlainText().contains("Cannot start C:\\Qt\\4.3.3\\bin\\lupdate"));
+        window.findChild<QAction *>("buildAct")->trigger();
+        QTRY_VERIFY(messages->toPlainText().contains("Cannot start %COMSPEC%: "));
+        QCOMPARE(messages->toPlainText().count("Cannot start"), 2);
+        return;
+    }
+
+    window.findChild<QAction *>("buildRunAct")->trigger();
+    QTRY_VERIFY(messages->toPlainText().contains("Process finished - exit code = 0"));
+    QTRY_COMPARE(process->state(), QProcess::NotRunning);
+    QCOMPARE(readFile(here.filePath("cmd.log")), "/c C:\\Qt\\4.3.3\\bin\\make.bat\n");
+    QVERIFY(messages->toPlainText().contains("Creating the project exe file " + exe));
+    QTRY_VERIFY(QFile::exists(here.filePath("ran")));
 }
 
 QTEST_MAIN(TestProject)

@@ -31,6 +31,8 @@ struct Shown
     bool caseTicked = false;
     int line = -1;
     QString lineSelected;
+    int lineRoom = 0;   // where the spin box shows its number
+    int lineNeeds = 0;  // what its largest number needs
 };
 
 Shown read(QWidget *dialog)
@@ -47,6 +49,10 @@ Shown read(QWidget *dialog)
     if (auto *spin = dialog->findChild<QSpinBox *>(QStringLiteral("spinBox"))) {
         shown.line = spin->value();
         shown.lineSelected = spin->findChild<QLineEdit *>()->selectedText();
+        // The number's field inside the box, less the two pixels its text keeps on either side.
+        auto *field = spin->findChild<QLineEdit *>();
+        shown.lineRoom = field->contentsRect().width() - 4;
+        shown.lineNeeds = field->fontMetrics().horizontalAdvance(QString::number(spin->maximum()));
     }
     return shown;
 }
@@ -284,6 +290,7 @@ void TestSearch::eachDocumentRemembersItsOwn()
     QCOMPARE(shown.replaceText, QString());
     session.run("goToLineAct", QStringLiteral("Cancel"), {}, &shown);
     QCOMPARE(shown.line, 3);
+    QVERIFY2(shown.lineRoom >= shown.lineNeeds, qPrintable(QStringLiteral("%1 < %2").arg(shown.lineRoom).arg(shown.lineNeeds)));
 
     session.activate(second);
     session.run("findAct", QStringLiteral("Cancel"), {}, &shown);

@@ -679,6 +679,10 @@ afin de définir la version de Qt et quelques variables d&apos;environnement</tr
 </translation>
     </message>
     <message>
+        <source>only part of the file could be written</source>
+        <translation>seule une partie du fichier a pu être écrite</translation>
+    </message>
+    <message>
         <source>reserved line for futur preference</source>
         <translation>ligne réservée pour une préférence future</translation>
     </message>
@@ -825,6 +829,10 @@ Ce fichier n&apos;existe pas !</translation>
 </context>
 <context>
     <name>TsEditeurChild</name>
+    <message>
+        <source>not a regular file</source>
+        <translation>ce n&apos;est pas un fichier ordinaire</translation>
+    </message>
     <message>
         <source>document%1.txt</source>
         <translation>document%1.txt</translation>
