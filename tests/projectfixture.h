@@ -96,7 +96,8 @@ struct FakeQt
     FakeQt()
     {
         QDir(dir.path()).mkdir("bin");
-        tool("qmake", "echo \"qmake $*\" >> \"$LOG\"\n"
+        // Asked where its headers are, it knows of none.
+        tool("qmake", "[ \"$1\" = -query ] && exit 0\necho \"qmake $*\" >> \"$LOG\"\n"
                       "if [ \"$1\" = -project ]; then echo \"$2\" > \"${PWD##*/}.pro\"; else echo all: > Makefile; fi\n"
                       "echo qmake-out; echo qmake-err >&2\n");
         tool("make", "echo make >> \"$LOG\"\nexec sh ./build.sh\n");

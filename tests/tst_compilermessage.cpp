@@ -52,6 +52,20 @@ void TestCompilerMessage::parse_data()
     QTest::newRow("shell") << "/bin/sh: 1: make: not found" << false << "" << 0;
     QTest::newRow("mingw linker") << "C:\\MinGW\\bin\\..\\lib\\gcc\\mingw32\\ld.exe: cannot find -lQtGui"
                                   << false << "" << 0;
+    QTest::newRow("ninja, absolute path") << "/home/ana/my app/main.cpp:16:9: error: 'x' was not declared in this scope"
+                                          << true << "/home/ana/my app/main.cpp" << 16;
+    QTest::newRow("ninja, FAILED") << "FAILED: CMakeFiles/hello.dir/main.cpp.o " << false << "" << 0;
+    QTest::newRow("ninja, progress") << "[3/7] Building CXX object CMakeFiles/hello.dir/main.cpp.o" << false << "" << 0;
+    QTest::newRow("cmake error") << "CMake Error at CMakeLists.txt:12 (qt_add_executable):" << true << "CMakeLists.txt"
+                                 << 12;
+    QTest::newRow("cmake warning (dev)") << "CMake Warning (dev) at cmake/extra.cmake:3 (message):" << true
+                                         << "cmake/extra.cmake" << 3;
+    QTest::newRow("cmake deprecation") << "CMake Deprecation Warning at CMakeLists.txt:1 (cmake_minimum_required):"
+                                       << true << "CMakeLists.txt" << 1;
+    QTest::newRow("cmake error, no line") << "CMake Error: The source directory \"/x\" does not exist." << false << ""
+                                          << 0;
+    QTest::newRow("cmake generate error") << "CMake Generate step failed.  Build files cannot be regenerated correctly."
+                                          << false << "" << 0;
     QTest::newRow("no colon") << "collect2 error ld returned 1 exit status" << false << "" << 0;
     QTest::newRow("plain line") << "g++ -c -pipe -O2 -o main.o main.cpp" << false << "" << 0;
     QTest::newRow("starts with a colon") << ":12: error" << false << "" << 0;

@@ -42,7 +42,8 @@ void TestProject::choosingTheFolder()
     FakeProject project;
     ProjectSession &s = *project.session;
     QCOMPARE(child<QDockWidget>(*s.window, "dockMessages")->windowTitle(), "Compiler messages - Qt6.4.2 - [my proj]");
-    const QStringList block{"Project name : my proj blue", "Project directory : " + project.folder + " blue"};
+    const QStringList block{"Project name : my proj blue", "Project directory : " + project.folder + " blue",
+                            "Build system : qmake blue"};
     QCOMPARE(s.paragraphs(), block);
     for (const char *name : {"projectFileAct", "makefileAct", "buildAct", "buildRunAct", "runAct", "lupdateAct"})
         QVERIFY2(s.action(name)->isEnabled(), name);
@@ -103,7 +104,7 @@ void TestProject::streamsInArrivalOrder()
     s.process->write("\n");
     QTRY_COMPARE(s.finishLines(), 1);
 
-    QCOMPARE(s.paragraphs().mid(2), QStringList({
+    QCOMPARE(s.paragraphs().mid(3), QStringList({
         "Starting : Generating or Updating translation files for my proj blue",
         "compiling black",
         "warning: unused red",
@@ -137,7 +138,7 @@ void TestProject::finishLine()
     project.write("my proj.pro", "");
     project.write("lupdate.sh", script + "\n");
     s.runAndWait("lupdateAct");
-    QTEST(s.paragraphs().mid(3), "shown");
+    QTEST(s.paragraphs().mid(4), "shown");
 }
 
 // Each command's lines come into view, even after the user scrolled up to read
@@ -212,7 +213,7 @@ void TestProject::projectFileThenMakefile()
     QCOMPARE(project.qt.calls(), "qmake -project QT += widgets\nqmake \n");
     QCOMPARE(readFile(project.folder + "/my proj.pro"), "QT += widgets\n");
     QVERIFY(QFile::exists(project.folder + "/Makefile"));
-    QCOMPARE(s.paragraphs().mid(2), QStringList({
+    QCOMPARE(s.paragraphs().mid(3), QStringList({
         "Starting : Creation of the project file " + project.folder + "/my proj.pro blue",
         "qmake-out black",
         "qmake-err red",

@@ -191,9 +191,9 @@ void TestSettingsFile::writePreferences_data()
     QTest::addColumn<QByteArray>("bytes");
 
     QTest::newRow("defaults") << Preferences() << prfHeader + "\r\ntrue\r\ntrue\r\n" + reserved;
-    QTest::newRow("both off") << Preferences{"/home/ana/projects", false, false}
+    QTest::newRow("both off") << Preferences{"/home/ana/projects", false, false, {}}
                               << prfHeader + "/home/ana/projects\r\nfalse\r\nfalse\r\n" + reserved;
-    QTest::newRow("Windows folder") << Preferences{"C:\\dev", true, false}
+    QTest::newRow("Windows folder") << Preferences{"C:\\dev", true, false, {}}
                                     << prfHeader + "C:\\dev\r\ntrue\r\nfalse\r\n" + reserved;
 }
 
@@ -227,10 +227,10 @@ void TestSettingsFile::lineBreaksStayOut()
     QCOMPARE(readBytes(cfg, readConfigurationFile), (Configuration{kept, kept, kept, kept}));
     QVERIFY(cfg.endsWith(kept.toLocal8Bit() + "\r\n"));
 
-    const QByteArray prf = preferencesFileBytes({pasted, false, false});
+    const QByteArray prf = preferencesFileBytes({pasted, false, false, {}});
     QCOMPARE(prf.count('\n'), 10);
     QCOMPARE(prf.count('\r'), 10);
-    QVERIFY(readBytes(prf, readPreferencesFile) == (Preferences{kept, false, false}));
+    QVERIFY(readBytes(prf, readPreferencesFile) == (Preferences{kept, false, false, {}}));
 }
 
 void TestSettingsFile::translatedHeaders()
@@ -239,7 +239,7 @@ void TestSettingsFile::translatedHeaders()
     QVERIFY(translator.load(QStringLiteral(TESSALY_BUILD_DIR "/tessaly_fr")));
     QVERIFY(QCoreApplication::installTranslator(&translator));
     const QByteArray cfg = configurationFileBytes(debian, QString());
-    const QByteArray prf = preferencesFileBytes(Preferences{"/srv", false, true});
+    const QByteArray prf = preferencesFileBytes(Preferences{"/srv", false, true, {}});
     QCoreApplication::removeTranslator(&translator);
 
     QCOMPARE(cfg, frenchCfgHeader + "6.4.2\r\n/usr/lib/qt6\r\nlinux-g++\r\n/usr\r\n\r\n");

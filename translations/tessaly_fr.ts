@@ -736,6 +736,36 @@ et pour Linux avec Qt4.3.3 Open Source.</translation>
     </message>
     <message>
         <source>
+Build system : </source>
+        <translation>
+Système de construction : </translation>
+    </message>
+    <message>
+        <source>The configuration failed: the project is not built.</source>
+        <translation>La configuration a échoué : le projet n&apos;est pas construit.</translation>
+    </message>
+    <message>
+        <source>A CMake project needs no project file: CMakeLists.txt describes it.</source>
+        <translation>Un projet CMake n&apos;a pas besoin de fichier projet : CMakeLists.txt le décrit.</translation>
+    </message>
+    <message>
+        <source>Configuration of the build folder </source>
+        <translation>Configuration du dossier de construction </translation>
+    </message>
+    <message>
+        <source> in </source>
+        <translation> dans </translation>
+    </message>
+    <message>
+        <source>Several programs (%1): running %2</source>
+        <translation>Plusieurs programmes (%1) : lancement de %2</translation>
+    </message>
+    <message>
+        <source>CMakeLists.txt names no translation file (.ts)</source>
+        <translation>CMakeLists.txt ne nomme aucun fichier de traduction (.ts)</translation>
+    </message>
+    <message>
+        <source>
 Project directory : </source>
         <translation>
 Répertoire du projet : </translation>

@@ -2,6 +2,8 @@
 
 #include "project/platform.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 bool startsWithDrive(const QString &text)
@@ -14,6 +16,16 @@ bool startsWithDrive(const QString &text)
 
 bool parseMessageLine(const QString &text, MessageLocation *location)
 {
+    // CMake's own: "CMake Error at CMakeLists.txt:12 (qt_add_executable):",
+    // "CMake Warning (dev) at cmake/extra.cmake:3 (message):".
+    static const QRegularExpression cmake(QStringLiteral("^CMake [A-Za-z ]+(?:\\(dev\\) )?at (.+):(\\d+) \\("));
+    const QRegularExpressionMatch match = cmake.match(text);
+    if (match.hasMatch()) {
+        location->fileName = match.captured(1);
+        location->line = match.captured(2).toInt();
+        return location->line > 0;
+    }
+
     const qsizetype colon = text.indexOf(QLatin1Char(':'), startsWithDrive(text) ? 2 : 0);
     if (colon <= 0)
         return false;

@@ -17,7 +17,9 @@ struct MessageLocation
 // between. The name is the text before the first colon, except that a drive
 // letter's colon ("C:/", "C:\") belongs to it. Anything else points nowhere:
 // linker and shell lines ("/usr/bin/ld: main.o: ...", "/bin/sh: 1: make: not
-// found") name a program, not a place in a source.
+// found") name a program, not a place in a source. CMake's errors and warnings
+// ("CMake Error at CMakeLists.txt:12 (qt_add_executable):") point into the
+// CMake file they name.
 bool parseMessageLine(const QString &text, MessageLocation *location);
 
 // The file a message names: an absolute name as it stands, a relative one in

@@ -21,6 +21,16 @@ void TessalyWindow::readPreferences()
     workingDir = preferences.workingDir;
     showMsgWinAtStart = preferences.showMsgWinAtStart;
     saveBeforeBuilding = preferences.saveBeforeBuilding;
+    lastProjectDir = preferences.lastProjectDir;
+}
+
+// The folder is kept for the next start; failing to keep it costs nothing of
+// the user's, so it is not worth a box.
+void TessalyWindow::rememberProjectFolder()
+{
+    lastProjectDir = projectDir;
+    (void)writeWholeFile(prfPath, preferencesFileBytes({workingDir, showMsgWinAtStart, saveBeforeBuilding,
+                                                        lastProjectDir}));
 }
 
 // The working directory and saving before a build count from the next Open,
@@ -42,6 +52,7 @@ void TessalyWindow::preferencesTessaly()
     showMsgWinAtStart = form.cbShowMsgWinAtStart->isChecked();
     saveBeforeBuilding = form.cbSaveBeforeBuilding->isChecked();
 
-    if (!writeWholeFile(prfPath, preferencesFileBytes({workingDir, showMsgWinAtStart, saveBeforeBuilding})))
+    if (!writeWholeFile(prfPath, preferencesFileBytes({workingDir, showMsgWinAtStart, saveBeforeBuilding,
+                                                       lastProjectDir})))
         QMessageBox::warning(this, tr("Saving preferences"), tr("Impossible to write on ") + prfPath);
 }

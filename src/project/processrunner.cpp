@@ -2,6 +2,7 @@
 
 #include "project/compilermessage.h"
 #include "project/platform.h"
+#include "project/buildsystem.h"
 #include "project/messageswindow.h"
 #include "editor/tsediteurchild.h"
 
@@ -45,6 +46,7 @@ void TessalyWindow::stopProcess()
 {
     runAfterBuild = false;
     makefilesAfterProcess = false;
+    buildAfterConfigure = false;
     if (process->state() == QProcess::NotRunning)
         return;
 #ifdef Q_OS_UNIX
@@ -77,7 +79,8 @@ void TessalyWindow::clearMessages()
 
 void TessalyWindow::appendProjectBlock()
 {
-    appendMessage(tr("Project name : ") + projectName + tr("\nProject directory : ") + projectDir + QLatin1Char('\n'),
+    appendMessage(tr("Project name : ") + projectName + tr("\nProject directory : ") + projectDir
+                      + tr("\nBuild system : ") + buildSystem->kind() + QLatin1Char('\n'),
                   Qt::blue);
 }
 
@@ -109,6 +112,19 @@ void TessalyWindow::processInfoBis(int exitCode, QProcess::ExitStatus exitStatus
     const QString status = exitStatus == QProcess::CrashExit ? tr("crashed exit") : tr("normal exit");
     appendMessage(tr("Process finished - exit code = ") + QString::number(exitCode) + tr(" - exit status = ") + status,
                   Qt::blue);
+    if (buildSystem)
+        takeReportedName();
+    // Build configured first; it goes on only from a configuration that worked.
+    if (buildAfterConfigure) {
+        buildAfterConfigure = false;
+        if (exitStatus == QProcess::NormalExit && exitCode == 0) {
+            buildProject();
+        } else {
+            runAfterBuild = false;
+            appendMessage(tr("The configuration failed: the project is not built."), Qt::red);
+        }
+        return;
+    }
     if (runAfterBuild)
         runRun();
     if (makefilesAfterProcess)
@@ -122,6 +138,7 @@ void TessalyWindow::processFailed(QProcess::ProcessError error)
         return;
     runAfterBuild = false;
     makefilesAfterProcess = false;
+    buildAfterConfigure = false;
     // With no program at all (no COMSPEC), QProcess still names the one it ran before.
     const QString program = startedProgram.isEmpty() && platform.isWindows ? QStringLiteral("%COMSPEC%") : startedProgram;
     appendMessage(tr("Cannot start %1: %2").arg(program, process->errorString()), Qt::red);

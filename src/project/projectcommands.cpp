@@ -1,7 +1,7 @@
 #include "shell/tessalywindow.h"
 
-#include "project/platform.h"
 #include "editor/tsediteurchild.h"
+#include "project/buildsystem.h"
 
 #include <QAction>
 #include <QDir>
@@ -12,25 +12,15 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
-#include <QTextEdit>
+#include <QThread>
 
-// The Project menu: choosing the folder, qmake, make and running the result.
+// The Project menu: choosing the folder, configuring, building and running the
+// result. What each command runs comes from the project's build system.
 
-namespace {
-
-// Qt 5 and later leave the widgets module out of a generated project; Qt 4 had it.
-bool needsWidgetsModule(const QString &qtVersion)
+ProjectContext TessalyWindow::projectContext() const
 {
-    bool isNumber = false;
-    const int major = qtVersion.section(QLatin1Char('.'), 0, 0).trimmed().toInt(&isNumber);
-    return !isNumber || major >= 5;
-}
-
-} // namespace
-
-QString TessalyWindow::projectFilePath() const
-{
-    return projectDir + platform.separator + projectName + QLatin1String(".pro");
+    return {platform, projectDir, projectName, qtVersion, qtDir, qtBinDir, comspec, process->environment(),
+            QThread::idealThreadCount()};
 }
 
 void TessalyWindow::warnNoProject()
@@ -44,12 +34,18 @@ bool TessalyWindow::hasProjectFile()
         warnNoProject();
         return false;
     }
-    const QString projectFile = projectFilePath();
+    const QString projectFile = buildSystem->projectFile(projectContext());
     if (QFile::exists(projectFile))
         return true;
     QMessageBox::warning(this, tr("Project file"),
                          projectFile + tr(" doesn't exist\n\nExecute first the Project file command"));
     return false;
+}
+
+void TessalyWindow::startTool(const ToolRun &run)
+{
+    commandText = run.description;
+    startProcess(run.program, run.arguments);
 }
 
 void TessalyWindow::dirProject()
@@ -60,17 +56,34 @@ void TessalyWindow::dirProject()
                                                              QFileDialog::ShowDirsOnly);
     if (chosen.isEmpty() || !QFileInfo(chosen).isDir())
         return;
+    chooseProjectFolder(chosen);
+    rememberProjectFolder();
+}
 
+void TessalyWindow::chooseProjectFolder(const QString &chosen)
+{
     clearMessages();
     projectDir = platform.nativeFolder(chosen);
     process->setWorkingDirectory(projectDir);
     projectName = QDir(chosen).dirName();
     lastDir = projectDir;
+    buildSystem = buildSystemFor(projectContext());
+    takeReportedName();
     appendProjectBlock();
     dockMessages->setWindowTitle(dockTitle + qtVersion + QLatin1String(" - [") + projectName + QLatin1Char(']'));
 
     for (QAction *action : {projectFileAct, makefileAct, buildAct, buildRunAct, runAct, lupdateAct})
         action->setEnabled(true);
+}
+
+// A CMake project is called what its project() says, once CMake has read it.
+void TessalyWindow::takeReportedName()
+{
+    const QString name = buildSystem->reportedName(projectContext());
+    if (name.isEmpty() || name == projectName)
+        return;
+    projectName = name;
+    dockMessages->setWindowTitle(dockTitle + qtVersion + QLatin1String(" - [") + projectName + QLatin1Char(']'));
 }
 
 void TessalyWindow::createProjectFile()
@@ -80,7 +93,11 @@ void TessalyWindow::createProjectFile()
         return;
     }
     showMessagesWindow();
-    const QString projectFile = projectFilePath();
+    if (!buildSystem->writesProjectFile()) {
+        appendMessage(tr("A CMake project needs no project file: CMakeLists.txt describes it."), Qt::blue);
+        return;
+    }
+    const QString projectFile = buildSystem->projectFile(projectContext());
     if (QFile::exists(projectFile)
         && QMessageBox::question(this, tr("Project file"), projectFile + tr(" exits\nReplace it ?"),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
@@ -88,11 +105,7 @@ void TessalyWindow::createProjectFile()
         return;
 
     makefilesAfterProcess = true;
-    commandText = tr("Creation of the project file ") + projectFile;
-    QStringList arguments{QStringLiteral("-project")};
-    if (needsWidgetsModule(qtVersion))
-        arguments << QStringLiteral("QT += widgets");
-    startProcess(platform.qtTool(qtBinDir, QStringLiteral("qmake")), arguments);
+    startTool(buildSystem->projectFileRun(projectContext()));
     activateWindow();
 }
 
@@ -106,9 +119,7 @@ void TessalyWindow::makeMakeFiles()
 {
     makefilesAfterProcess = false;
     showMessagesWindow();
-    const QString &sep = platform.separator;
-    commandText = tr("Creation of the file ") + projectDir + sep + QLatin1String("Makefile");
-    startProcess(platform.qtTool(qtBinDir, QStringLiteral("qmake")), {});
+    startTool(buildSystem->configureRun(projectContext()));
     activateWindow();
 }
 
@@ -119,7 +130,6 @@ void TessalyWindow::buildProject()
         runAfterBuild = false;
         return;
     }
-    const QString executable = platform.executable(projectDir, projectName);
 
     if (saveBeforeBuilding) {
         for (QMdiSubWindow *window : workspace->subWindowList(QMdiArea::CreationOrder)) {
@@ -129,7 +139,13 @@ void TessalyWindow::buildProject()
         }
     }
 
-    if (!QFile::exists(projectDir + platform.separator + QLatin1String("Makefile"))) {
+    const ProjectContext context = projectContext();
+    if (!buildSystem->isConfigured(context)) {
+        if (buildSystem->configuresBeforeBuilding() && hasProjectFile()) {
+            buildAfterConfigure = true;
+            makeMakeFiles();
+            return;
+        }
         QMessageBox::warning(this, tr("Makefile"),
                              projectDir + platform.separator
                                  + tr("Makefile doesn't exist\n\nExecute first the Makefile command"));
@@ -140,12 +156,12 @@ void TessalyWindow::buildProject()
     // Gone before the build starts, so that a failed build leaves nothing old
     // to run; only a program that a build made, never a file of the user's
     // that happens to bear the project's name.
-    if (platform.isBuiltProgram(executable))
+    const QString executable = buildSystem->executable(context);
+    if (!executable.isEmpty() && platform.isBuiltProgram(executable))
         QFile::remove(executable);
 
     showMessagesWindow();
-    commandText = tr("Building the project ") + projectName + tr(" - Creating the project exe file ") + executable;
-    startProcess(platform.buildProgram(comspec), platform.buildArguments(qtBinDir));
+    startTool(buildSystem->buildRun(context));
     activateWindow();
 }
 
@@ -158,9 +174,20 @@ void TessalyWindow::runProject()
 void TessalyWindow::runRun()
 {
     runAfterBuild = false;
-    const QString executable = platform.executable(projectDir, projectName);
-    if (QFile::exists(executable))
-        QProcess::startDetached(executable, {});
+    if (!buildSystem) {
+        warnNoProject();
+        return;
+    }
+    const ProjectContext context = projectContext();
+    QString note;
+    const QString executable = buildSystem ? buildSystem->executable(context, &note) : QString();
+    if (!note.isEmpty())
+        appendMessage(note, Qt::blue);
+    // The program runs in its project, where it finds the files beside its sources.
+    if (!executable.isEmpty() && QFile::exists(executable))
+        QProcess::startDetached(executable, {}, buildSystem->runFolder(context));
     else
-        QMessageBox::information(this, tr("Run project"), executable + tr("\nThis file doesn't exist !"));
+        QMessageBox::information(this, tr("Run project"),
+                                 (executable.isEmpty() ? buildSystem->runFolder(context) : executable)
+                                     + tr("\nThis file doesn't exist !"));
 }

@@ -53,13 +53,25 @@ QByteArray configurationFileBytes(const Configuration &configuration, const QStr
                               configuration.mingwDir, winDir});
 }
 
+namespace {
+
+QString reservedLine()
+{
+    return QCoreApplication::translate("TessalyWindow", "reserved line for futur preference");
+}
+
+} // namespace
+
 Preferences readPreferencesFile(QIODevice &device)
 {
-    const QStringList lines = readSettingsLines(device, 5);
+    const QStringList lines = readSettingsLines(device, 8);
     Preferences preferences;
     preferences.workingDir = lines.at(2);
     preferences.showMsgWinAtStart = lines.at(3) != QLatin1String("false");
     preferences.saveBeforeBuilding = lines.at(4) != QLatin1String("false");
+    const QString &lastProject = lines.at(7);
+    if (lastProject != reservedLine() && lastProject != QLatin1String("reserved line for futur preference"))
+        preferences.lastProjectDir = lastProject;
     return preferences;
 }
 
@@ -71,7 +83,8 @@ QByteArray preferencesFileBytes(const Preferences &preferences)
     auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
     QStringList values{preferences.workingDir, flag(preferences.showMsgWinAtStart),
                        flag(preferences.saveBeforeBuilding)};
-    for (int i = 0; i < 5; ++i)
-        values << QCoreApplication::translate("TessalyWindow", "reserved line for futur preference");
+    values << reservedLine() << reservedLine();
+    values << (preferences.lastProjectDir.isEmpty() ? reservedLine() : preferences.lastProjectDir);
+    values << reservedLine() << reservedLine();
     return crLfLines(header, values);
 }

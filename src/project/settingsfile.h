@@ -37,11 +37,12 @@ struct Preferences
     QString workingDir;
     bool showMsgWinAtStart = true;
     bool saveBeforeBuilding = true;
+    QString lastProjectDir; // the project folder chosen last, opened again at start-up
 
     friend bool operator==(const Preferences &a, const Preferences &b)
     {
         return a.workingDir == b.workingDir && a.showMsgWinAtStart == b.showMsgWinAtStart
-               && a.saveBeforeBuilding == b.saveBeforeBuilding;
+               && a.saveBeforeBuilding == b.saveBeforeBuilding && a.lastProjectDir == b.lastProjectDir;
     }
 };
 
@@ -51,7 +52,10 @@ Configuration readConfigurationFile(QIODevice &device);
 // values, and the Windows folder (empty where there is none).
 QByteArray configurationFileBytes(const Configuration &configuration, const QString &winDir);
 
-// Lines 3 to 5 of tessaly.prf; a flag is cleared only by exactly "false".
+// Lines 3 to 5 and 8 of tessaly.prf; a flag is cleared only by exactly "false",
+// and a line still reserved (in English or translated) holds no value.
 Preferences readPreferencesFile(QIODevice &device);
-// Ten CR LF lines: the translated header, the three values and five reserved lines.
+// Ten CR LF lines: the translated header, the three values, two reserved lines,
+// the last project folder (a reserved line while there is none) and two more
+// reserved lines.
 QByteArray preferencesFileBytes(const Preferences &preferences);

@@ -1,6 +1,6 @@
 #include "shell/tessalywindow.h"
 
-#include "project/platform.h"
+#include "project/buildsystem.h"
 
 
 // Qt Assistant, Qt Designer, Qt Linguist and lupdate.
@@ -31,8 +31,11 @@ void TessalyWindow::launchQtLUpdate()
     if (!hasProjectFile())
         return;
     showMessagesWindow();
-    commandText = tr("Generating or Updating translation files for ") + projectName;
-    startProcess(platform.qtTool(qtBinDir, QStringLiteral("lupdate")),
-                 {QStringLiteral("-verbose"), projectFilePath()});
+    const ToolRun run = buildSystem->translationsRun(projectContext());
+    if (run.program.isEmpty()) {
+        appendMessage(run.description, Qt::red);
+        return;
+    }
+    startTool(run);
     activateWindow();
 }

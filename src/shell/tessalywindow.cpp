@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -92,6 +93,11 @@ TessalyWindow::TessalyWindow(QString appDirectory, QString fileName, Platform pl
 
     dockTitle = tr("Compiler messages - Qt");
     dockMessages->setWindowTitle(dockTitle + qtVersion);
+
+    // The project of the last session, when it is still there to be built.
+    if (dirProjectAct->isEnabled() && !lastProjectDir.isEmpty() && platform.isAbsolute(lastProjectDir)
+        && QFileInfo(lastProjectDir).isDir())
+        chooseProjectFolder(lastProjectDir);
 
     runAfterBuild = false;
     makefilesAfterProcess = false;

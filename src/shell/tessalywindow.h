@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/buildsystem.h"
 #include "project/platform.h"
 
 #include <QColor>
@@ -116,7 +117,11 @@ private:
     void appendMessage(const QString &text, const QColor &colour);
     void clearMessages();
     void appendProjectBlock();
-    QString projectFilePath() const;
+    ProjectContext projectContext() const;
+    void chooseProjectFolder(const QString &chosen);
+    void rememberProjectFolder();
+    void takeReportedName();
+    void startTool(const ToolRun &run);
     void warnNoProject();
     // Warns and answers false unless a project folder with its project file is there.
     bool hasProjectFile();
@@ -135,8 +140,10 @@ private:
     QString appDir;
     QString helpDir;
     QString lastDir;
+    QString lastProjectDir; // kept in the preferences for the next start
     QString projectDir;
     QString projectName;
+    std::unique_ptr<BuildSystem> buildSystem; // the chosen project's kind
     QString commandText;
     QString comspec;
     QString cfgPath;
@@ -154,6 +161,7 @@ private:
     bool saveBeforeBuilding = true;
     bool runAfterBuild = false;
     bool makefilesAfterProcess = false;
+    bool buildAfterConfigure = false; // a Build that had to configure first
     bool configureNoticeShown = false; // the messages window asks for a configuration
 
     QMenu *fileMenu = nullptr;

@@ -1,0 +1,198 @@
+#include "project/cmakeproject.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+namespace {
+
+QJsonObject readJson(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+const QString queryFolder = QStringLiteral("/.cmake/api/v1/query");
+const QString replyFolder = QStringLiteral("/.cmake/api/v1/reply");
+
+} // namespace
+
+bool CMakeModel::hasTarget(const QString &name) const
+{
+    for (const Target &target : targets)
+        if (target.name == name)
+            return true;
+    return false;
+}
+
+QString CMakeModel::executable(QString *chosenAmong) const
+{
+    QList<Target> programs;
+    for (const Target &target : targets)
+        if (target.type == QLatin1String("EXECUTABLE") && !target.artifact.isEmpty())
+            programs << target;
+    if (programs.isEmpty())
+        return {};
+    const Target *chosen = &programs.first();
+    for (const Target &program : programs)
+        if (program.name == projectName)
+            chosen = &program;
+    if (chosenAmong && programs.size() > 1) {
+        QStringList names;
+        for (const Target &program : programs)
+            names << program.name;
+        *chosenAmong = names.join(QLatin1String(", "));
+    }
+    return chosen->artifact;
+}
+
+CMakeModel readCMakeReply(const QString &buildFolder)
+{
+    CMakeModel model;
+    const QDir replies(buildFolder + replyFolder);
+    // Index names hold their time of writing: the last in name order is the newest.
+    const QStringList indexes = replies.entryList({QStringLiteral("index-*.json")}, QDir::Files, QDir::Name);
+    if (indexes.isEmpty())
+        return model;
+    const QJsonObject index = readJson(replies.filePath(indexes.last()));
+    const QString codemodelFile =
+        index.value(QLatin1String("reply")).toObject().value(QLatin1String("codemodel-v2")).toObject().value(QLatin1String("jsonFile")).toString();
+    if (codemodelFile.isEmpty())
+        return model;
+    const QJsonObject codemodel = readJson(replies.filePath(codemodelFile));
+    const QString build = codemodel.value(QLatin1String("paths")).toObject().value(QLatin1String("build")).toString(buildFolder);
+    const QJsonObject configuration = codemodel.value(QLatin1String("configurations")).toArray().first().toObject();
+    model.projectName = configuration.value(QLatin1String("projects")).toArray().first().toObject().value(QLatin1String("name")).toString();
+    for (const QJsonValue &entry : configuration.value(QLatin1String("targets")).toArray()) {
+        const QJsonObject summary = entry.toObject();
+        CMakeModel::Target target;
+        target.name = summary.value(QLatin1String("name")).toString();
+        const QJsonObject details = readJson(replies.filePath(summary.value(QLatin1String("jsonFile")).toString()));
+        target.type = details.value(QLatin1String("type")).toString();
+        const QString artifact =
+            details.value(QLatin1String("artifacts")).toArray().first().toObject().value(QLatin1String("path")).toString();
+        // Artifacts are named from the top of the build folder unless absolute.
+        if (!artifact.isEmpty())
+            target.artifact = QDir::isAbsolutePath(artifact) ? artifact : build + QLatin1Char('/') + artifact;
+        model.targets << target;
+    }
+    return model;
+}
+
+QStringList translationFilesNamed(const QString &cmakeLists)
+{
+    static const QRegularExpression tsFile(QStringLiteral("[^\\s()\"]+\\.ts\\b"));
+    QStringList files;
+    for (const QRegularExpressionMatch &match : tsFile.globalMatch(cmakeLists))
+        if (!files.contains(match.captured(0)))
+            files << match.captured(0);
+    return files;
+}
+
+QString CMakeProject::kind() const
+{
+    return QStringLiteral("CMake");
+}
+
+QString CMakeProject::buildFolder(const ProjectContext &context)
+{
+    return context.path(QStringLiteral("build"));
+}
+
+QString CMakeProject::projectFile(const ProjectContext &context) const
+{
+    return context.path(QStringLiteral("CMakeLists.txt"));
+}
+
+ToolRun CMakeProject::configureRun(const ProjectContext &context) const
+{
+    const QString build = buildFolder(context);
+    // Asking CMake's file API for the code model, before configuring, makes it
+    // write down the targets and the programs they make.
+    QDir().mkpath(build + queryFolder);
+    QFile query(build + queryFolder + QLatin1String("/codemodel-v2"));
+    (void)query.open(QIODevice::WriteOnly);
+
+    QStringList arguments{QStringLiteral("-S"), context.projectDir, QStringLiteral("-B"), build};
+    // A folder configured before keeps its generator: CMake refuses another.
+    if (!QFile::exists(build + QLatin1String("/CMakeCache.txt"))) {
+        const QString ninja = context.program(QStringLiteral("ninja"));
+        arguments << QStringLiteral("-G")
+                  << (QFileInfo(ninja).isAbsolute() ? QStringLiteral("Ninja") : QStringLiteral("Unix Makefiles"));
+    }
+    arguments << QStringLiteral("-DCMAKE_BUILD_TYPE=Debug") << QStringLiteral("-DCMAKE_PREFIX_PATH=") + context.qtDir;
+    return {context.program(QStringLiteral("cmake")), arguments, QCoreApplication::translate("TessalyWindow", "Configuration of the build folder ") + build};
+}
+
+bool CMakeProject::isConfigured(const ProjectContext &context) const
+{
+    return QFile::exists(buildFolder(context) + QLatin1String("/CMakeCache.txt"));
+}
+
+ToolRun CMakeProject::buildRun(const ProjectContext &context) const
+{
+    const QString build = buildFolder(context);
+    return {context.program(QStringLiteral("cmake")),
+            {QStringLiteral("--build"), build, QStringLiteral("--parallel"), QString::number(context.jobs)},
+            QCoreApplication::translate("TessalyWindow", "Building the project ") + context.projectName + QCoreApplication::translate("TessalyWindow", " in ") + build};
+}
+
+QString CMakeProject::executable(const ProjectContext &context, QString *note) const
+{
+    QString among;
+    const QString program = readCMakeReply(buildFolder(context)).executable(&among);
+    if (note && !among.isEmpty())
+        *note = QCoreApplication::translate("TessalyWindow", "Several programs (%1): running %2").arg(among, QFileInfo(program).fileName());
+    return program;
+}
+
+QString CMakeProject::runFolder(const ProjectContext &context) const
+{
+    return buildFolder(context);
+}
+
+QString CMakeProject::reportedName(const ProjectContext &context) const
+{
+    return readCMakeReply(buildFolder(context)).projectName;
+}
+
+ToolRun CMakeProject::translationsRun(const ProjectContext &context) const
+{
+    const QString build = buildFolder(context);
+    if (readCMakeReply(build).hasTarget(QStringLiteral("update_translations")))
+        return {context.program(QStringLiteral("cmake")),
+                {QStringLiteral("--build"), build, QStringLiteral("--target"), QStringLiteral("update_translations")},
+                QCoreApplication::translate("TessalyWindow", "Generating or Updating translation files for ") + context.projectName};
+
+    QFile lists(projectFile(context));
+    const QStringList files =
+        translationFilesNamed(lists.open(QIODevice::ReadOnly) ? QString::fromUtf8(lists.readAll()) : QString());
+    if (files.isEmpty())
+        return {QString(), {}, QCoreApplication::translate("TessalyWindow", "CMakeLists.txt names no translation file (.ts)")};
+    // The sources of the project, not what the builds generated in the build folder.
+    QStringList arguments;
+    const QDir top(context.projectDir);
+    QDirIterator it(context.projectDir, {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.ui"),
+                                         QStringLiteral("*.qml"), QStringLiteral("*.js")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString relative = top.relativeFilePath(file);
+        if (!relative.startsWith(QLatin1String("build/")) && !relative.startsWith(QLatin1Char('.')))
+            arguments << file;
+    }
+    arguments.sort();
+    arguments << QStringLiteral("-ts");
+    for (const QString &file : files)
+        arguments << context.path(file);
+    return {context.platform.qtTool(context.qtBinDir, QStringLiteral("lupdate")), arguments,
+            QCoreApplication::translate("TessalyWindow", "Generating or Updating translation files for ") + context.projectName};
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "project/buildsystem.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A project built with CMake: Makefile configures the build folder "build" in
+// the project, Build builds it, and the program to run is found through
+// CMake's file API.
+class CMakeProject : public BuildSystem
+{
+public:
+    QString kind() const override;
+    QString projectFile(const ProjectContext &context) const override;
+    bool writesProjectFile() const override { return false; }
+    ToolRun projectFileRun(const ProjectContext &) const override { return {}; }
+    ToolRun configureRun(const ProjectContext &context) const override;
+    bool isConfigured(const ProjectContext &context) const override;
+    bool configuresBeforeBuilding() const override { return true; }
+    ToolRun buildRun(const ProjectContext &context) const override;
+    QString executable(const ProjectContext &context, QString *note = nullptr) const override;
+    QString runFolder(const ProjectContext &context) const override;
+    QString reportedName(const ProjectContext &context) const override;
+    ToolRun translationsRun(const ProjectContext &context) const override;
+
+    static QString buildFolder(const ProjectContext &context);
+};
+
+// What the codemodel reply of CMake's file API says about a build folder.
+struct CMakeModel
+{
+    struct Target
+    {
+        QString name;
+        QString type;     // EXECUTABLE, STATIC_LIBRARY, UTILITY...
+        QString artifact; // the first artifact, absolute; empty for targets that make none
+    };
+    QString projectName;
+    QList<Target> targets;
+
+    bool hasTarget(const QString &name) const;
+    // The program to run: the only executable, else the one named like the
+    // project, else the first; empty when there is none.
+    QString executable(QString *chosenAmong = nullptr) const;
+};
+
+// The newest reply in `buildFolder`/.cmake/api/v1/reply; empty when there is none.
+CMakeModel readCMakeReply(const QString &buildFolder);
+
+// The translation files a CMakeLists.txt names (*.ts), relative to its folder.
+QStringList translationFilesNamed(const QString &cmakeLists);
