@@ -1,0 +1,195 @@
+#include "fixtures.h"
+#include "project/cmakeproject.h"
+#include "project/qmakeproject.h"
+
+#include <QDir>
+#include <QTest>
+
+// What each kind of project runs, read from real CMake replies, the installed
+// Qt and real source folders.
+
+namespace {
+
+struct ReplyTarget
+{
+    QString name;
+    QString type;
+    QString artifact; // empty: none
+
+    friend bool operator==(const ReplyTarget &a, const ReplyTarget &b)
+    {
+        return a.name == b.name && a.type == b.type && a.artifact == b.artifact;
+    }
+};
+
+// A codemodel reply as CMake 3.25 writes it, cut down to what is read.
+void writeReply(const QString &build, const QString &project, const QList<ReplyTarget> &targets)
+{
+    const QString replies = build + "/.cmake/api/v1/reply";
+    QVERIFY(QDir().mkpath(replies));
+    // An older index that a newer one replaces.
+    writeFile(replies + "/index-2026-01-01T00-00-00-0000.json", R"({"reply": {}})");
+    writeFile(replies + "/index-2026-12-16T07-01-12-0264.json",
+              R"({"cmake": {"version": {"string": "3.25.1"}}, "objects": [],
+                  "reply": {"codemodel-v2": {"jsonFile": "codemodel-v2-40e3cc8a63fe0631f7d9.json",
+                                             "kind": "codemodel", "version": {"major": 2, "minor": 4}}}})");
+    QStringList summaries;
+    for (const ReplyTarget &target : targets) {
+        const QString file = "target-" + target.name + "-Debug-8cd2c1e3418a944e2f31.json";
+        summaries << QString(R"({"directoryIndex": 0, "id": "%1::@6890427a1f51a3e7e1df", "jsonFile": "%2",
+                                 "name": "%1", "projectIndex": 0})").arg(target.name, file);
+        const QString artifacts = target.artifact.isEmpty() ? QString()
+                                                            : QString(R"("artifacts": [{"path": "%1"}],)").arg(target.artifact);
+        writeFile(replies + "/" + file,
+                  QString(R"({%1 "name": "%2", "type": "%3", "paths": {"build": ".", "source": "."}})")
+                      .arg(artifacts, target.name, target.type)
+                      .toUtf8());
+    }
+    writeFile(replies + "/codemodel-v2-40e3cc8a63fe0631f7d9.json",
+              QString(R"({"kind": "codemodel", "paths": {"build": "%1", "source": "/src"},
+                          "configurations": [{"name": "Debug", "directories": [],
+                                              "projects": [{"name": "%2", "directoryIndexes": [0]}],
+                                              "targets": [%3]}],
+                          "version": {"major": 2, "minor": 4}})")
+                  .arg(build, project, summaries.join(", "))
+                  .toUtf8());
+}
+
+} // namespace
+
+class TestBuildSystem : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cmakeReply_data();
+    void cmakeReply();
+    void kindOfFolder_data();
+    void kindOfFolder();
+    void qtModules_data();
+    void qtModules();
+    void projectFileAdditions();
+    void translationFiles();
+};
+
+void TestBuildSystem::cmakeReply_data()
+{
+    QTest::addColumn<QList<ReplyTarget>>("targets");
+    QTest::addColumn<QString>("program"); // relative to the build folder; empty: none
+    QTest::addColumn<QString>("among");
+
+    const ReplyTarget autogen{"hello_autogen", "UTILITY", ""};
+    QTest::newRow("one executable") << QList<ReplyTarget>{{"hello", "EXECUTABLE", "hello"}, autogen} << "hello" << "";
+    QTest::newRow("several, one named like the project")
+        << QList<ReplyTarget>{{"tool", "EXECUTABLE", "tools/tool"}, {"hello", "EXECUTABLE", "hello"}}
+        << "hello" << "tool, hello";
+    QTest::newRow("several, none named like the project")
+        << QList<ReplyTarget>{{"first", "EXECUTABLE", "bin/first"}, {"second", "EXECUTABLE", "bin/second"}}
+        << "bin/first" << "first, second";
+    QTest::newRow("absolute artifact")
+        << QList<ReplyTarget>{{"hello", "EXECUTABLE", "/opt/out/hello"}} << "/opt/out/hello" << "";
+    QTest::newRow("a library only") << QList<ReplyTarget>{{"util", "STATIC_LIBRARY", "libutil.a"}, autogen} << ""
+                                    << "";
+    QTest::newRow("no target") << QList<ReplyTarget>{} << "" << "";
+}
+
+void TestBuildSystem::cmakeReply()
+{
+    QFETCH(QList<ReplyTarget>, targets);
+    QFETCH(QString, program);
+    QTemporaryDir dir;
+    const QString build = dir.filePath("build");
+    writeReply(build, "hello", targets);
+
+    const CMakeModel model = readCMakeReply(build);
+    QCOMPARE(model.projectName, "hello");
+    QCOMPARE(model.targets.size(), targets.size());
+    QString among;
+    const QString expected = program.isEmpty() || program.startsWith('/') ? program : build + "/" + program;
+    QCOMPARE(model.executable(&among), expected);
+    QTEST(among, "among");
+    QVERIFY(model.hasTarget("hello_autogen") == targets.contains(ReplyTarget{"hello_autogen", "UTILITY", ""}));
+}
+
+void TestBuildSystem::kindOfFolder_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("sources only") << QStringList{"main.cpp"} << "qmake";
+    QTest::newRow("CMakeLists.txt") << QStringList{"main.cpp", "CMakeLists.txt"} << "CMake";
+    QTest::newRow("both: the .pro wins") << QStringList{"CMakeLists.txt", "app.pro"} << "qmake";
+    QTest::newRow("another .pro") << QStringList{"CMakeLists.txt", "other.pro"} << "CMake";
+}
+
+void TestBuildSystem::kindOfFolder()
+{
+    QFETCH(QStringList, files);
+    QTemporaryDir dir;
+    for (const QString &file : files)
+        writeFile(dir.filePath(file), "");
+    ProjectContext context;
+    context.platform = Platform::posix();
+    context.projectDir = dir.path();
+    context.projectName = "app";
+    QTEST(buildSystemFor(context)->kind(), "kind");
+}
+
+void TestBuildSystem::qtModules_data()
+{
+    QTest::addColumn<QString>("included");
+    QTest::addColumn<QString>("module");
+    QTest::newRow("class header") << "QNetworkAccessManager" << "network";
+    QTest::newRow("module/header") << "QtNetwork/QTcpSocket" << "network";
+    QTest::newRow("module header") << "QtSql" << "sql";
+    QTest::newRow("OpenGL widget") << "QOpenGLWidget" << "openglwidgets";
+    QTest::newRow("printer") << "QPrinter" << "printsupport";
+    QTest::newRow("QtTest is testlib") << "QtTest/QTest" << "testlib";
+    QTest::newRow("widgets") << "QLabel" << "widgets";
+    QTest::newRow("standard header") << "vector" << "";
+    QTest::newRow("own header") << "greeter.h" << "";
+}
+
+// The installed Qt tells which module holds a header.
+void TestBuildSystem::qtModules()
+{
+    QFETCH(QString, included);
+    const QtModuleIndex index("/usr/include/x86_64-linux-gnu/qt6", "/usr/lib/x86_64-linux-gnu/qt6/mkspecs/modules");
+    QTEST(index.moduleOf(included), "module");
+}
+
+// Sources in subfolders include each other's headers by their bare names and
+// use modules beyond widgets: the generated project gets both.
+void TestBuildSystem::projectFileAdditions()
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("shared/net");
+    QDir(dir.path()).mkpath("my widgets");
+    QDir(dir.path()).mkpath(".git");
+    writeFile(dir.filePath("main.cpp"), "#include \"greeter.h\"\n# include <QApplication>\n#include <QtSql>\n");
+    writeFile(dir.filePath("shared/greeter.h"), "#include <QString>\n");
+    writeFile(dir.filePath("shared/net/client.cpp"), "#include <QNetworkAccessManager>\n#include \"client.h\"\n");
+    writeFile(dir.filePath("shared/net/client.h"), "#pragma once\n#include <QtNetwork/QTcpSocket>\n");
+    writeFile(dir.filePath("my widgets/view.h"), "#include <QOpenGLWidget>\n");
+    writeFile(dir.filePath(".git/junk.h"), "#include <QPrinter>\n");
+    const QtModuleIndex index("/usr/include/x86_64-linux-gnu/qt6", "/usr/lib/x86_64-linux-gnu/qt6/mkspecs/modules");
+
+    const ProjectAdditions additions = scanProjectSources(dir.path(), index);
+    QCOMPARE(additions.modules, (QStringList{"network", "openglwidgets", "sql"}));
+    QCOMPARE(additions.includeFolders, (QStringList{"my widgets", "shared", "shared/net"}));
+    QCOMPARE(projectFileArguments("6.4.2", additions),
+             (QStringList{"-project", "QT += widgets network openglwidgets sql",
+                          "INCLUDEPATH += \"my widgets\" shared shared/net"}));
+    QCOMPARE(projectFileArguments("4.3.3", ProjectAdditions{}), QStringList{"-project"});
+    QCOMPARE(projectFileArguments("6.4.2", ProjectAdditions{}), (QStringList{"-project", "QT += widgets"}));
+}
+
+void TestBuildSystem::translationFiles()
+{
+    QCOMPARE(translationFilesNamed("qt_add_translations(app TS_FILES app_fr.ts i18n/app_de.ts)\n"
+                                   "set(TS \"app_es.ts\")\n# app_fr.ts again\n"),
+             (QStringList{"app_fr.ts", "i18n/app_de.ts", "app_es.ts"}));
+    QCOMPARE(translationFilesNamed("project(app)\nqt_add_executable(app main.cpp)\n"), QStringList());
+}
+
+QTEST_MAIN(TestBuildSystem)
+#include "tst_buildsystem.moc"
