@@ -3,6 +3,7 @@
 #include "project/qmakeproject.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 // What each kind of project runs, read from real CMake replies, the installed
@@ -70,6 +71,8 @@ private slots:
     void qtModules();
     void projectFileAdditions();
     void translationFiles();
+    void cmakeTranslations_data();
+    void cmakeTranslations();
 };
 
 void TestBuildSystem::cmakeReply_data()
@@ -189,6 +192,51 @@ void TestBuildSystem::translationFiles()
                                    "set(TS \"app_es.ts\")\n# app_fr.ts again\n"),
              (QStringList{"app_fr.ts", "i18n/app_de.ts", "app_es.ts"}));
     QCOMPARE(translationFilesNamed("project(app)\nqt_add_executable(app main.cpp)\n"), QStringList());
+}
+
+void TestBuildSystem::cmakeTranslations_data()
+{
+    QTest::addColumn<QByteArray>("lists");
+    QTest::addColumn<bool>("target"); // the project has update_translations
+    QTest::addColumn<QString>("run");
+
+    QTest::newRow("qt_add_translations") << QByteArray("qt_add_translations(app TS_FILES app_fr.ts)\n") << true
+                                         << "cmake --build @/build --target update_translations";
+    QTest::newRow("named .ts files")
+        << QByteArray("set(TS_FILES app_fr.ts i18n/app_de.ts)\n") << false
+        << "@qt/bin/lupdate @/main.cpp @/sub/view.ui -ts @/app_fr.ts @/i18n/app_de.ts";
+    QTest::newRow("none named") << QByteArray("qt_add_executable(app main.cpp)\n") << false << "";
+}
+
+// Translations files builds the project's own target when it has one, and
+// runs lupdate over the sources otherwise, never over the build folder.
+void TestBuildSystem::cmakeTranslations()
+{
+    QFETCH(QByteArray, lists);
+    QFETCH(bool, target);
+    QFETCH(QString, run);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("CMakeLists.txt"), lists);
+    writeFile(dir.filePath("main.cpp"), "");
+    QDir(dir.path()).mkpath("sub");
+    writeFile(dir.filePath("sub/view.ui"), "");
+    QDir(dir.path()).mkpath("build/app_autogen");
+    writeFile(dir.filePath("build/app_autogen/moc_view.cpp"), "");
+    writeReply(dir.filePath("build"), "app",
+               target ? QList<ReplyTarget>{{"update_translations", "UTILITY", ""}} : QList<ReplyTarget>{});
+    ProjectContext context;
+    context.platform = Platform::posix();
+    context.projectDir = dir.path();
+    context.projectName = "app";
+    context.qtBinDir = "/qt/bin";
+
+    const ToolRun tool = CMakeProject().translationsRun(context);
+    QString shown = QFileInfo(tool.program).fileName() == "cmake" ? QStringLiteral("cmake") : tool.program;
+    if (!tool.arguments.isEmpty())
+        shown += ' ' + tool.arguments.join(' ');
+    shown.replace(dir.path(), "@");
+    QCOMPARE(tool.program.isEmpty() ? QString() : shown, run.replace("@qt", "/qt"));
+    QVERIFY(!tool.description.isEmpty());
 }
 
 QTEST_MAIN(TestBuildSystem)

@@ -33,6 +33,8 @@ private slots:
     void jumpToMessage_data();
     void jumpToMessage();
     void closingEndsTheToolAndItsChildren();
+    void lastProjectComesBack_data();
+    void lastProjectComesBack();
     void windowsInstance_data();
     void windowsInstance();
 };
@@ -476,6 +478,34 @@ void TestProject::closingEndsTheToolAndItsChildren()
     QCOMPARE(s.process->state(), QProcess::NotRunning);
     QTRY_VERIFY(!alive(tool));
     QTRY_VERIFY(!alive(sleeper));
+}
+
+void TestProject::lastProjectComesBack_data()
+{
+    QTest::addColumn<bool>("folderStays");
+    QTest::newRow("folder still there") << true;
+    QTest::newRow("folder gone") << false;
+}
+
+// The project folder chosen last is chosen again at the next start, when it is still there.
+void TestProject::lastProjectComesBack()
+{
+    QFETCH(bool, folderStays);
+    FakeProject project;
+    ProjectSession &s = *project.session;
+    const QStringList lines = QString::fromUtf8(s.app.read("tessaly.prf")).split("\r\n");
+    QCOMPARE(lines.size(), 11); // ten lines and what follows the last line end
+    QCOMPARE(lines.at(7), project.folder);
+    QCOMPARE(lines.at(8), "reserved line for futur preference");
+    if (!folderStays)
+        QVERIFY(QDir(project.folder).removeRecursively());
+
+    TessalyWindow next(s.app.dir.path(), QString());
+    auto *messages = next.findChild<QTextEdit *>("textMessages");
+    QCOMPARE(next.findChild<QAction *>("buildAct")->isEnabled(), folderStays);
+    QCOMPARE(messages->toPlainText().contains("Project directory : " + project.folder), folderStays);
+    QCOMPARE(next.findChild<QDockWidget *>("dockMessages")->windowTitle(),
+             folderStays ? "Compiler messages - Qt6.4.2 - [my proj]" : "Compiler messages - Qt6.4.2");
 }
 
 void TestProject::windowsInstance_data()
