@@ -180,7 +180,7 @@ void TestConfigure::forms()
 
     AppFolder app;
     app.write("tessaly.cfg", debianCfg);
-    TessalyWindow window(app.dir.path(), QString());
+    TessalyWindow window(app.dir.path(), QString(), app.dir.path());
 
     QStringList described;
     QStringList focusChain;
@@ -254,7 +254,7 @@ void TestConfigure::cancelChangesNothing()
 
     AppFolder app;
     app.write(file, bytes);
-    TessalyWindow window(app.dir.path(), QString());
+    TessalyWindow window(app.dir.path(), QString(), app.dir.path());
     const QString title = dockTitle(window);
     const QStringList environment = processEnvironment(window);
 
@@ -272,7 +272,7 @@ void TestConfigure::configureRewritesFileAndEnvironment()
 {
     AppFolder app;
     app.write("tessaly.cfg", debianCfg);
-    TessalyWindow window(app.dir.path(), QString());
+    TessalyWindow window(app.dir.path(), QString(), app.dir.path());
     // As after choosing a project folder.
     child<QDockWidget>(window, "dockMessages")->setWindowTitle("Compiler messages - Qt6.4.2 - [hello]");
 
@@ -303,7 +303,7 @@ void TestConfigure::preferencesTakeEffect()
     AppFolder app;
     app.write("tessaly.cfg", debianCfg);
     app.write("tessaly.prf", anaPrf);
-    TessalyWindow window(app.dir.path(), QString());
+    TessalyWindow window(app.dir.path(), QString(), app.dir.path());
     auto *dock = child<QDockWidget>(window, "dockMessages");
     QVERIFY(dock->isVisibleTo(&window));
 
@@ -351,7 +351,7 @@ void TestConfigure::acceptingRewritesInCurrentLanguage()
     QVERIFY(QCoreApplication::installTranslator(&translator));
     AppFolder app;
     app.write(file, bytes);
-    TessalyWindow window(app.dir.path(), QString());
+    TessalyWindow window(app.dir.path(), QString(), app.dir.path());
     ModalHelper modal;
     runDialog(window, qPrintable(action), "okButton", {}, &modal);
     QCoreApplication::removeTranslator(&translator);
@@ -401,7 +401,7 @@ void TestConfigure::unwritableFile()
     } else if (fault == "disk full") {
         app.write(file, original);
     }
-    TessalyWindow window(appDir, QString());
+    TessalyWindow window(appDir, QString(), appDir);
     if (fault == "folder")
         QVERIFY(QDir(appDir).mkdir(file));
     const QString path = appDir + "/" + file;
@@ -469,7 +469,7 @@ void TestConfigure::proposesDetectedQt()
     PathGuard path(toolsOnPath ? bin : tools.path());
     shown.replaceInStrings("@", tools.path());
 
-    TessalyWindow window(app.dir.path(), QString());
+    TessalyWindow window(app.dir.path(), QString(), app.dir.path());
     QCOMPARE(runDialog(window, "configureAct", "Cancel"), shown);
     // A proposal is only a proposal: nothing is written or set until OK.
     QCOMPARE(app.read("tessaly.cfg"), cfg.isNull() ? QByteArray() : cfg);
@@ -481,7 +481,7 @@ void TestConfigure::configuresThisMachine()
 {
     // What a first run shows: Configure proposes the Qt of this machine and OK puts it in force.
     AppFolder app;
-    TessalyWindow window(app.dir.path(), QString());
+    TessalyWindow window(app.dir.path(), QString(), app.dir.path());
     QVERIFY(!toolsEnabled(window));
 
     const QStringList shown = runDialog(window, "configureAct", "OK");

@@ -1,5 +1,7 @@
 #include "project/platform.h"
 
+#include <QStandardPaths>
+
 Platform Platform::windows()
 {
     Platform p;
@@ -24,6 +26,7 @@ Platform Platform::posix()
     p.interpreterArgument = QStringLiteral("-c");
     p.pathListSeparator = QLatin1Char(':');
     p.parallelMake = true;
+    p.utf8Documents = true;
     return p;
 }
 
@@ -43,6 +46,14 @@ QString Platform::nativeFolder(const QString &folder) const
     if (separator != QLatin1String("/"))
         f.replace(QLatin1Char('/'), separator);
     return f;
+}
+
+QString Platform::settingsFolder(const QString &appDir) const
+{
+    if (isWindows)
+        return appDir;
+    // $XDG_CONFIG_HOME/tessaly, or ~/.config/tessaly.
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
 }
 
 QString Platform::binFolder(const QString &folder) const

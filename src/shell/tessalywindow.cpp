@@ -1,11 +1,16 @@
 #include "shell/tessalywindow.h"
 
+#include "editor/tsediteurchild.h"
 #include "project/platform.h"
+#include "project/wholefile.h"
 #include "shell/version.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -14,7 +19,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 
-TessalyWindow::TessalyWindow(QString appDirectory, QString fileName)
+TessalyWindow::TessalyWindow(QString appDirectory, QString fileName, QString settingsDirectory)
 {
     workspace = new QMdiArea;
     setCentralWidget(workspace);
@@ -25,16 +30,18 @@ TessalyWindow::TessalyWindow(QString appDirectory, QString fileName)
         workspace->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(window));
     });
 
-    const QString &sep = Platform::native().separator;
+    const Platform &platform = Platform::native();
+    const QString &sep = platform.separator;
     appDir = appDirectory;
+    settingsDir = settingsDirectory.isEmpty() ? platform.settingsFolder(appDir) : settingsDirectory;
     helpDir = appDir + QLatin1String("/AideTessaly");
 
     saveBeforeBuilding = true;
     showMsgWinAtStart = true;
-    encodingName = "ISO 8859-1";
+    encodingName = platform.utf8Documents ? "UTF-8" : "ISO 8859-1";
 
-    cfgPath = appDir + sep + QLatin1String("tessaly.cfg");
-    prfPath = appDir + sep + QLatin1String("tessaly.prf");
+    cfgPath = settingsDir + sep + QLatin1String("tessaly.cfg");
+    prfPath = settingsDir + sep + QLatin1String("tessaly.prf");
 
     readPreferences();
 
@@ -72,6 +79,12 @@ TessalyWindow::TessalyWindow(QString appDirectory, QString fileName)
     modeLabel = new QLabel(QString(5, QLatin1Char(' ')), statusBar());
     modeLabel->setObjectName(QStringLiteral("modeLabel"));
     statusBar()->addPermanentWidget(modeLabel, 0);
+    encodingLabel = new QLabel(statusBar());
+    encodingLabel->setObjectName(QStringLiteral("encodingLabel"));
+    statusBar()->addPermanentWidget(encodingLabel, 0);
+    lineEndsLabel = new QLabel(statusBar());
+    lineEndsLabel->setObjectName(QStringLiteral("lineEndsLabel"));
+    statusBar()->addPermanentWidget(lineEndsLabel, 0);
 
     setWindowTitle(tr("Tessaly ") + QLatin1String(version));
 
@@ -122,6 +135,33 @@ void TessalyWindow::createDockWindows()
 void TessalyWindow::createStatusBar()
 {
     statusBar()->showMessage(tr("Ready"));
+}
+
+// The active document's encoding, and whether its lines end in different ways.
+void TessalyWindow::showDocumentFormat()
+{
+    TsEditeurChild *child = activeMdiChild();
+    if (!child)
+        return;
+    const DocumentFormat &format = child->documentFormat();
+    encodingLabel->setText(::encodingName(format.encoding));
+    lineEndsLabel->setText(format.mixedLineEnds ? tr("Mixed line ends") : QString());
+}
+
+QString TessalyWindow::settingsFileToRead(const QString &path) const
+{
+    // A build folder used before the settings moved to the user's folder keeps
+    // them beside the executable: they are read from there until written again.
+    if (QFile::exists(path))
+        return path;
+    const QString beside = appDir + Platform::native().separator + QFileInfo(path).fileName();
+    return QFile::exists(beside) ? beside : path;
+}
+
+bool TessalyWindow::writeSettingsFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(settingsDir); // the user's folder may not be there yet
+    return writeWholeFile(path, bytes);
 }
 
 void TessalyWindow::closeEvent(QCloseEvent *event)

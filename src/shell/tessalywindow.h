@@ -27,7 +27,9 @@ class TessalyWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    TessalyWindow(QString appDir, QString fileName);
+    // tessaly.cfg and tessaly.prf are in `settingsDir`, by default where the
+    // platform keeps them.
+    TessalyWindow(QString appDir, QString fileName, QString settingsDir = QString());
     ~TessalyWindow() override;
 
 signals:
@@ -41,6 +43,7 @@ private slots:
     void open();
     void save();
     void saveAs();
+    void reopenAs(QStringConverter::Encoding encoding);
     void undo();
     void redo();
     void cut();
@@ -95,6 +98,9 @@ private:
     void createMenus();
     void createToolBars();
     void createStatusBar();
+    void showDocumentFormat();
+    QString settingsFileToRead(const QString &path) const;
+    bool writeSettingsFile(const QString &path, const QByteArray &bytes);
     bool readConfiguration();
     void setConfiguration(const Configuration &configuration);
     void buildEnvironment();
@@ -136,6 +142,7 @@ private:
     };
     QList<PendingMessage> pendingMessages;
     QString appDir;
+    QString settingsDir;
     QString helpDir;
     QString lastDir;
     QString projectDir;
@@ -172,6 +179,8 @@ private:
     QAction *openAct = nullptr;
     QAction *saveAct = nullptr;
     QAction *saveAsAct = nullptr;
+    QAction *reopenUtf8Act = nullptr;
+    QAction *reopenLatin1Act = nullptr;
     QAction *exitAct = nullptr;
     QAction *undoAct = nullptr;
     QAction *redoAct = nullptr;
@@ -214,4 +223,6 @@ private:
 
     QLabel *positionLabel = nullptr;
     QLabel *modeLabel = nullptr;
+    QLabel *encodingLabel = nullptr;
+    QLabel *lineEndsLabel = nullptr;
 };

@@ -87,6 +87,7 @@ void TessalyWindow::loadMdiChild(const QString &fileName)
         statusBar()->showMessage(tr("File loaded"), 2000);
         child->showMaximized();
         connect(child, &QTextEdit::cursorPositionChanged, this, &TessalyWindow::numLineNumCol);
+        showDocumentFormat();
     } else if (auto *frame = qobject_cast<QMdiSubWindow *>(child->parentWidget())) {
         frame->close();
     }
@@ -109,6 +110,7 @@ void TessalyWindow::newFile()
     child->newDocument();
     child->showMaximized();
     connect(child, &QTextEdit::cursorPositionChanged, this, &TessalyWindow::numLineNumCol);
+    showDocumentFormat();
 }
 
 void TessalyWindow::open()
@@ -131,6 +133,15 @@ void TessalyWindow::saveAs()
     TsEditeurChild *child = activeMdiChild();
     if (child && child->saveDocumentAs())
         statusBar()->showMessage(tr("File saved"), 2000);
+}
+
+void TessalyWindow::reopenAs(QStringConverter::Encoding encoding)
+{
+    TsEditeurChild *child = activeMdiChild();
+    if (child && child->reopenAs(encoding)) {
+        numLineNumCol();
+        showDocumentFormat();
+    }
 }
 
 void TessalyWindow::undo()
@@ -168,7 +179,7 @@ void TessalyWindow::updateMenus()
     TsEditeurChild *child = activeMdiChild();
     const bool hasChild = child != nullptr;
 
-    for (QAction *action : {saveAct, saveAsAct, pasteAct, findAct, replaceAct, repeatAct, goToLineAct,
+    for (QAction *action : {saveAct, saveAsAct, reopenUtf8Act, reopenLatin1Act, pasteAct, findAct, replaceAct, repeatAct, goToLineAct,
                             closeAct, closeAllAct, tileAct, tileHorizontalAct, cascadeAct, arrangeAct,
                             nextAct, previousAct})
         action->setEnabled(hasChild);
@@ -181,6 +192,7 @@ void TessalyWindow::updateMenus()
     if (hasChild) {
         numLineNumCol();
         modeLabel->setText(child->overwriteMode() ? tr(" RWR ") : tr(" INS "));
+        showDocumentFormat();
     }
 }
 
