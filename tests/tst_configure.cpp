@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -131,6 +132,9 @@ private slots:
     void proposesDetectedQt_data();
     void proposesDetectedQt();
     void configuresThisMachine();
+    void settingsFolderOfEachPlatform();
+    void settingsGoToTheUserFolder_data();
+    void settingsGoToTheUserFolder();
 };
 
 void TestConfigure::forms_data()
@@ -318,7 +322,7 @@ void TestConfigure::preferencesTakeEffect()
     QVERIFY(dock->isVisibleTo(&window));
     QCOMPARE(runDialog(window, "preferencesAct", "Cancel"), (QStringList{"/srv/projects", "[ ]", "[ ]"}));
 
-    TessalyWindow restarted(app.dir.path(), QString());
+    TessalyWindow restarted(app.dir.path(), QString(), app.dir.path());
     QVERIFY(!child<QDockWidget>(restarted, "dockMessages")->isVisibleTo(&restarted));
 }
 
@@ -496,6 +500,55 @@ void TestConfigure::configuresThisMachine()
     QVERIFY(toolsEnabled(window));
     QCOMPARE(dockTitle(window), QString("Compiler messages - Qt" QT_VERSION_STR));
     QVERIFY(processEnvironment(window).contains("QTDIR=" + shown.at(1)));
+}
+
+void TestConfigure::settingsFolderOfEachPlatform()
+{
+    QCOMPARE(Platform::windows().settingsFolder("C:\\Tessaly"), QString("C:\\Tessaly"));
+    QCOMPARE(Platform::posix().settingsFolder("/usr/lib/tessaly"),
+             QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+    QVERIFY(QStandardPaths::isTestModeEnabled()); // never the user's own folder
+}
+
+void TestConfigure::settingsGoToTheUserFolder_data()
+{
+    QTest::addColumn<bool>("besideExecutable"); // the files of a build folder used before
+    QTest::newRow("first start") << false;
+    QTest::newRow("files beside the executable") << true;
+}
+
+// Left to its default, the window keeps its settings in the user's folder and
+// reads those of the executable's folder while the user's has none.
+void TestConfigure::settingsGoToTheUserFolder()
+{
+    QFETCH(bool, besideExecutable);
+    const QString userFolder = Platform::native().settingsFolder(QString());
+    QVERIFY(QDir(userFolder).removeRecursively());
+    AppFolder app;
+    if (besideExecutable) {
+        app.write("tessaly.cfg", debianCfg);
+        app.write("tessaly.prf", anaPrf);
+    }
+
+    TessalyWindow window(app.dir.path(), QString());
+    QCOMPARE(toolsEnabled(window), besideExecutable);
+    QCOMPARE(runDialog(window, "preferencesAct", "OK", {"/srv/projects", "[x]", "[x]"}).value(0),
+             besideExecutable ? QString("/home/ana/projects") : QString());
+    const QStringList values{"6.5.0", "/opt/qt6", "linux-clang", "/usr/local"};
+    runDialog(window, "configureAct", "OK", values);
+    QVERIFY(toolsEnabled(window));
+
+    const QByteArray cfg = configurationFileBytes(configurationOf(values), QString());
+    QCOMPARE(readFile(userFolder + "/tessaly.cfg"), cfg);
+    QVERIFY(readFile(userFolder + "/tessaly.prf").contains("\r\n/srv/projects\r\n"));
+    QCOMPARE(app.read("tessaly.cfg"), besideExecutable ? debianCfg : QByteArray());
+    QCOMPARE(app.read("tessaly.prf"), besideExecutable ? anaPrf : QByteArray());
+
+    // From now on the user's files are the ones read.
+    TessalyWindow restarted(app.dir.path(), QString());
+    QCOMPARE(runDialog(restarted, "configureAct", "Cancel"), values);
+    QCOMPARE(runDialog(restarted, "preferencesAct", "Cancel").value(0), QString("/srv/projects"));
+    QVERIFY(QDir(userFolder).removeRecursively());
 }
 
 QTEST_MAIN(TestConfigure)
