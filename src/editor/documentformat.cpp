@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -85,33 +86,38 @@ LoadedText decoded(QString text, QStringConverter::Encoding encoding, bool byteO
     return loaded;
 }
 
+// The bytes as UTF-8, their byte-order mark aside; nothing when they are not
+// all UTF-8, unless `lenient`, which turns what is not into replacement
+// characters.
+std::optional<LoadedText> decodeUtf8(const QByteArray &bytes, const Platform &platform, bool lenient)
+{
+    const bool byteOrderMark = bytes.startsWith(utf8ByteOrderMark);
+    QStringDecoder utf8(QStringConverter::Utf8,
+                        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QString text = utf8(QByteArrayView(bytes).sliced(byteOrderMark ? utf8ByteOrderMark.size() : 0));
+    // Stateless, the decoder expects no more bytes: a sequence cut short at
+    // the very end is an error too.
+    if (utf8.hasError() && !lenient)
+        return std::nullopt;
+    return decoded(std::move(text), QStringConverter::Utf8, byteOrderMark, platform);
+}
+
 } // namespace
 
 LoadedText decodeDocument(const QByteArray &bytes, const Platform &platform)
 {
-    if (platform.utf8Documents) {
-        // Validated and decoded in one pass; most files are UTF-8 (or ASCII).
-        const bool byteOrderMark = bytes.startsWith(utf8ByteOrderMark);
-        QStringDecoder utf8(QStringConverter::Utf8,
-                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-        QString text = utf8(QByteArrayView(bytes).sliced(byteOrderMark ? utf8ByteOrderMark.size() : 0));
-        // A sequence cut short at the very end counts as an error too, since
-        // the decoder keeps no state for more bytes to come.
-        if (!utf8.hasError())
-            return decoded(std::move(text), QStringConverter::Utf8, byteOrderMark, platform);
-    }
+    // Most files are UTF-8 (or ASCII): validated and decoded in one pass.
+    if (platform.utf8Documents)
+        if (std::optional<LoadedText> loaded = decodeUtf8(bytes, platform, false))
+            return *std::move(loaded);
     return decoded(QString::fromLatin1(bytes), QStringConverter::Latin1, false, platform);
 }
 
 LoadedText decodeDocument(const QByteArray &bytes, const Platform &platform, QStringConverter::Encoding encoding)
 {
-    if (encoding != QStringConverter::Utf8)
-        return decoded(QString::fromLatin1(bytes), QStringConverter::Latin1, false, platform);
-    const bool byteOrderMark = bytes.startsWith(utf8ByteOrderMark);
-    QStringDecoder utf8(QStringConverter::Utf8,
-                        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    QString text = utf8(QByteArrayView(bytes).sliced(byteOrderMark ? utf8ByteOrderMark.size() : 0));
-    return decoded(std::move(text), QStringConverter::Utf8, byteOrderMark, platform);
+    if (encoding == QStringConverter::Utf8)
+        return *decodeUtf8(bytes, platform, true);
+    return decoded(QString::fromLatin1(bytes), QStringConverter::Latin1, false, platform);
 }
 
 DocumentFormat newDocumentFormat(const Platform &platform)

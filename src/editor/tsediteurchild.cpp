@@ -86,7 +86,9 @@ bool TsEditeurChild::loadDocument(const QString &fileName, std::optional<QString
         markOtherLineEnds(loaded.otherEnds);
     }
     bindToFile(fileName);
-    connect(document(), &QTextDocument::contentsChanged, this, &TsEditeurChild::documentWasModified);
+    // Unique: a document reopened in another encoding is loaded again.
+    connect(document(), &QTextDocument::contentsChanged, this, &TsEditeurChild::documentWasModified,
+            Qt::UniqueConnection);
     return true;
 }
 
