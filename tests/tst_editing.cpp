@@ -277,6 +277,13 @@ void TestEditing::typedCharacterIsSavedOrRefused()
     if (!saved.isEmpty()) {
         QCOMPARE(readFile(path), saved);
         QVERIFY(!child->isWindowModified());
+        // Save As keeps the encoding.
+        const QString copy = dir.filePath(QStringLiteral("copy.cpp"));
+        ModalHelper dialogs;
+        dialogs.answer(QString(), ModalHelper::chooseFile(copy));
+        session.action("saveAsAct")->trigger();
+        QVERIFY(dialogs.waitAnswered());
+        QCOMPARE(readFile(copy), saved);
         return;
     }
     QVERIFY(boxes.waitAnswered());

@@ -52,8 +52,10 @@ QString Platform::settingsFolder(const QString &appDir) const
 {
     if (isWindows)
         return appDir;
-    // $XDG_CONFIG_HOME/tessaly, or ~/.config/tessaly.
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    // $XDG_CONFIG_HOME/tessaly, or ~/.config/tessaly; with no home folder at
+    // all, beside the executable as before.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    return folder.isEmpty() ? appDir : folder;
 }
 
 QString Platform::binFolder(const QString &folder) const
