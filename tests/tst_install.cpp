@@ -2,12 +2,14 @@
 #include "shell/tessalywindow.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 
 #include <grp.h>
 #include <pwd.h>
@@ -16,7 +18,8 @@
 
 // Tessaly installed by root where users cannot write, used by one of them:
 // the test installs it, then starts itself again as the user "nobody", and
-// that second run drives the window of the installed folder.
+// that second run drives the window of the installed folder: it configures
+// Tessaly and builds a project.
 
 namespace {
 
@@ -27,8 +30,24 @@ bool enabled(const TessalyWindow &window, const char *action)
     return window.findChild<QAction *>(QLatin1String(action))->isEnabled();
 }
 
-// What the second run does, as the unprivileged user.
-void configureAsUser(const QString &installed)
+// Configure Tessaly, answered with `values`; returns the dialog and the boxes
+// that followed it.
+QList<ModalHelper::Seen> configure(TessalyWindow &window, const QStringList &values)
+{
+    ModalHelper modals;
+    modals.answer(QStringLiteral("OK"), [&](QWidget *dialog) {
+        const QList<QLineEdit *> fields = dialog->findChildren<QLineEdit *>();
+        for (int i = 0; i < fields.size(); ++i)
+            fields.at(i)->setText(values.value(i));
+    });
+    modals.answer(QStringLiteral("OK")); // a box, if one comes
+    window.findChild<QAction *>(QStringLiteral("configureAct"))->trigger();
+    // The dialog and what follows it have come and gone by now.
+    return modals.seen;
+}
+
+// What the second run does, as the unprivileged user: configure, then build.
+void useAsUser(const QString &installed)
 {
     QVERIFY(geteuid() != 0);
     QVERIFY(!QFileInfo(installed).isWritable());
@@ -38,18 +57,9 @@ void configureAsUser(const QString &installed)
     TessalyWindow window(installed, QString());
     QVERIFY(!enabled(window, "dirProjectAct"));
 
-    ModalHelper modals;
-    modals.answer(QStringLiteral("OK"), [](QWidget *dialog) {
-        const QStringList values{"6.4.2", "/usr/lib/qt6", "linux-g++", "/usr"};
-        const QList<QLineEdit *> fields = dialog->findChildren<QLineEdit *>();
-        for (int i = 0; i < fields.size(); ++i)
-            fields.at(i)->setText(values.value(i));
-    });
-    modals.answer(QStringLiteral("OK")); // a box saying the file cannot be written, if any
-    window.findChild<QAction *>(QStringLiteral("configureAct"))->trigger();
-    // The dialog and what follows it have come and gone by now.
-    QVERIFY(!modals.seen.isEmpty());
-    QVERIFY2(modals.seen.size() == 1, qPrintable(modals.seen.constLast().text));
+    const QList<ModalHelper::Seen> seen = configure(window, {"6.4.2", "/usr/lib/qt6", "linux-g++", "/usr"});
+    QVERIFY(!seen.isEmpty());
+    QVERIFY2(seen.size() == 1, qPrintable(seen.constLast().text)); // no box saying the file cannot be written
 
     for (const char *action : {"dirProjectAct", "assistantAct", "designerAct", "linguistAct"})
         QVERIFY2(enabled(window, action), action);
@@ -59,6 +69,30 @@ void configureAsUser(const QString &installed)
     // And at the next start.
     TessalyWindow restarted(installed, QString());
     QVERIFY(enabled(restarted, "dirProjectAct"));
+
+    // A project of the user's, built with Debian's qmake, make and g++.
+    if (!QFile::exists(QStringLiteral("/usr/lib/qt6/bin/qmake")))
+        return;
+    const QString project = QDir::home().filePath(QStringLiteral("hello"));
+    QVERIFY(QDir().mkpath(project));
+    QFile source(project + QStringLiteral("/main.cpp"));
+    QVERIFY(source.open(QIODevice::WriteOnly));
+    source.write("#include <QApplication>\n#include <QLabel>\n"
+                 "int main(int argc, char *argv[])\n{\n    QApplication app(argc, argv);\n"
+                 "    QLabel label(\"hello\");\n    label.show();\n    return 0;\n}\n");
+    source.close();
+    ModalHelper folder;
+    folder.answer(QString(), ModalHelper::chooseFile(project));
+    window.findChild<QAction *>(QStringLiteral("dirProjectAct"))->trigger();
+    QVERIFY(folder.waitAnswered());
+    auto *messages = window.findChild<QTextEdit *>(QStringLiteral("textMessages"));
+    const auto finished = [messages](const char *how) { return messages->toPlainText().count(QLatin1String(how)); };
+    window.findChild<QAction *>(QStringLiteral("projectFileAct"))->trigger(); // qmake -project, then qmake
+    QTRY_COMPARE_WITH_TIMEOUT(finished("Process finished"), 2, 60000);
+    window.findChild<QAction *>(QStringLiteral("buildAct"))->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(finished("Process finished"), 3, 120000);
+    QVERIFY2(finished("Process finished - exit code = 0 ") == 3, qPrintable(messages->toPlainText()));
+    QVERIFY(QFileInfo(project + QStringLiteral("/hello")).isExecutable());
 }
 
 } // namespace
@@ -68,14 +102,14 @@ class TestInstall : public QObject
     Q_OBJECT
 
 private slots:
-    void unprivilegedUserConfigures();
+    void unprivilegedUserConfiguresAndBuilds();
 };
 
-void TestInstall::unprivilegedUserConfigures()
+void TestInstall::unprivilegedUserConfiguresAndBuilds()
 {
     const QByteArray installedFolder = qgetenv(installedVariable);
     if (!installedFolder.isEmpty()) {
-        configureAsUser(QFile::decodeName(installedFolder));
+        useAsUser(QFile::decodeName(installedFolder));
         return;
     }
     if (geteuid() != 0)
@@ -121,11 +155,11 @@ void TestInstall::unprivilegedUserConfigures()
         if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
             ::_exit(126);
     });
-    user.start(self, {QStringLiteral("unprivilegedUserConfigures")});
+    user.start(self, {QStringLiteral("unprivilegedUserConfiguresAndBuilds")});
     QVERIFY(user.waitForFinished(120000));
     const QByteArray output = user.readAllStandardOutput() + user.readAllStandardError();
     QVERIFY2(user.exitStatus() == QProcess::NormalExit && user.exitCode() == 0, output.constData());
-    QVERIFY2(output.contains("PASS   : TestInstall::unprivilegedUserConfigures()"), output.constData());
+    QVERIFY2(output.contains("PASS   : TestInstall::unprivilegedUserConfiguresAndBuilds()"), output.constData());
 
     // The user's file is the user's, and nothing was written where the program lies.
     const QFileInfo cfg(home.filePath(QStringLiteral(".config/tessaly/tessaly.cfg")));
