@@ -179,7 +179,7 @@ int main(int argc, char *argv[])
         ConfiguredFolder folder(QStringLiteral("/usr/lib/qt6"));
         QTemporaryDir project;
         QFile(project.filePath(QStringLiteral("Makefile"))).open(QIODevice::WriteOnly);
-        TessalyWindow window(folder.dir.path(), QString());
+        TessalyWindow window(folder.dir.path(), QString(), folder.dir.path());
         window.showMaximized();
         waitForPaint(&window);
         chooseProject(window, project.path());
@@ -192,7 +192,7 @@ int main(int argc, char *argv[])
 
     if (mode == QLatin1String("--build")) {
         ConfiguredFolder folder(QStringLiteral("/usr/lib/qt6"));
-        TessalyWindow window(folder.dir.path(), QString());
+        TessalyWindow window(folder.dir.path(), QString(), folder.dir.path());
         window.showMaximized();
         waitForPaint(&window);
         chooseProject(window, path);

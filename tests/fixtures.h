@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QObject>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,7 +33,11 @@ inline void writeFile(const QString &path, const QByteArray &bytes, bool executa
         file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
 }
 
-// The executable's folder of one test: where tessaly.cfg and tessaly.prf live.
+// Nothing a test does reaches the user's own configuration folder.
+inline const bool settingsIsolated = (QStandardPaths::setTestModeEnabled(true), true);
+
+// The executable's folder of one test, which the tests give the window as the
+// folder of tessaly.cfg and tessaly.prf too.
 struct AppFolder
 {
     QTemporaryDir dir;
@@ -72,7 +77,7 @@ struct Session
     {
         if (!configuration.isEmpty())
             app.write("tessaly.cfg", configuration);
-        window = std::make_unique<TessalyWindow>(app.dir.path(), startFile);
+        window = std::make_unique<TessalyWindow>(app.dir.path(), startFile, app.dir.path());
         area = window->findChild<QMdiArea *>();
         window->resize(900, 700);
         window->show();

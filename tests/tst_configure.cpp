@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -133,6 +134,9 @@ private slots:
     void proposesDetectedQt_data();
     void proposesDetectedQt();
     void configuresThisMachine();
+    void settingsFolderOfEachPlatform();
+    void settingsGoToTheUserFolder_data();
+    void settingsGoToTheUserFolder();
 };
 
 void TestConfigure::forms_data()
@@ -182,7 +186,7 @@ void TestConfigure::forms()
 
     AppFolder app;
     app.write("tessaly.cfg", debianCfg);
-    TessalyWindow window(app.dir.path(), QString());
+    TessalyWindow window(app.dir.path(), QString(), app.dir.path());
 
     QStringList described;
     QStringList focusChain;
@@ -300,7 +304,7 @@ void TestConfigure::cancelChangesNothing()
 
     AppFolder app;
     app.write(file, bytes);
-    TessalyWindow window(app.dir.path(), QString());
+    TessalyWindow window(app.dir.path(), QString(), app.dir.path());
     const QString title = dockTitle(window);
     const QStringList environment = processEnvironment(window);
 
@@ -318,7 +322,7 @@ void TestConfigure::configureRewritesFileAndEnvironment()
 {
     AppFolder app;
     app.write("tessaly.cfg", debianCfg);
-    TessalyWindow window(app.dir.path(), QString());
+    TessalyWindow window(app.dir.path(), QString(), app.dir.path());
     // As after choosing a project folder.
     child<QDockWidget>(window, "dockMessages")->setWindowTitle("Compiler messages - Qt6.4.2 - [hello]");
 
@@ -349,7 +353,7 @@ void TestConfigure::preferencesTakeEffect()
     AppFolder app;
     app.write("tessaly.cfg", debianCfg);
     app.write("tessaly.prf", anaPrf);
-    TessalyWindow window(app.dir.path(), QString());
+    TessalyWindow window(app.dir.path(), QString(), app.dir.path());
     auto *dock = child<QDockWidget>(window, "dockMessages");
     QVERIFY(dock->isVisibleTo(&window));
 
@@ -364,7 +368,7 @@ void TestConfigure::preferencesTakeEffect()
     QVERIFY(dock->isVisibleTo(&window));
     QCOMPARE(runDialog(window, "preferencesAct", "Cancel"), (QStringList{"/srv/projects", "[ ]", "[ ]"}));
 
-    TessalyWindow restarted(app.dir.path(), QString());
+    TessalyWindow restarted(app.dir.path(), QString(), app.dir.path());
     QVERIFY(!child<QDockWidget>(restarted, "dockMessages")->isVisibleTo(&restarted));
 }
 
@@ -397,7 +401,7 @@ void TestConfigure::acceptingRewritesInCurrentLanguage()
     QVERIFY(QCoreApplication::installTranslator(&translator));
     AppFolder app;
     app.write(file, bytes);
-    TessalyWindow window(app.dir.path(), QString());
+    TessalyWindow window(app.dir.path(), QString(), app.dir.path());
     ModalHelper modal;
     runDialog(window, qPrintable(action), "okButton", {}, &modal);
     QCoreApplication::removeTranslator(&translator);
@@ -447,7 +451,7 @@ void TestConfigure::unwritableFile()
     } else if (fault == "disk full") {
         app.write(file, original);
     }
-    TessalyWindow window(appDir, QString());
+    TessalyWindow window(appDir, QString(), appDir);
     if (fault == "folder")
         QVERIFY(QDir(appDir).mkdir(file));
     const QString path = appDir + "/" + file;
@@ -515,7 +519,7 @@ void TestConfigure::proposesDetectedQt()
     PathGuard path(toolsOnPath ? bin : tools.path());
     shown.replaceInStrings("@", tools.path());
 
-    TessalyWindow window(app.dir.path(), QString());
+    TessalyWindow window(app.dir.path(), QString(), app.dir.path());
     QCOMPARE(runDialog(window, "configureAct", "Cancel"), shown);
     // A proposal is only a proposal: nothing is written or set until OK.
     QCOMPARE(app.read("tessaly.cfg"), cfg.isNull() ? QByteArray() : cfg);
@@ -527,7 +531,7 @@ void TestConfigure::configuresThisMachine()
 {
     // What a first run shows: Configure proposes the Qt of this machine and OK puts it in force.
     AppFolder app;
-    TessalyWindow window(app.dir.path(), QString());
+    TessalyWindow window(app.dir.path(), QString(), app.dir.path());
     QVERIFY(!toolsEnabled(window));
     auto *messages = child<QTextEdit>(window, "textMessages");
     QVERIFY(messages->toPlainText().startsWith("To use the Project commands"));
@@ -546,6 +550,55 @@ void TestConfigure::configuresThisMachine()
     QVERIFY(processEnvironment(window).contains("QTDIR=" + shown.at(1)));
     // The notice that asked for the configuration is gone.
     QCOMPARE(messages->toPlainText(), QString());
+}
+
+void TestConfigure::settingsFolderOfEachPlatform()
+{
+    QCOMPARE(Platform::windows().settingsFolder("C:\\Tessaly"), QString("C:\\Tessaly"));
+    QCOMPARE(Platform::posix().settingsFolder("/usr/lib/tessaly"),
+             QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+    QVERIFY(QStandardPaths::isTestModeEnabled()); // never the user's own folder
+}
+
+void TestConfigure::settingsGoToTheUserFolder_data()
+{
+    QTest::addColumn<bool>("besideExecutable"); // the files of a build folder used before
+    QTest::newRow("first start") << false;
+    QTest::newRow("files beside the executable") << true;
+}
+
+// Left to its default, the window keeps its settings in the user's folder and
+// reads those of the executable's folder while the user's has none.
+void TestConfigure::settingsGoToTheUserFolder()
+{
+    QFETCH(bool, besideExecutable);
+    const QString userFolder = Platform::native().settingsFolder(QString());
+    QVERIFY(QDir(userFolder).removeRecursively());
+    AppFolder app;
+    if (besideExecutable) {
+        app.write("tessaly.cfg", debianCfg);
+        app.write("tessaly.prf", anaPrf);
+    }
+
+    TessalyWindow window(app.dir.path(), QString());
+    QCOMPARE(toolsEnabled(window), besideExecutable);
+    QCOMPARE(runDialog(window, "preferencesAct", "OK", {"/srv/projects", "[x]", "[x]"}).value(0),
+             besideExecutable ? QString("/home/ana/projects") : QString());
+    const QStringList values{"6.5.0", "/opt/qt6", "linux-clang", "/usr/local"};
+    runDialog(window, "configureAct", "OK", values);
+    QVERIFY(toolsEnabled(window));
+
+    const QByteArray cfg = configurationFileBytes(configurationOf(values), QString());
+    QCOMPARE(readFile(userFolder + "/tessaly.cfg"), cfg);
+    QVERIFY(readFile(userFolder + "/tessaly.prf").contains("\r\n/srv/projects\r\n"));
+    QCOMPARE(app.read("tessaly.cfg"), besideExecutable ? debianCfg : QByteArray());
+    QCOMPARE(app.read("tessaly.prf"), besideExecutable ? anaPrf : QByteArray());
+
+    // From now on the user's files are the ones read.
+    TessalyWindow restarted(app.dir.path(), QString());
+    QCOMPARE(runDialog(restarted, "configureAct", "Cancel"), values);
+    QCOMPARE(runDialog(restarted, "preferencesAct", "Cancel").value(0), QString("/srv/projects"));
+    QVERIFY(QDir(userFolder).removeRecursively());
 }
 
 QTEST_MAIN(TestConfigure)

@@ -29,8 +29,14 @@ class TestEditing : public QObject
 private slots:
     void loadThenSaveKeepsBytes_data();
     void loadThenSaveKeepsBytes();
+    void mixedLineEndsAreKept_data();
+    void mixedLineEndsAreKept();
     void newDocumentGetsLfAndNumbers();
-    void characterOutsideLatin1IsRefused();
+    void typedCharacterIsSavedOrRefused_data();
+    void typedCharacterIsSavedOrRefused();
+    void reopenInTheOtherEncoding_data();
+    void reopenInTheOtherEncoding();
+    void utf8Text();
     void failedWriteKeepsFileAndDocument_data();
     void failedWriteKeepsFileAndDocument();
     void savedPathIsCanonical();
@@ -60,35 +66,41 @@ private slots:
 void TestEditing::loadThenSaveKeepsBytes_data()
 {
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("encoding");
 
-    QByteArray everyByte; // CR aside: alone, it is a line end in the editor
+    const QString utf8 = QStringLiteral("UTF-8");
+    const QString latin1 = QStringLiteral("ISO 8859-1");
+    QByteArray everyByte;
     for (int b = 0; b < 256; ++b)
-        if (b != '\r')
-            everyByte.append(char(b));
-    QTest::newRow("every byte but CR") << everyByte;
-    QTest::newRow("CR LF") << QByteArray("int main()\r\n{\r\n\treturn 0;\r\n}\r\n");
-    QTest::newRow("LF, no final line end") << QByteArray("int main()\n{\n\treturn 0;\n}");
-    QTest::newRow("UTF-8 with byte order mark") << QByteArray("\xEF\xBB\xBF// caf\xC3\xA9\n");
-    QTest::newRow("no-break space") << QByteArray("a\xA0" "b\n");
+        everyByte.append(char(b));
+    QTest::newRow("every byte") << everyByte << latin1;
+    QTest::newRow("CR LF") << QByteArray("int main()\r\n{\r\n\treturn 0;\r\n}\r\n") << utf8;
+    QTest::newRow("LF, no final line end") << QByteArray("int main()\n{\n\treturn 0;\n}") << utf8;
+    QTest::newRow("UTF-8 with byte order mark") << QByteArray("\xEF\xBB\xBF// caf\xC3\xA9\n") << utf8;
+    QTest::newRow("UTF-8 accents, CJK and emoji")
+        << QByteArray("// \xC3\x87" "a marche \xE2\x80\x94 2 \xE2\x82\xAC\n// \xE4\xB8\xAD \xF0\x9F\x98\x80\n") << utf8;
+    QTest::newRow("Latin-1 with e acute") << QByteArray("// caf\xE9\r\n") << latin1;
+    QTest::newRow("no-break space") << QByteArray("a\xA0" "b\n") << latin1;
+    QTest::newRow("mixed line ends") << QByteArray("a\nb\r\nc\rd\n") << utf8;
 
     // Binary files: one byte stays one character, whatever it is.
-    QTest::newRow("NUL bytes, no line end") << QByteArray(10000, '\0');
+    QTest::newRow("NUL bytes, no line end") << QByteArray(10000, '\0') << utf8;
     QByteArray longLine;
     for (int i = 0; longLine.size() < 1000000; ++i)
         if (char(i) != '\r' && char(i) != '\n')
             longLine.append(char(i));
-    QTest::newRow("one line of 1 MB") << longLine;
+    QTest::newRow("one line of 1 MB") << longLine << latin1;
     QRandomGenerator random(20240601);
     QByteArray noise;
     while (noise.size() < 65536)
-        if (const char byte = char(random.bounded(256)); byte != '\r')
-            noise.append(byte);
-    QTest::newRow("random bytes but CR") << noise;
+        noise.append(char(random.bounded(256)));
+    QTest::newRow("random bytes") << noise << latin1;
 }
 
 void TestEditing::loadThenSaveKeepsBytes()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, encoding);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("main.cpp"));
     writeFile(path, bytes);
@@ -96,7 +108,12 @@ void TestEditing::loadThenSaveKeepsBytes()
     Session session(path);
     TsEditeurChild *child = session.active();
     QVERIFY(child);
-    QCOMPARE(child->documentText(), QString::fromLatin1(bytes).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    QByteArray text = bytes;
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text.remove(0, 3);
+    text.replace("\r\n", "\n").replace('\r', '\n');
+    QCOMPARE(child->documentText(), encoding == QLatin1String("UTF-8") ? QString::fromUtf8(text) : QString::fromLatin1(text));
+    QCOMPARE(session.label("encodingLabel"), encoding);
     QCOMPARE(session.window->statusBar()->currentMessage(), QStringLiteral("Ready"));
     QVERIFY(session.area->currentSubWindow()->isMaximized());
 
@@ -108,6 +125,82 @@ void TestEditing::loadThenSaveKeepsBytes()
     QCOMPARE(readFile(path), bytes);
     QVERIFY(!child->isWindowModified());
     QCOMPARE(session.window->statusBar()->currentMessage(), QStringLiteral("File saved"));
+}
+
+void TestEditing::mixedLineEndsAreKept_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("edit"); // on the line whose number ends it
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<bool>("mixed");
+
+    QTest::newRow("one end: CR LF throughout") << QByteArray("one\r\ntwo\r\n") << "type in line 2"
+                                               << QByteArray("one\r\nxtwo\r\n") << false;
+    const QByteArray lfFirst("one\ntwo\r\nthree\nfour\n");
+    QTest::newRow("LF first: typed in a line") << lfFirst << "type in line 2"
+                                               << QByteArray("one\nxtwo\r\nthree\nfour\n") << true;
+    QTest::newRow("LF first: line added after") << lfFirst << "add after line 2"
+                                                << QByteArray("one\ntwo\nx\r\nthree\nfour\n") << true;
+    QTest::newRow("LF first: line added before") << lfFirst << "add before line 2"
+                                                 << QByteArray("one\nx\ntwo\r\nthree\nfour\n") << true;
+    QTest::newRow("LF first: line split") << lfFirst << "split line 2"
+                                          << QByteArray("one\ntw\no\r\nthree\nfour\n") << true;
+    QTest::newRow("LF first: lines joined") << lfFirst << "join line 2"
+                                            << QByteArray("one\ntwothree\nfour\n") << true;
+    const QByteArray crlfFirst("one\r\ntwo\nthree\r\nfour\r\n");
+    QTest::newRow("CR LF first: typed in a line") << crlfFirst << "type in line 2"
+                                                  << QByteArray("one\r\nxtwo\nthree\r\nfour\r\n") << true;
+    QTest::newRow("CR LF first: line added after") << crlfFirst << "add after line 2"
+                                                   << QByteArray("one\r\ntwo\r\nx\nthree\r\nfour\r\n") << true;
+    const QByteArray loneCr("one\rtwo\nthree\nfour");
+    QTest::newRow("lone CR: typed in a line") << loneCr << "type in line 1"
+                                              << QByteArray("xone\rtwo\nthree\nfour") << true;
+    QTest::newRow("lone CR: line added after") << loneCr << "add after line 1"
+                                               << QByteArray("one\nx\rtwo\nthree\nfour") << true;
+}
+
+// Each line keeps its own end through edits; lines added get the end most lines have.
+void TestEditing::mixedLineEndsAreKept()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, edit);
+    QFETCH(QByteArray, saved);
+    QFETCH(bool, mixed);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("mixed.cpp"));
+    writeFile(path, bytes);
+
+    Session session(path);
+    TsEditeurChild *child = session.active();
+    QVERIFY(child);
+    QCOMPARE(session.label("lineEndsLabel"), mixed ? QStringLiteral("Mixed line ends") : QString());
+
+    const int line = edit.back().digitValue();
+    QTextCursor cursor(child->document()->findBlockByNumber(line - 1));
+    if (edit.startsWith(QLatin1String("type"))) {
+        child->setTextCursor(cursor);
+        QTest::keyClick(child, Qt::Key_X);
+    } else if (edit.startsWith(QLatin1String("add after"))) {
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        child->setTextCursor(cursor);
+        QTest::keyClick(child, Qt::Key_Return);
+        QTest::keyClick(child, Qt::Key_X);
+    } else if (edit.startsWith(QLatin1String("add before"))) {
+        child->setTextCursor(cursor);
+        QTest::keyClick(child, Qt::Key_X);
+        QTest::keyClick(child, Qt::Key_Return);
+    } else if (edit.startsWith(QLatin1String("split"))) {
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.movePosition(QTextCursor::Left);
+        child->setTextCursor(cursor);
+        QTest::keyClick(child, Qt::Key_Return);
+    } else { // join: the line loses its end
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        child->setTextCursor(cursor);
+        QTest::keyClick(child, Qt::Key_Delete);
+    }
+    session.action("saveAct")->trigger();
+    QCOMPARE(readFile(path), saved);
 }
 
 void TestEditing::newDocumentGetsLfAndNumbers()
@@ -145,30 +238,154 @@ void TestEditing::newDocumentGetsLfAndNumbers()
     QVERIFY(!child->isWindowModified());
 }
 
-void TestEditing::characterOutsideLatin1IsRefused()
+// Types a character as the keyboard of any language would.
+void type(QWidget *widget, const QString &text)
 {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+void TestEditing::typedCharacterIsSavedOrRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("saved"); // empty: refused
+
+    const QByteArray utf8("// price\r\nint x;\r\n");
+    const QByteArray latin1("// caf\xE9\r\nint x;\r\n");
+    QTest::newRow("e acute into UTF-8") << utf8 << QString::fromUtf16(u"\u00E9") << QByteArray("// price\r\nint \xC3\xA9x;\r\n");
+    QTest::newRow("euro into UTF-8") << utf8 << QString::fromUtf16(u"\u20AC") << QByteArray("// price\r\nint \xE2\x82\xACx;\r\n");
+    QTest::newRow("e acute into ISO 8859-1") << latin1 << QString::fromUtf16(u"\u00E9") << QByteArray("// caf\xE9\r\nint \xE9x;\r\n");
+    QTest::newRow("euro into ISO 8859-1") << latin1 << QString::fromUtf16(u"\u20AC") << QByteArray();
+}
+
+void TestEditing::typedCharacterIsSavedOrRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, saved);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("price.cpp"));
-    writeFile(path, "// price\r\nint x;\r\n");
+    writeFile(path, bytes);
 
     Session session(path);
     TsEditeurChild *child = session.active();
     QTextCursor cursor(child->document()->findBlockByNumber(1));
     cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 4);
     child->setTextCursor(cursor);
-    child->insertPlainText(QString::fromUtf16(u"\u20AC")); // as pasted
+    type(child, typed);
+    QCOMPARE(child->document()->findBlockByNumber(1).text(), "int " + typed + "x;");
 
     ModalHelper boxes;
-    boxes.answer(QStringLiteral("OK"));
+    if (saved.isEmpty())
+        boxes.answer(QStringLiteral("OK"));
     session.action("saveAct")->trigger();
+    if (!saved.isEmpty()) {
+        QCOMPARE(readFile(path), saved);
+        QVERIFY(!child->isWindowModified());
+        // Save As keeps the encoding.
+        const QString copy = dir.filePath(QStringLiteral("copy.cpp"));
+        ModalHelper dialogs;
+        dialogs.answer(QString(), ModalHelper::chooseFile(copy));
+        session.action("saveAsAct")->trigger();
+        QVERIFY(dialogs.waitAnswered());
+        QCOMPARE(readFile(copy), saved);
+        return;
+    }
     QVERIFY(boxes.waitAnswered());
     QCOMPARE(boxes.seen.value(0).title, QStringLiteral("MDI"));
     const QString text = boxes.seen.value(0).text;
     QVERIFY2(text.contains(path) && text.contains(QLatin1String("line 2, column 5")), qPrintable(text));
-
-    QCOMPARE(readFile(path), QByteArray("// price\r\nint x;\r\n"));
+    QCOMPARE(readFile(path), bytes);
     QVERIFY(child->isWindowModified());
     QCOMPARE(session.window->statusBar()->currentMessage(), QStringLiteral("Ready"));
+}
+
+void TestEditing::reopenInTheOtherEncoding_data()
+{
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<QString>("answer"); // to the box that offers to save first
+    QTest::addColumn<bool>("reopened");
+    QTest::addColumn<QByteArray>("onDisk");
+
+    const QByteArray file("caf\xC3\xA9\n");
+    QTest::newRow("unmodified") << false << QString() << true << file;
+    QTest::newRow("modified, saved first") << true << "Yes" << true << QByteArray("xcaf\xC3\xA9\n");
+    QTest::newRow("modified, changes dropped") << true << "No" << true << file;
+    QTest::newRow("modified, cancelled") << true << "Cancel" << false << file;
+}
+
+void TestEditing::reopenInTheOtherEncoding()
+{
+    QFETCH(bool, modified);
+    QFETCH(QString, answer);
+    QFETCH(bool, reopened);
+    QFETCH(QByteArray, onDisk);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cafe.cpp"));
+    writeFile(path, "caf\xC3\xA9\n");
+
+    Session session(path);
+    TsEditeurChild *child = session.active();
+    QCOMPARE(child->documentText(), QString::fromUtf16(u"caf\u00E9\n"));
+    QCOMPARE(session.label("encodingLabel"), QStringLiteral("UTF-8"));
+    if (modified)
+        QTest::keyClick(child, Qt::Key_X);
+    const QString before = child->documentText();
+
+    ModalHelper boxes;
+    if (!answer.isEmpty())
+        boxes.answer(answer);
+    session.action("reopenLatin1Act")->trigger();
+    QVERIFY(boxes.waitAnswered());
+    if (modified)
+        QCOMPARE(boxes.seen.value(0).text, QStringLiteral("'cafe.cpp' has been modified.\nDo you want to save your changes?"));
+    QCOMPARE(readFile(path), onDisk);
+    if (!reopened) {
+        QCOMPARE(child->documentText(), before);
+        QCOMPARE(session.label("encodingLabel"), QStringLiteral("UTF-8"));
+        return;
+    }
+    QCOMPARE(child->documentText(), QString::fromLatin1(onDisk));
+    QCOMPARE(session.label("encodingLabel"), QStringLiteral("ISO 8859-1"));
+    QVERIFY(!child->isWindowModified());
+
+    // Saved as it now reads, byte for byte, and read again as UTF-8.
+    type(child, QString::fromUtf16(u"\u00E9"));
+    session.action("saveAct")->trigger();
+    QCOMPARE(readFile(path), "\xE9" + onDisk);
+    session.action("reopenUtf8Act")->trigger();
+    QCOMPARE(session.label("encodingLabel"), QStringLiteral("UTF-8"));
+    QCOMPARE(child->documentText(), QString::fromUtf8("\xEF\xBF\xBD") + QString::fromUtf8(onDisk));
+}
+
+void TestEditing::utf8Text()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wide.cpp"));
+    writeFile(path, "// \xF0\x9F\x98\x80 \xE4\xB8\xAD\n\t\xE2\x82\xAC x;\n");
+    Session session(path);
+    TsEditeurChild *child = session.active();
+
+    // Columns count characters: the emoji is one, as is each CJK character.
+    QTest::keyClick(child, Qt::Key_End);
+    QCOMPARE(session.label("positionLabel"), QStringLiteral(" Line : 1 - Col : 7 "));
+    QTest::keyClick(child, Qt::Key_Left);
+    QTest::keyClick(child, Qt::Key_Left);
+    QTest::keyClick(child, Qt::Key_Left);
+    QCOMPARE(session.label("positionLabel"), QStringLiteral(" Line : 1 - Col : 4 "));
+
+    // A new line copies the indentation before the euro sign.
+    QTest::keyClick(child, Qt::Key_Down);
+    QTest::keyClick(child, Qt::Key_End);
+    QTest::keyClick(child, Qt::Key_Return);
+    type(child, QString::fromUtf16(u"\U0001F600"));
+    QCOMPARE(child->document()->findBlockByNumber(2).text(), QString::fromUtf16(u"\t\U0001F600"));
+    QCOMPARE(session.label("positionLabel"), QStringLiteral(" Line : 3 - Col : 3 "));
+    session.action("saveAct")->trigger();
+    QCOMPARE(readFile(path), QByteArray("// \xF0\x9F\x98\x80 \xE4\xB8\xAD\n\t\xE2\x82\xAC x;\n\t\xF0\x9F\x98\x80\n"));
 }
 
 void TestEditing::failedWriteKeepsFileAndDocument_data()

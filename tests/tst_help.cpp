@@ -275,7 +275,7 @@ void TestHelp::helpCommandOpensTheLanguage()
     app.write("AideTessaly/fr/index.html", "<html><head><title>Sommaire</title></head><body>Bienvenue</body></html>");
     QLocale::setDefault(QLocale(QStringLiteral("fr_FR")));
 
-    TessalyWindow window(app.dir.path(), QString());
+    TessalyWindow window(app.dir.path(), QString(), app.dir.path());
     child<QAction>(window, "helpAct")->trigger();
     QCOMPARE(viewers().size(), 1);
     TsTextBrowser *viewer = viewers().constFirst();
@@ -295,7 +295,7 @@ void TestHelp::viewersCloseWithTheMainWindow()
 {
     QFETCH(bool, cancelled);
     AppFolder app;
-    TessalyWindow window(app.dir.path(), QString());
+    TessalyWindow window(app.dir.path(), QString(), app.dir.path());
     window.show();
     for (int i = 0; i < 3; ++i)
         child<QAction>(window, "helpAct")->trigger();
@@ -317,7 +317,7 @@ void TestHelp::viewersCloseWithTheMainWindow()
 void TestHelp::aboutBox()
 {
     AppFolder app;
-    TessalyWindow window(app.dir.path(), QString());
+    TessalyWindow window(app.dir.path(), QString(), app.dir.path());
     ModalHelper boxes;
     boxes.answer(QStringLiteral("OK"));
     child<QAction>(window, "aboutAct")->trigger();

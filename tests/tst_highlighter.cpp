@@ -194,6 +194,9 @@ void TestHighlighter::colours_data()
     QTest::newRow("every keyword") << keywords << keywordPaint;
     QTest::newRow("other words are no keywords")
         << QStringLiteral("bool float for return true auto") << QStringLiteral("...............................");
+    QTest::newRow("emoji in a string, accents and CJK in a comment")
+        << QString::fromUtf16(u"s = \"\U0001F600\"; // \u00E9\u4E2D") << QStringLiteral("....SSSS..CCCCC");
+    QTest::newRow("keyword after CJK") << QString::fromUtf16(u"\u4E2D int x;") << QStringLiteral("..KKK...");
     QTest::newRow("keyword inside a string") << QStringLiteral("s = \"int\";") << QStringLiteral("....SSSSS.");
     QTest::newRow("functional cast") << QStringLiteral("x = int(y);") << QStringLiteral("....FFF....");
     QTest::newRow("keyword, space, parenthesis") << QStringLiteral("x = int (y);") << QStringLiteral("....KKK.....");

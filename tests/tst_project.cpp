@@ -500,7 +500,7 @@ void TestProject::lastProjectComesBack()
     if (!folderStays)
         QVERIFY(QDir(project.folder).removeRecursively());
 
-    TessalyWindow next(s.app.dir.path(), QString());
+    TessalyWindow next(s.app.dir.path(), QString(), s.app.dir.path());
     auto *messages = next.findChild<QTextEdit *>("textMessages");
     QCOMPARE(next.findChild<QAction *>("buildAct")->isEnabled(), folderStays);
     QCOMPARE(messages->toPlainText().contains("Project directory : " + project.folder), folderStays);
@@ -563,7 +563,7 @@ void TestProject::windowsInstance()
         boxes.answer("OK");
         boxes.answer("OK");
     }
-    TessalyWindow window(QStringLiteral("app"), QString(), Platform::windows());
+    TessalyWindow window(QStringLiteral("app"), QString(), QString(), Platform::windows());
     window.show();
     QVERIFY(boxes.waitAnswered());
     QStringList shown;

@@ -192,6 +192,17 @@ void TestSearch::searchStep_data()
     QTest::newRow("empty replacement only finds") << "a cat" << 0 << "cat" << false << "" << "a cat" << 2 << 5
                                                   << false;
     QTest::newRow("replace, none left") << "a cat" << 3 << "cat" << false << "dog" << "a cat" << 3 << 3 << true;
+    // Characters outside ISO 8859-1, and outside the Basic Multilingual Plane.
+    const QString wide = QString::fromUtf16(u"a\U0001F600 caf\u00E9 \u4E2D\u6587");
+    QTest::newRow("after an emoji") << wide << 0 << QString::fromUtf16(u"caf\u00E9") << false << find << wide << 4 << 8
+                                    << false;
+    QTest::newRow("accents in any case") << QString::fromUtf16(u"\u00C9T\u00C9 \u00E9t\u00E9") << 0
+                                         << QString::fromUtf16(u"\u00E9t\u00E9") << false << find
+                                         << QString::fromUtf16(u"\u00C9T\u00C9 \u00E9t\u00E9") << 0 << 3 << false;
+    QTest::newRow("CJK replaced by an emoji") << wide << 0 << QString::fromUtf16(u"\u4E2D\u6587") << false
+                                              << QString::fromUtf16(u"\U0001F600")
+                                              << QString::fromUtf16(u"a\U0001F600 caf\u00E9 \U0001F600") << 11 << 11
+                                              << false;
 }
 
 void TestSearch::searchStep()

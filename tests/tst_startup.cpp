@@ -121,7 +121,7 @@ void TestStartup::settingsDecideDockAndTools()
     if (!cfg.isNull())
         app.write("tessaly.cfg", cfg);
 
-    TessalyWindow window(app.dir.path(), QString());
+    TessalyWindow window(app.dir.path(), QString(), app.dir.path());
     auto *dock = child<QDockWidget>(window, "dockMessages");
     auto *messages = child<QTextEdit>(window, "textMessages");
     QVERIFY(dock && messages);
@@ -159,7 +159,7 @@ void TestStartup::unreadableSettingsAreReported()
     ModalHelper boxes;
     boxes.answer(QStringLiteral("OK"));
     boxes.answer(QStringLiteral("OK"));
-    TessalyWindow window(app.dir.path(), QString());
+    TessalyWindow window(app.dir.path(), QString(), app.dir.path());
     QVERIFY(boxes.waitAnswered());
 
     QCOMPARE(boxes.seen.size(), 2);
@@ -174,7 +174,7 @@ void TestStartup::unreadableSettingsAreReported()
 void TestStartup::documentCommandsDisabledWithoutDocument()
 {
     AppFolder app;
-    TessalyWindow window(app.dir.path(), QString());
+    TessalyWindow window(app.dir.path(), QString(), app.dir.path());
 
     QCOMPARE(window.windowTitle(), QStringLiteral("Tessaly 0.4"));
     QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Ready"));
@@ -193,12 +193,13 @@ void TestStartup::documentCommandsDisabledWithoutDocument()
 void TestStartup::menusInOrder()
 {
     AppFolder app;
-    TessalyWindow window(app.dir.path(), QString());
+    TessalyWindow window(app.dir.path(), QString(), app.dir.path());
 
     QCOMPARE(entries(window.menuBar()),
              (QStringList{"&File", "&Edit", "&Window", "-", "Project", "Tools", "-", "&Help"}));
     QCOMPARE(entries(child<QMenu>(window, "fileMenu")),
-             (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "-", "E&xit\tCtrl+Q"}));
+             (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "-", "Reopen as UTF-8",
+                          "Reopen as ISO 8859-1", "-", "E&xit\tCtrl+Q"}));
     QCOMPARE(entries(child<QMenu>(window, "editMenu")),
              (QStringList{"Undo\tCtrl+Z", "Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "-",
                           "Find...\tCtrl+F", "Replace...\tCtrl+R", "Repeat Find/Replace\tF3", "-",
@@ -222,7 +223,7 @@ void TestStartup::menusInOrder()
 void TestStartup::windowMenuFixedEntries()
 {
     AppFolder app;
-    TessalyWindow window(app.dir.path(), QString());
+    TessalyWindow window(app.dir.path(), QString(), app.dir.path());
     auto *menu = child<QMenu>(window, "windowMenu");
     emit menu->aboutToShow();
 
@@ -240,7 +241,7 @@ void TestStartup::windowMenuFixedEntries()
 void TestStartup::toolbarsInOrder()
 {
     AppFolder app;
-    TessalyWindow window(app.dir.path(), QString());
+    TessalyWindow window(app.dir.path(), QString(), app.dir.path());
     const QList<QToolBar *> bars = window.findChildren<QToolBar *>(Qt::FindDirectChildrenOnly);
     QCOMPARE(bars.size(), 3);
 
@@ -269,7 +270,7 @@ void TestStartup::toolbarsInOrder()
 void TestStartup::hidingAToolbarUnchecksItsEntry()
 {
     AppFolder app;
-    TessalyWindow window(app.dir.path(), QString());
+    TessalyWindow window(app.dir.path(), QString(), app.dir.path());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -319,7 +320,7 @@ void TestStartup::frenchTranslation()
     QVERIFY(QCoreApplication::installTranslator(&translator));
 
     AppFolder app;
-    TessalyWindow window(app.dir.path(), QString());
+    TessalyWindow window(app.dir.path(), QString(), app.dir.path());
     QCoreApplication::removeTranslator(&translator);
 
     QCOMPARE(entries(window.menuBar()),
@@ -352,7 +353,7 @@ void TestStartup::closingEmitsOnce()
 {
     QFETCH(bool, byExit);
     AppFolder app;
-    TessalyWindow window(app.dir.path(), QString());
+    TessalyWindow window(app.dir.path(), QString(), app.dir.path());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QSignalSpy closing(&window, &TessalyWindow::fermetureAppli);

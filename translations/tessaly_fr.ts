@@ -199,6 +199,26 @@
         <translation>Enregistrer le document sous un nouveau nom</translation>
     </message>
     <message>
+        <source>Reopen as UTF-8</source>
+        <translation>Rouvrir en UTF-8</translation>
+    </message>
+    <message>
+        <source>Read the document&apos;s file again as UTF-8</source>
+        <translation>Relire le fichier du document en UTF-8</translation>
+    </message>
+    <message>
+        <source>Reopen as ISO 8859-1</source>
+        <translation>Rouvrir en ISO 8859-1</translation>
+    </message>
+    <message>
+        <source>Read the document&apos;s file again as ISO 8859-1</source>
+        <translation>Relire le fichier du document en ISO 8859-1</translation>
+    </message>
+    <message>
+        <source>Mixed line ends</source>
+        <translation>Fins de ligne mélangées</translation>
+    </message>
+    <message>
         <source>E&amp;xit</source>
         <translation>&amp;Quitter</translation>
     </message>

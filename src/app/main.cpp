@@ -8,6 +8,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Names the user's configuration folder (~/.config/tessaly), whatever the executable is called.
+    QApplication::setApplicationName(QStringLiteral("tessaly"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/tessaly.png")));
 
     // The folder of the executable itself, not of argv[0]: started from PATH,

@@ -1,26 +1,155 @@
 #include "editor/documentformat.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include "project/platform.h"
 
-LoadedText decodeDocument(const QByteArray &bytes)
+#include <QStringDecoder>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace {
+
+const QByteArrayView utf8ByteOrderMark("\xEF\xBB\xBF");
+
+QByteArrayView lineEndBytes(LineEnd end)
+{
+    switch (end) {
+    case LineEnd::CrLf:
+        return "\r\n";
+    case LineEnd::Cr:
+        return "\r";
+    case LineEnd::Lf:
+        break;
+    }
+    return "\n";
+}
+
+// Turns every line end of the text into LF. The end most lines have becomes
+// the format's, and, where the platform keeps mixed ends, the other lines are
+// listed with theirs. Equal counts go to the end met first.
+void splitLineEnds(LoadedText &loaded, const Platform &platform)
+{
+    QString &text = loaded.text;
+    loaded.format.lineEnd = platform.documentsCrLf ? LineEnd::CrLf : LineEnd::Lf;
+    const qsizetype firstCr = text.indexOf(QLatin1Char('\r'));
+    if (firstCr < 0)
+        return; // LF only, the usual case, costs one search
+
+    std::vector<LineEnd> ends;
+    std::array<qsizetype, 3> counts{};
+    for (qsizetype i = text.indexOf(QLatin1Char('\n')); i >= 0 && i < firstCr; i = text.indexOf(QLatin1Char('\n'), i + 1))
+        ends.push_back(LineEnd::Lf);
+
+    QChar *data = text.data();
+    const qsizetype size = text.size();
+    qsizetype out = firstCr;
+    for (qsizetype in = firstCr; in < size; ++in) {
+        const QChar c = data[in];
+        if (c == QLatin1Char('\r')) {
+            const bool crlf = in + 1 < size && data[in + 1] == QLatin1Char('\n');
+            in += crlf;
+            ends.push_back(crlf ? LineEnd::CrLf : LineEnd::Cr);
+            data[out++] = QLatin1Char('\n');
+        } else {
+            if (c == QLatin1Char('\n'))
+                ends.push_back(LineEnd::Lf);
+            data[out++] = c;
+        }
+    }
+    text.truncate(out);
+
+    for (LineEnd end : ends)
+        ++counts[size_t(end)];
+    LineEnd most = ends.front();
+    for (LineEnd end : {LineEnd::Lf, LineEnd::CrLf, LineEnd::Cr})
+        if (counts[size_t(end)] > counts[size_t(most)])
+            most = end;
+    if (platform.documentsCrLf)
+        return;
+    loaded.format.lineEnd = most;
+    loaded.format.mixedLineEnds = counts[size_t(most)] != qsizetype(ends.size());
+    if (!loaded.format.mixedLineEnds)
+        return;
+    for (size_t line = 0; line < ends.size(); ++line)
+        if (ends[line] != most)
+            loaded.otherEnds.append({qsizetype(line), ends[line]});
+}
+
+LoadedText decoded(QString text, QStringConverter::Encoding encoding, bool byteOrderMark, const Platform &platform)
 {
     LoadedText loaded;
-    const qsizetype firstLf = bytes.indexOf('\n');
-    loaded.crlf = firstLf > 0 && bytes.at(firstLf - 1) == '\r';
-
-    QStringDecoder latin1(QStringDecoder::Latin1, QStringDecoder::Flag::Stateless);
-    loaded.text = latin1(bytes);
-    loaded.text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    loaded.text = std::move(text);
+    loaded.format.encoding = encoding;
+    loaded.format.byteOrderMark = byteOrderMark;
+    splitLineEnds(loaded, platform);
     return loaded;
 }
 
-qsizetype firstUnencodable(const QString &text)
+// The bytes as UTF-8, their byte-order mark aside; nothing when they are not
+// all UTF-8, unless `lenient`, which turns what is not into replacement
+// characters.
+std::optional<LoadedText> decodeUtf8(const QByteArray &bytes, const Platform &platform, bool lenient)
 {
+    const bool byteOrderMark = bytes.startsWith(utf8ByteOrderMark);
+    QStringDecoder utf8(QStringConverter::Utf8,
+                        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QString text = utf8(QByteArrayView(bytes).sliced(byteOrderMark ? utf8ByteOrderMark.size() : 0));
+    // Stateless, the decoder expects no more bytes: a sequence cut short at
+    // the very end is an error too.
+    if (utf8.hasError() && !lenient)
+        return std::nullopt;
+    return decoded(std::move(text), QStringConverter::Utf8, byteOrderMark, platform);
+}
+
+} // namespace
+
+LoadedText decodeDocument(const QByteArray &bytes, const Platform &platform)
+{
+    // Most files are UTF-8 (or ASCII): validated and decoded in one pass.
+    if (platform.utf8Documents)
+        if (std::optional<LoadedText> loaded = decodeUtf8(bytes, platform, false))
+            return *std::move(loaded);
+    return decoded(QString::fromLatin1(bytes), QStringConverter::Latin1, false, platform);
+}
+
+LoadedText decodeDocument(const QByteArray &bytes, const Platform &platform, QStringConverter::Encoding encoding)
+{
+    if (encoding == QStringConverter::Utf8)
+        return *decodeUtf8(bytes, platform, true);
+    return decoded(QString::fromLatin1(bytes), QStringConverter::Latin1, false, platform);
+}
+
+DocumentFormat newDocumentFormat(const Platform &platform)
+{
+    DocumentFormat format;
+    format.encoding = platform.utf8Documents ? QStringConverter::Utf8 : QStringConverter::Latin1;
+    format.lineEnd = platform.documentsCrLf ? LineEnd::CrLf : LineEnd::Lf;
+    return format;
+}
+
+QString encodingName(QStringConverter::Encoding encoding)
+{
+    return encoding == QStringConverter::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("ISO 8859-1");
+}
+
+qsizetype firstUnencodable(const QString &text, QStringConverter::Encoding encoding)
+{
+    if (encoding == QStringConverter::Utf8)
+        return -1;
     for (qsizetype i = 0; i < text.size(); ++i)
         if (text.at(i).unicode() > 0xFF)
             return i;
     return -1;
+}
+
+int characterCount(QStringView text)
+{
+    int count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (!(text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()))
+            ++count;
+    return count;
 }
 
 TextPosition positionAt(const QString &text, qsizetype index)
@@ -28,17 +157,45 @@ TextPosition positionAt(const QString &text, qsizetype index)
     // Only the text before the index counts; lastIndexOf(c, index - 1) would
     // search the whole text for index 0.
     const QStringView before = QStringView(text).left(index);
+    const qsizetype lineStart = before.lastIndexOf(QLatin1Char('\n')) + 1;
     TextPosition position;
     position.line = int(before.count(QLatin1Char('\n'))) + 1;
-    position.column = int(index - (before.lastIndexOf(QLatin1Char('\n')) + 1)) + 1;
+    position.column = characterCount(before.sliced(lineStart)) + 1;
     return position;
 }
 
-QByteArray encodeDocument(const QString &text, bool crlf)
+QByteArray encodeDocument(const QString &text, const DocumentFormat &format, const QList<OtherLineEnd> &otherEnds)
 {
-    QStringEncoder latin1(QStringEncoder::Latin1, QStringEncoder::Flag::Stateless);
-    QByteArray bytes = latin1(text);
-    if (crlf)
-        bytes.replace("\n", "\r\n");
-    return bytes;
+    QByteArray bytes;
+    if (format.encoding == QStringConverter::Utf8) {
+        // Written by hand: the encoder leaves out the mark of an empty text.
+        bytes = format.byteOrderMark ? utf8ByteOrderMark.toByteArray() + text.toUtf8() : text.toUtf8();
+    } else {
+        bytes = text.toLatin1();
+    }
+
+    // In both encodings a byte 0A is always an LF.
+    if (otherEnds.isEmpty()) {
+        if (format.lineEnd == LineEnd::CrLf)
+            bytes.replace("\n", "\r\n");
+        else if (format.lineEnd == LineEnd::Cr)
+            bytes.replace('\n', '\r');
+        return bytes;
+    }
+
+    QByteArray withEnds;
+    withEnds.reserve(bytes.size() + bytes.size() / 16);
+    auto other = otherEnds.cbegin();
+    qsizetype line = 0;
+    qsizetype from = 0;
+    for (qsizetype lf = bytes.indexOf('\n'); lf >= 0; lf = bytes.indexOf('\n', from), ++line) {
+        withEnds.append(QByteArrayView(bytes).sliced(from, lf - from));
+        while (other != otherEnds.cend() && other->line < line)
+            ++other;
+        const bool listed = other != otherEnds.cend() && other->line == line;
+        withEnds.append(lineEndBytes(listed ? other->end : format.lineEnd));
+        from = lf + 1;
+    }
+    withEnds.append(QByteArrayView(bytes).sliced(from));
+    return withEnds;
 }

@@ -1,31 +1,74 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringConverter>
 
-// How a document's text meets its file. Files are ISO 8859-1: one byte is one
-// character of the same code, both ways, so a file in any 8-bit encoding loads
-// and saves back unchanged.
+struct Platform;
+
+// How a document's text meets its file. A file is UTF-8 when its bytes are
+// (where the platform reads UTF-8 at all), otherwise ISO 8859-1: one byte is
+// one character of the same code, both ways, so a file in any 8-bit encoding
+// loads and saves back unchanged.
+
+enum class LineEnd : quint8 { Lf, CrLf, Cr };
+
+// What a file holds beside its text.
+struct DocumentFormat
+{
+    QStringConverter::Encoding encoding = QStringConverter::Utf8; // Utf8 or Latin1
+    bool byteOrderMark = false;    // a UTF-8 file that starts with EF BB BF
+    LineEnd lineEnd = LineEnd::Lf; // the end of most lines, given to the lines added
+    bool mixedLineEnds = false;    // some lines end otherwise
+};
+
+// A line, counted from 0, whose end is not the format's.
+struct OtherLineEnd
+{
+    qsizetype line = 0;
+    LineEnd end = LineEnd::Lf;
+    friend bool operator==(const OtherLineEnd &a, const OtherLineEnd &b)
+    {
+        return a.line == b.line && a.end == b.end;
+    }
+};
 
 struct LoadedText
 {
-    QString text;       // line ends turned into LF
-    bool crlf = false;  // the first line ends with CR LF
+    QString text; // every line end turned into LF
+    DocumentFormat format;
+    QList<OtherLineEnd> otherEnds; // in line order; empty unless the ends are mixed
 };
 
-LoadedText decodeDocument(const QByteArray &bytes);
+// The document held by a file's bytes, in the encoding they are found to be in.
+LoadedText decodeDocument(const QByteArray &bytes, const Platform &platform);
+// The same in the given encoding, whatever the bytes look like. Bytes that
+// are not UTF-8 read as UTF-8 show as replacement characters.
+LoadedText decodeDocument(const QByteArray &bytes, const Platform &platform, QStringConverter::Encoding encoding);
 
-// Index of the first character that ISO 8859-1 cannot hold, or -1.
-qsizetype firstUnencodable(const QString &text);
+// What a new document is written as.
+DocumentFormat newDocumentFormat(const Platform &platform);
+
+// "UTF-8" or "ISO 8859-1".
+QString encodingName(QStringConverter::Encoding encoding);
+
+// Index of the first character that the encoding cannot hold, or -1. UTF-8
+// holds every character.
+qsizetype firstUnencodable(const QString &text, QStringConverter::Encoding encoding);
 
 struct TextPosition
 {
     int line = 1;   // from 1
-    int column = 1; // from 1
+    int column = 1; // from 1, in characters
 };
 
 TextPosition positionAt(const QString &text, qsizetype index);
 
-// The bytes of a text whose characters all fit ISO 8859-1, each LF written as
-// CR LF when `crlf` is set.
-QByteArray encodeDocument(const QString &text, bool crlf);
+// Characters of a piece of text: a pair of surrogates is one.
+int characterCount(QStringView text);
+
+// The bytes of a text whose characters the format's encoding can all hold,
+// each LF written as the end of its line.
+QByteArray encodeDocument(const QString &text, const DocumentFormat &format,
+                          const QList<OtherLineEnd> &otherEnds = {});

@@ -1,5 +1,6 @@
 #include "shell/tessalywindow.h"
 
+#include "editor/documentformat.h"
 #include "editor/indentation.h"
 #include "editor/tsediteurchild.h"
 
@@ -39,7 +40,8 @@ void TessalyWindow::numLineNumCol()
         return;
     const QTextCursor cursor = child->textCursor();
     const int line = cursor.blockNumber() + 1;
-    const int column = cursor.position() - cursor.block().position() + 1;
+    // A character outside the Basic Multilingual Plane is one column, not two.
+    const int column = characterCount(QStringView(cursor.block().text()).left(cursor.positionInBlock())) + 1;
     positionLabel->setText(tr(" Line : %1 - Col : %2 ").arg(line).arg(column));
 }
 

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QTextBlock>
 
 namespace {
 
@@ -24,15 +25,28 @@ struct WaitCursor
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
+// The end of the line before a block, kept on the block where it is not the
+// document's usual one. Kept there rather than on the line's own block, it
+// stays right through edits: a line split in two keeps its end on the second
+// half, where it still is in the file, and the new end between the halves is
+// the usual one; a line end deleted takes its block, and its mark, with it.
+struct LineEndBefore : QTextBlockUserData
+{
+    explicit LineEndBefore(LineEnd end) : end(end) {}
+    LineEnd end;
+};
+
 } // namespace
 
-TsEditeurChild::TsEditeurChild(const char *encoding)
-    : encodingName(encoding), crlf(Platform::native().documentsCrLf)
+TsEditeurChild::TsEditeurChild(const char *encoding, const Platform &platformOfFiles)
+    : encodingName(encoding), platform(platformOfFiles), format(newDocumentFormat(platform))
 {
+    format.encoding = qstrcmp(encoding, "UTF-8") == 0 ? QStringConverter::Utf8 : QStringConverter::Latin1;
     QFont font(QStringLiteral("Courier"), 10);
     font.setFixedPitch(true);
-    // Latin-1 text in a fixed-pitch font has no ligatures or kerning to apply:
+    // Latin text in a fixed-pitch font has no ligatures or kerning to apply:
     // skipping the shaping makes laying out large files noticeably cheaper.
+    // Scripts that cannot be read unshaped are still shaped.
     font.setStyleStrategy(QFont::PreferNoShaping);
     setFont(font);
     setAcceptRichText(false);
@@ -49,7 +63,7 @@ void TsEditeurChild::newDocument()
     connect(document(), &QTextDocument::contentsChanged, this, &TsEditeurChild::documentWasModified);
 }
 
-bool TsEditeurChild::loadDocument(const QString &fileName)
+bool TsEditeurChild::loadDocument(const QString &fileName, std::optional<QStringConverter::Encoding> encoding)
 {
     // A named pipe or a device would block the read, and a folder has no text.
     const QFileInfo info(fileName);
@@ -71,13 +85,16 @@ bool TsEditeurChild::loadDocument(const QString &fileName)
 
     {
         WaitCursor wait;
-        const LoadedText loaded = decodeDocument(bytes);
-        if (!Platform::native().documentsCrLf)
-            crlf = loaded.crlf;
+        const LoadedText loaded = encoding ? decodeDocument(bytes, platform, *encoding)
+                                           : decodeDocument(bytes, platform);
+        format = loaded.format;
         setPlainText(loaded.text);
+        markOtherLineEnds(loaded.otherEnds);
     }
     bindToFile(fileName);
-    connect(document(), &QTextDocument::contentsChanged, this, &TsEditeurChild::documentWasModified);
+    // Unique: a document reopened in another encoding is loaded again.
+    connect(document(), &QTextDocument::contentsChanged, this, &TsEditeurChild::documentWasModified,
+            Qt::UniqueConnection);
     return true;
 }
 
@@ -90,10 +107,46 @@ QString TsEditeurChild::documentText() const
     return text;
 }
 
+bool TsEditeurChild::reopenAs(QStringConverter::Encoding encoding)
+{
+    if (untitled) {
+        format.encoding = encoding;
+        return true;
+    }
+    if (!askToSave())
+        return false;
+    return loadDocument(documentPath, encoding);
+}
+
+void TsEditeurChild::markOtherLineEnds(const QList<OtherLineEnd> &otherEnds)
+{
+    QTextBlock block = document()->begin();
+    int number = 0;
+    for (const OtherLineEnd &other : otherEnds) {
+        const int before = int(other.line) + 1;
+        for (; number < before && block.isValid(); ++number)
+            block = block.next();
+        if (block.isValid())
+            block.setUserData(new LineEndBefore(other.end));
+    }
+}
+
+QList<OtherLineEnd> TsEditeurChild::otherLineEnds() const
+{
+    QList<OtherLineEnd> otherEnds;
+    if (!format.mixedLineEnds)
+        return otherEnds;
+    qsizetype line = 0;
+    for (QTextBlock block = document()->begin().next(); block.isValid(); block = block.next(), ++line)
+        if (const auto *mark = static_cast<LineEndBefore *>(block.userData()))
+            otherEnds.append({line, mark->end});
+    return otherEnds;
+}
+
 bool TsEditeurChild::writeDocument(const QString &fileName)
 {
     const QString text = documentText();
-    const qsizetype bad = firstUnencodable(text);
+    const qsizetype bad = firstUnencodable(text, format.encoding);
     if (bad >= 0) {
         // Writing it would silently turn the character into '?'.
         const TextPosition at = positionAt(text, bad);
@@ -110,7 +163,7 @@ bool TsEditeurChild::writeDocument(const QString &fileName)
     QString error;
     {
         WaitCursor wait;
-        written = writeWholeFile(fileName, encodeDocument(text, crlf), &error);
+        written = writeWholeFile(fileName, encodeDocument(text, format, otherLineEnds()), &error);
     }
     if (!written) {
         QMessageBox::warning(this, tr("MDI"), tr("Cannot write file %1:\n%2.").arg(fileName, error));

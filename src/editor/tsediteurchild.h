@@ -1,6 +1,12 @@
 #pragma once
 
+#include "editor/documentformat.h"
+
+#include "project/platform.h"
+
 #include <QTextEdit>
+
+#include <optional>
 
 class QCloseEvent;
 class QKeyEvent;
@@ -12,10 +18,17 @@ class TsEditeurChild : public QTextEdit
     Q_OBJECT
 
 public:
-    explicit TsEditeurChild(const char *encodingName);
+    // `encodingName` ("UTF-8" or "ISO 8859-1") is the encoding of a new document.
+    // `platform` decides how files are read and written.
+    explicit TsEditeurChild(const char *encodingName, const Platform &platform = Platform::native());
 
     void newDocument();
-    bool loadDocument(const QString &fileName);
+    // The file's encoding is found from its bytes unless one is given.
+    bool loadDocument(const QString &fileName, std::optional<QStringConverter::Encoding> encoding = std::nullopt);
+    // Reads the file again in the given encoding, once its changes are saved or
+    // dropped; an untitled document is only written in that encoding from now
+    // on. False when the user cancelled or the file could not be read.
+    bool reopenAs(QStringConverter::Encoding encoding);
     bool saveDocument();
     bool saveDocumentAs();
     bool writeDocument(const QString &fileName);
@@ -25,6 +38,7 @@ public:
 
     // The text as it goes to the file: one LF between lines.
     QString documentText() const;
+    const DocumentFormat &documentFormat() const { return format; }
 
     // Search and go-to-line; the state below belongs to this document alone.
     void runFindDialog();
@@ -47,11 +61,14 @@ private slots:
 private:
     void bindToFile(const QString &fileName);
     static QString fileNameOnly(const QString &path);
+    void markOtherLineEnds(const QList<OtherLineEnd> &otherEnds);
+    QList<OtherLineEnd> otherLineEnds() const;
 
-    const char *encodingName; // documents are always ISO 8859-1
+    const char *encodingName; // of new documents
+    const Platform platform;
     QString documentPath;
     bool untitled = true;
-    bool crlf;                // line end written to the file
+    DocumentFormat format;    // how the text goes to the file
 
     QString findText;
     QString replaceText;      // empty: a search step only finds

@@ -4,7 +4,6 @@
 #include "project/platform.h"
 #include "project/qtdetection.h"
 #include "project/settingsfile.h"
-#include "project/wholefile.h"
 #include "ui_DlgConfigure.h"
 
 #include <QAction>
@@ -16,11 +15,11 @@
 
 bool TessalyWindow::readConfiguration()
 {
-    QFile file(cfgPath);
+    QFile file(settingsFileToRead(cfgPath));
     if (!file.exists())
         return false;
     if (!file.open(QIODevice::ReadOnly)) {
-        QMessageBox::warning(this, tr("Reading Qt configuration"), tr("Impossible to read ") + cfgPath);
+        QMessageBox::warning(this, tr("Reading Qt configuration"), tr("Impossible to read ") + file.fileName());
         return false;
     }
     setConfiguration(readConfigurationFile(file));
@@ -91,7 +90,7 @@ void TessalyWindow::configureTessaly()
 
     // The values stay in force even when the file cannot be written, but the
     // environment is only rebuilt from a configuration that was saved.
-    if (!writeWholeFile(cfgPath, configurationFileBytes({qtVersion, qtDir, qmakeSpec, mingwDir}, winDir))) {
+    if (!writeSettingsFile(cfgPath, configurationFileBytes({qtVersion, qtDir, qmakeSpec, mingwDir}, winDir))) {
         QMessageBox::warning(this, tr("Saving configuration"), tr("Impossible to write on ") + cfgPath);
         return;
     }

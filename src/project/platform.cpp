@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 Platform Platform::windows()
 {
@@ -27,6 +28,7 @@ Platform Platform::posix()
     p.interpreterArgument = QStringLiteral("-c");
     p.pathListSeparator = QLatin1Char(':');
     p.parallelMake = true;
+    p.utf8Documents = true;
     return p;
 }
 
@@ -46,6 +48,16 @@ QString Platform::nativeFolder(const QString &folder) const
     if (separator != QLatin1String("/"))
         f.replace(QLatin1Char('/'), separator);
     return f;
+}
+
+QString Platform::settingsFolder(const QString &appDir) const
+{
+    if (isWindows)
+        return appDir;
+    // $XDG_CONFIG_HOME/tessaly, or ~/.config/tessaly; with no home folder at
+    // all, beside the executable as before.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    return folder.isEmpty() ? appDir : folder;
 }
 
 QString Platform::binFolder(const QString &folder) const

@@ -9,9 +9,13 @@
 struct Platform
 {
     QString separator; // joins the executable's folder and the project folder to file names
-    // Documents are always written with CR LF; otherwise a loaded file keeps the
-    // line end it had and a new document gets LF.
+    // Documents are always written with CR LF; otherwise each line of a loaded
+    // file keeps the end it had, lines added get the end most of its lines
+    // have, and a new document gets LF.
     bool documentsCrLf = false;
+    // Documents are UTF-8 when their bytes are, and new ones are UTF-8;
+    // otherwise, and always where this is off, ISO 8859-1.
+    bool utf8Documents = false;
 
     // Windows names its command interpreter in COMSPEC and its own folder in
     // WinDir (whose System32 goes on PATH and into the configuration's last
@@ -35,6 +39,10 @@ struct Platform
 
     // The executable's folder as the program shows and joins it: native separators.
     QString nativeFolder(const QString &folder) const;
+
+    // Where tessaly.cfg and tessaly.prf are written: beside the executable on
+    // Windows, the user's configuration folder elsewhere.
+    QString settingsFolder(const QString &appDir) const;
 
     // QTDIR's and the compiler folder's "bin".
     QString binFolder(const QString &folder) const;

@@ -1,7 +1,6 @@
 #include "shell/tessalywindow.h"
 
 #include "project/settingsfile.h"
-#include "project/wholefile.h"
 #include "ui_DlgPreferences.h"
 
 #include <QDialog>
@@ -10,11 +9,11 @@
 
 void TessalyWindow::readPreferences()
 {
-    QFile file(prfPath);
+    QFile file(settingsFileToRead(prfPath));
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly)) {
-        QMessageBox::warning(this, tr("Reading preferences"), tr("Impossible to read ") + prfPath);
+        QMessageBox::warning(this, tr("Reading preferences"), tr("Impossible to read ") + file.fileName());
         return;
     }
     const Preferences preferences = readPreferencesFile(file);
@@ -29,8 +28,8 @@ void TessalyWindow::readPreferences()
 void TessalyWindow::rememberProjectFolder()
 {
     lastProjectDir = projectDir;
-    (void)writeWholeFile(prfPath, preferencesFileBytes({workingDir, showMsgWinAtStart, saveBeforeBuilding,
-                                                        lastProjectDir}));
+    (void)writeSettingsFile(prfPath, preferencesFileBytes({workingDir, showMsgWinAtStart, saveBeforeBuilding,
+                                                           lastProjectDir}));
 }
 
 // The working directory and saving before a build count from the next Open,
@@ -52,7 +51,7 @@ void TessalyWindow::preferencesTessaly()
     showMsgWinAtStart = form.cbShowMsgWinAtStart->isChecked();
     saveBeforeBuilding = form.cbSaveBeforeBuilding->isChecked();
 
-    if (!writeWholeFile(prfPath, preferencesFileBytes({workingDir, showMsgWinAtStart, saveBeforeBuilding,
-                                                       lastProjectDir})))
+    if (!writeSettingsFile(prfPath, preferencesFileBytes({workingDir, showMsgWinAtStart, saveBeforeBuilding,
+                                                          lastProjectDir})))
         QMessageBox::warning(this, tr("Saving preferences"), tr("Impossible to write on ") + prfPath);
 }

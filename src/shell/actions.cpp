@@ -1,5 +1,6 @@
 #include "shell/tessalywindow.h"
 
+#include "project/platform.h"
 #include "shell/mdilayout.h"
 
 #include <QAction>
@@ -36,6 +37,12 @@ void TessalyWindow::createActions()
 
     saveAsAct = newAction("saveAsAct", none, tr("Save &As..."), none, tr("Save the document under a new name"));
     connect(saveAsAct, &QAction::triggered, this, &TessalyWindow::saveAs);
+
+    reopenUtf8Act = newAction("reopenUtf8Act", none, tr("Reopen as UTF-8"), none, tr("Read the document's file again as UTF-8"));
+    connect(reopenUtf8Act, &QAction::triggered, this, [this] { reopenAs(QStringConverter::Utf8); });
+
+    reopenLatin1Act = newAction("reopenLatin1Act", none, tr("Reopen as ISO 8859-1"), none, tr("Read the document's file again as ISO 8859-1"));
+    connect(reopenLatin1Act, &QAction::triggered, this, [this] { reopenAs(QStringConverter::Latin1); });
 
     exitAct = newAction("exitAct", none, tr("E&xit"), tr("Ctrl+Q"), tr("Exit the application"));
     connect(exitAct, &QAction::triggered, qApp, &QApplication::closeAllWindows);
@@ -163,6 +170,12 @@ void TessalyWindow::createMenus()
     fileMenu->addAction(openAct);
     fileMenu->addAction(saveAct);
     fileMenu->addAction(saveAsAct);
+    // Where every document is ISO 8859-1 there is nothing to choose.
+    if (platform.utf8Documents) {
+        fileMenu->addSeparator();
+        fileMenu->addAction(reopenUtf8Act);
+        fileMenu->addAction(reopenLatin1Act);
+    }
     fileMenu->addSeparator();
     fileMenu->addAction(exitAct);
 

@@ -1,11 +1,15 @@
 #include "shell/tessalywindow.h"
 
+#include "editor/tsediteurchild.h"
 #include "project/messageswindow.h"
+#include "project/wholefile.h"
 #include "shell/version.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -15,7 +19,8 @@
 #include <QTextEdit>
 #include <QToolBar>
 
-TessalyWindow::TessalyWindow(QString appDirectory, QString fileName, Platform platformOfCommands)
+TessalyWindow::TessalyWindow(QString appDirectory, QString fileName, QString settingsDirectory,
+                             Platform platformOfCommands)
     : platform(std::move(platformOfCommands))
 {
     workspace = new QMdiArea;
@@ -29,14 +34,15 @@ TessalyWindow::TessalyWindow(QString appDirectory, QString fileName, Platform pl
 
     const QString &sep = platform.separator;
     appDir = appDirectory;
+    settingsDir = settingsDirectory.isEmpty() ? platform.settingsFolder(appDir) : settingsDirectory;
     helpDir = appDir + QLatin1String("/AideTessaly");
 
     saveBeforeBuilding = true;
     showMsgWinAtStart = true;
-    encodingName = "ISO 8859-1";
+    encodingName = platform.utf8Documents ? "UTF-8" : "ISO 8859-1";
 
-    cfgPath = appDir + sep + QLatin1String("tessaly.cfg");
-    prfPath = appDir + sep + QLatin1String("tessaly.prf");
+    cfgPath = settingsDir + sep + QLatin1String("tessaly.cfg");
+    prfPath = settingsDir + sep + QLatin1String("tessaly.prf");
 
     readPreferences();
 
@@ -76,6 +82,12 @@ TessalyWindow::TessalyWindow(QString appDirectory, QString fileName, Platform pl
     modeLabel = new QLabel(QString(5, QLatin1Char(' ')), statusBar());
     modeLabel->setObjectName(QStringLiteral("modeLabel"));
     statusBar()->addPermanentWidget(modeLabel, 0);
+    encodingLabel = new QLabel(statusBar());
+    encodingLabel->setObjectName(QStringLiteral("encodingLabel"));
+    statusBar()->addPermanentWidget(encodingLabel, 0);
+    lineEndsLabel = new QLabel(statusBar());
+    lineEndsLabel->setObjectName(QStringLiteral("lineEndsLabel"));
+    statusBar()->addPermanentWidget(lineEndsLabel, 0);
 
     setWindowTitle(tr("Tessaly ") + QLatin1String(version));
 
@@ -128,6 +140,33 @@ void TessalyWindow::createDockWindows()
 void TessalyWindow::createStatusBar()
 {
     statusBar()->showMessage(tr("Ready"));
+}
+
+// The active document's encoding, and whether its lines end in different ways.
+void TessalyWindow::showDocumentFormat()
+{
+    TsEditeurChild *child = activeMdiChild();
+    if (!child)
+        return;
+    const DocumentFormat &format = child->documentFormat();
+    encodingLabel->setText(::encodingName(format.encoding));
+    lineEndsLabel->setText(format.mixedLineEnds ? tr("Mixed line ends") : QString());
+}
+
+QString TessalyWindow::settingsFileToRead(const QString &path) const
+{
+    // A build folder used before the settings moved to the user's folder keeps
+    // them beside the executable: they are read from there until written again.
+    if (QFile::exists(path))
+        return path;
+    const QString beside = appDir + platform.separator + QFileInfo(path).fileName();
+    return QFile::exists(beside) ? beside : path;
+}
+
+bool TessalyWindow::writeSettingsFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(settingsDir); // the user's folder may not be there yet
+    return writeWholeFile(path, bytes);
 }
 
 void TessalyWindow::closeEvent(QCloseEvent *event)

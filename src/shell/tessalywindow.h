@@ -29,9 +29,11 @@ class TessalyWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    // `platform` decides the operating system's part of every command; tests
-    // pass the Windows instance to run those paths here.
-    TessalyWindow(QString appDir, QString fileName, Platform platform = Platform::native());
+    // tessaly.cfg and tessaly.prf are in `settingsDir`, by default where the
+    // platform keeps them; `platform` decides the operating system's part of
+    // every command, and tests pass the Windows instance to run those paths here.
+    TessalyWindow(QString appDir, QString fileName, QString settingsDir = QString(),
+                  Platform platform = Platform::native());
     ~TessalyWindow() override;
 
 signals:
@@ -45,6 +47,7 @@ private slots:
     void open();
     void save();
     void saveAs();
+    void reopenAs(QStringConverter::Encoding encoding);
     void undo();
     void redo();
     void cut();
@@ -99,6 +102,9 @@ private:
     void createMenus();
     void createToolBars();
     void createStatusBar();
+    void showDocumentFormat();
+    QString settingsFileToRead(const QString &path) const;
+    bool writeSettingsFile(const QString &path, const QByteArray &bytes);
     bool readConfiguration();
     void setConfiguration(const Configuration &configuration);
     void buildEnvironment();
@@ -138,6 +144,7 @@ private:
     QProcess *process = nullptr;
     QString startedProgram; // as given to the process, which may not have taken it
     QString appDir;
+    QString settingsDir;
     QString helpDir;
     QString lastDir;
     QString lastProjectDir; // kept in the preferences for the next start
@@ -178,6 +185,8 @@ private:
     QAction *openAct = nullptr;
     QAction *saveAct = nullptr;
     QAction *saveAsAct = nullptr;
+    QAction *reopenUtf8Act = nullptr;
+    QAction *reopenLatin1Act = nullptr;
     QAction *exitAct = nullptr;
     QAction *undoAct = nullptr;
     QAction *redoAct = nullptr;
@@ -220,4 +229,6 @@ private:
 
     QLabel *positionLabel = nullptr;
     QLabel *modeLabel = nullptr;
+    QLabel *encodingLabel = nullptr;
+    QLabel *lineEndsLabel = nullptr;
 };

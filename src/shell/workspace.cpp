@@ -47,7 +47,7 @@ TsEditeurChild *TessalyWindow::activeMdiChild() const
 
 TsEditeurChild *TessalyWindow::createMdiChild()
 {
-    auto *child = new TsEditeurChild(encodingName);
+    auto *child = new TsEditeurChild(encodingName, platform);
     child->setWindowIcon(QIcon(QStringLiteral(":/images/tessaly.png")));
     QMdiSubWindow *frame = workspace->addSubWindow(child);
     // The frame's own menu closes on Ctrl+F4 too; two actions on one key would
@@ -96,6 +96,7 @@ void TessalyWindow::loadMdiChild(const QString &fileName)
         statusBar()->showMessage(tr("File loaded"), 2000);
         child->showMaximized();
         connect(child, &QTextEdit::cursorPositionChanged, this, &TessalyWindow::numLineNumCol);
+        showDocumentFormat();
     } else if (auto *frame = qobject_cast<QMdiSubWindow *>(child->parentWidget())) {
         frame->close();
     }
@@ -126,6 +127,7 @@ void TessalyWindow::newFile()
     child->newDocument();
     child->showMaximized();
     connect(child, &QTextEdit::cursorPositionChanged, this, &TessalyWindow::numLineNumCol);
+    showDocumentFormat();
 }
 
 void TessalyWindow::open()
@@ -148,6 +150,15 @@ void TessalyWindow::saveAs()
     TsEditeurChild *child = activeMdiChild();
     if (child && child->saveDocumentAs())
         statusBar()->showMessage(tr("File saved"), 2000);
+}
+
+void TessalyWindow::reopenAs(QStringConverter::Encoding encoding)
+{
+    TsEditeurChild *child = activeMdiChild();
+    if (child && child->reopenAs(encoding)) {
+        numLineNumCol();
+        showDocumentFormat();
+    }
 }
 
 void TessalyWindow::undo()
@@ -185,7 +196,7 @@ void TessalyWindow::updateMenus()
     TsEditeurChild *child = activeMdiChild();
     const bool hasChild = child != nullptr;
 
-    for (QAction *action : {saveAct, saveAsAct, pasteAct, findAct, replaceAct, repeatAct, goToLineAct,
+    for (QAction *action : {saveAct, saveAsAct, reopenUtf8Act, reopenLatin1Act, pasteAct, findAct, replaceAct, repeatAct, goToLineAct,
                             closeAct, closeAllAct, tileAct, tileHorizontalAct, cascadeAct, arrangeAct,
                             nextAct, previousAct})
         action->setEnabled(hasChild);
@@ -198,10 +209,13 @@ void TessalyWindow::updateMenus()
     if (hasChild) {
         numLineNumCol();
         modeLabel->setText(child->overwriteMode() ? tr(" RWR ") : tr(" INS "));
+        showDocumentFormat();
     } else if (positionLabel) {
         // With no document left there is no position or typing mode to show.
         positionLabel->setText(QString(16, QLatin1Char(' ')));
         modeLabel->setText(QString(5, QLatin1Char(' ')));
+        encodingLabel->clear();
+        lineEndsLabel->clear();
     }
 }
 
