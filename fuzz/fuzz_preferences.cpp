@@ -25,6 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(preferences.workingDir == QString::fromLocal8Bit(settingsLine(parts, 2)));
     FUZZ_CHECK(preferences.showMsgWinAtStart == (settingsLine(parts, 3) != "false"));
     FUZZ_CHECK(preferences.saveBeforeBuilding == (settingsLine(parts, 4) != "false"));
+    FUZZ_CHECK(preferences.useCcache == (settingsLine(parts, 5) != "false"));
+    // The hosts line counts once line 6 holds a flag, and never as the reserved text.
+    const QByteArray flag = settingsLine(parts, 5), hosts = settingsLine(parts, 6);
+    const bool counted = (flag == "true" || flag == "false") && hosts != "reserved line for futur preference";
+    FUZZ_CHECK(preferences.distccHosts == (counted ? QString::fromLocal8Bit(hosts) : QString()));
 
     // What the Preferences dialog writes back reads as the same preferences.
     const QByteArray written = preferencesFileBytes(preferences);

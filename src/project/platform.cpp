@@ -27,6 +27,8 @@ Platform Platform::posix()
     p.interpreterArgument = QStringLiteral("-c");
     p.pathListSeparator = QLatin1Char(':');
     p.parallelMake = true;
+    p.compilerLaunchers = true;
+    p.toolGroups = true;
     return p;
 }
 

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QTimer>
 
 #ifdef Q_OS_UNIX
 #include <signal.h>
@@ -15,6 +16,44 @@
 #endif
 
 // The one child process of the project commands and the compiler-messages window.
+
+namespace {
+
+// How long a tool asked to end may take before it is killed.
+constexpr int stopGraceMilliseconds = 2000;
+
+// Ends a running tool and all it started. Where tools lead a process group of
+// their own, the group is asked to end with SIGTERM and what is left of it
+// after the grace gets SIGKILL: from a timer, so that the window goes on
+// repainting and answering, or after a wait when `wait` is set. Elsewhere the
+// tool alone is killed.
+void endTool(QProcess *process, const Platform &platform, bool wait)
+{
+#ifdef Q_OS_UNIX
+    const pid_t group = pid_t(process->processId());
+    if (platform.toolGroups && group > 0) {
+        ::kill(-group, SIGTERM);
+        // The tool itself too, should it not have made its group yet.
+        ::kill(group, SIGTERM);
+        // The group outlives its leader while anything of it runs, so this
+        // reaches the grandchildren that ignored the request.
+        const auto killGroup = [group] { ::kill(-group, SIGKILL); };
+        if (!wait) {
+            QTimer::singleShot(stopGraceMilliseconds, process, killGroup);
+            return;
+        }
+        process->waitForFinished(stopGraceMilliseconds);
+        killGroup();
+        process->waitForFinished(stopGraceMilliseconds);
+        return;
+    }
+#endif
+    process->kill();
+    if (wait)
+        process->waitForFinished(stopGraceMilliseconds);
+}
+
+} // namespace
 
 void TessalyWindow::setUpProcess()
 {
@@ -24,6 +63,10 @@ void TessalyWindow::setUpProcess()
     connect(process, &QProcess::started, this, &TessalyWindow::processInfo);
     connect(process, &QProcess::finished, this, &TessalyWindow::processInfoBis);
     connect(process, &QProcess::errorOccurred, this, &TessalyWindow::processFailed);
+    // Stop is there while a tool runs and has not been stopped yet.
+    connect(process, &QProcess::stateChanged, this, [this](QProcess::ProcessState state) {
+        stopAct->setEnabled(state != QProcess::NotRunning && !stoppedByUser);
+    });
 #ifdef Q_OS_UNIX
     // A group of its own, so that ending the tool also ends the make and the
     // compilers it started.
@@ -38,6 +81,7 @@ void TessalyWindow::startProcess(const QString &program, const QStringList &argu
         return;
     textMessages->startOutput(platform.toolOutput);
     startedProgram = program;
+    stoppedByUser = false;
     process->start(program, arguments, QIODevice::ReadWrite);
 }
 
@@ -45,18 +89,20 @@ void TessalyWindow::stopProcess()
 {
     runAfterBuild = false;
     makefilesAfterProcess = false;
-    if (process->state() == QProcess::NotRunning)
+    if (process->state() != QProcess::NotRunning)
+        endTool(process, platform, true);
+}
+
+// The steps that were to follow are dropped; the tool's end is shown as usual.
+void TessalyWindow::stopTool()
+{
+    if (process->state() == QProcess::NotRunning || stoppedByUser)
         return;
-#ifdef Q_OS_UNIX
-    const pid_t group = pid_t(process->processId());
-    ::kill(-group, SIGTERM);
-    process->waitForFinished(3000);
-    // Whatever of the group outlived the request goes now.
-    ::kill(-group, SIGKILL);
-#else
-    process->kill();
-#endif
-    process->waitForFinished(3000);
+    stoppedByUser = true;
+    stopAct->setEnabled(false);
+    runAfterBuild = false;
+    makefilesAfterProcess = false;
+    endTool(process, platform, false);
 }
 
 void TessalyWindow::showMessagesWindow()
@@ -106,6 +152,12 @@ void TessalyWindow::processInfo()
 void TessalyWindow::processInfoBis(int exitCode, QProcess::ExitStatus exitStatus)
 {
     textMessages->finishOutput();
+    if (stoppedByUser) {
+        appendMessage(tr("Process stopped by the user"), Qt::blue);
+        // A command given while the tool was ending leaves nothing to follow either.
+        runAfterBuild = false;
+        makefilesAfterProcess = false;
+    }
     const QString status = exitStatus == QProcess::CrashExit ? tr("crashed exit") : tr("normal exit");
     appendMessage(tr("Process finished - exit code = ") + QString::number(exitCode) + tr(" - exit status = ") + status,
                   Qt::blue);

@@ -145,6 +145,8 @@ void TessalyWindow::buildProject()
 
     showMessagesWindow();
     commandText = tr("Building the project ") + projectName + tr(" - Creating the project exe file ") + executable;
+    if (!buildLaunchers.isEmpty())
+        commandText += QLatin1String(" (") + buildLaunchers + QLatin1Char(')');
     startProcess(platform.buildProgram(comspec), platform.buildArguments(qtBinDir));
     activateWindow();
 }

@@ -53,13 +53,23 @@ QByteArray configurationFileBytes(const Configuration &configuration, const QStr
                               configuration.mingwDir, winDir});
 }
 
+static const char reservedLine[] = QT_TRANSLATE_NOOP("TessalyWindow", "reserved line for futur preference");
+
 Preferences readPreferencesFile(QIODevice &device)
 {
-    const QStringList lines = readSettingsLines(device, 5);
+    const QStringList lines = readSettingsLines(device, 7);
     Preferences preferences;
     preferences.workingDir = lines.at(2);
     preferences.showMsgWinAtStart = lines.at(3) != QLatin1String("false");
     preferences.saveBeforeBuilding = lines.at(4) != QLatin1String("false");
+    preferences.useCcache = lines.at(5) != QLatin1String("false");
+    // Line 7 holds hosts only in a file whose line 6 is a flag: before, both
+    // were reserved lines, in whatever language wrote them.
+    const QString &hosts = lines.at(6);
+    const bool flagged = lines.at(5) == QLatin1String("true") || lines.at(5) == QLatin1String("false");
+    if (flagged && hosts != QLatin1String(reservedLine)
+        && hosts != QCoreApplication::translate("TessalyWindow", reservedLine))
+        preferences.distccHosts = hosts;
     return preferences;
 }
 
@@ -70,8 +80,8 @@ QByteArray preferencesFileBytes(const Preferences &preferences)
         + QCoreApplication::translate("TessalyWindow", "DON'T MODIFY it manually\r\n");
     auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
     QStringList values{preferences.workingDir, flag(preferences.showMsgWinAtStart),
-                       flag(preferences.saveBeforeBuilding)};
-    for (int i = 0; i < 5; ++i)
-        values << QCoreApplication::translate("TessalyWindow", "reserved line for futur preference");
+                       flag(preferences.saveBeforeBuilding), flag(preferences.useCcache), preferences.distccHosts};
+    for (int i = 0; i < 3; ++i)
+        values << QCoreApplication::translate("TessalyWindow", reservedLine);
     return crLfLines(header, values);
 }

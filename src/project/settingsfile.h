@@ -37,11 +37,14 @@ struct Preferences
     QString workingDir;
     bool showMsgWinAtStart = true;
     bool saveBeforeBuilding = true;
+    bool useCcache = true;
+    QString distccHosts; // empty: DISTCC_HOSTS of the environment
 
     friend bool operator==(const Preferences &a, const Preferences &b)
     {
         return a.workingDir == b.workingDir && a.showMsgWinAtStart == b.showMsgWinAtStart
-               && a.saveBeforeBuilding == b.saveBeforeBuilding;
+               && a.saveBeforeBuilding == b.saveBeforeBuilding && a.useCcache == b.useCcache
+               && a.distccHosts == b.distccHosts;
     }
 };
 
@@ -51,7 +54,9 @@ Configuration readConfigurationFile(QIODevice &device);
 // values, and the Windows folder (empty where there is none).
 QByteArray configurationFileBytes(const Configuration &configuration, const QString &winDir);
 
-// Lines 3 to 5 of tessaly.prf; a flag is cleared only by exactly "false".
+// Lines 3 to 7 of tessaly.prf; a flag is cleared only by exactly "false". A
+// file written before lines 6 and 7 held values has the reserved text there,
+// which reads as the defaults.
 Preferences readPreferencesFile(QIODevice &device);
-// Ten CR LF lines: the translated header, the three values and five reserved lines.
+// Ten CR LF lines: the translated header, the five values and three reserved lines.
 QByteArray preferencesFileBytes(const Preferences &preferences);

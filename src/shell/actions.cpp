@@ -153,6 +153,14 @@ void TessalyWindow::createActions()
 
     aboutQtAct = newAction("aboutQtAct", none, tr("About &Qt"), none, tr("Show the Qt library's About box"));
     connect(aboutQtAct, &QAction::triggered, qApp, &QApplication::aboutQt);
+
+    // Two keys: Ctrl+Break as on Windows consoles, and Shift+F8 beside Build's F8.
+    // Enabled while a tool runs (setUpProcess).
+    stopAct = newAction("stopAct", QStringLiteral(":/images/stop.png"), tr("Stop"), none,
+                        tr("Stop the running tool and every program it started"));
+    stopAct->setShortcuts({QKeySequence(tr("Ctrl+Break")), QKeySequence(tr("Shift+F8"))});
+    connect(stopAct, &QAction::triggered, this, &TessalyWindow::stopTool);
+    stopAct->setEnabled(false);
 }
 
 void TessalyWindow::createMenus()
@@ -200,6 +208,8 @@ void TessalyWindow::createMenus()
     projectMenu->addSeparator();
     projectMenu->addAction(runAct);
     projectMenu->addSeparator();
+    projectMenu->addAction(stopAct);
+    projectMenu->addSeparator();
     projectMenu->addAction(clearMsgAct);
 
     toolsMenu = menuBar()->addMenu(tr("Tools"));
@@ -246,6 +256,7 @@ void TessalyWindow::createToolBars()
     projectToolBar->setIconSize(iconSize);
     projectToolBar->addAction(buildAct);
     projectToolBar->addAction(buildRunAct);
+    projectToolBar->addAction(stopAct);
     projectToolBar->addAction(runAct);
     projectToolBar->addSeparator();
     projectToolBar->addAction(assistantAct);
