@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollBar>
 
@@ -33,6 +34,8 @@ private slots:
     void jumpToMessage_data();
     void jumpToMessage();
     void closingEndsTheToolAndItsChildren();
+    void stopEndsTheToolAndDropsTheNextStep_data();
+    void stopEndsTheToolAndDropsTheNextStep();
     void windowsInstance_data();
     void windowsInstance();
 };
@@ -475,6 +478,89 @@ void TestProject::closingEndsTheToolAndItsChildren()
     QCOMPARE(s.process->state(), QProcess::NotRunning);
     QTRY_VERIFY(!alive(tool));
     QTRY_VERIFY(!alive(sleeper));
+}
+
+void TestProject::stopEndsTheToolAndDropsTheNextStep_data()
+{
+    QTest::addColumn<QString>("actionName");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("calls"); // the fake Qt's calls.log at the end
+    QTest::newRow("Build and Run, Shift+F8") << "buildRunAct" << QKeyCombination(Qt::SHIFT | Qt::Key_F8).toCombined() << "make\n";
+    QTest::newRow("Project file, Ctrl+Break") << "projectFileAct" << QKeyCombination(Qt::CTRL | Qt::Key_Pause).toCombined()
+                                              << "qmake -project QT += widgets\n";
+    QTest::newRow("Translations files, Shift+F8") << "lupdateAct" << QKeyCombination(Qt::SHIFT | Qt::Key_F8).toCombined()
+                                                  << "lupdate -verbose @PRO@\n";
+}
+
+// A tool that ignores SIGTERM, with a grandchild that ignores it too: Stop
+// returns at once, both end (the grandchild after the grace), the lines come in
+// order and the step that was to follow does not run.
+void TestProject::stopEndsTheToolAndDropsTheNextStep()
+{
+    QFETCH(QString, actionName);
+    QFETCH(int, key);
+    QFETCH(QString, calls);
+    FakeProject project;
+    ProjectSession &s = *project.session;
+    const QByteArray stubborn = "trap 'echo ignoring TERM' TERM\n"
+                                "(trap '' TERM; exec sleep 300) & echo $! > sleeper.pid\n"
+                                "echo started\n"
+                                "while :; do sleep 1; done\n";
+    project.write("Makefile", "all:\n");
+    // What the build makes, for the Run that must not follow.
+    project.write("build.sh", "printf '#!/bin/sh\\ntouch \"%s\"\\n' \"$PWD/ran\" > 'my proj'; chmod +x 'my proj'\n" + stubborn);
+    project.write("lupdate.sh", stubborn);
+    if (actionName == "projectFileAct")
+        project.qt.tool("qmake", "echo \"qmake $*\" >> \"$LOG\"\n" + stubborn);
+    else
+        project.write("my proj.pro", "");
+    QAction *stop = s.action("stopAct");
+    QVERIFY(!stop->isEnabled());
+
+    ModalHelper boxes;
+    boxes.answer("OK");
+    s.action(actionName.toLatin1())->trigger();
+    QTRY_VERIFY(s.messages->toPlainText().contains("\nstarted"));
+    QTRY_VERIFY(!readFile(project.folder + "/sleeper.pid").isEmpty());
+    const qint64 sleeper = readFile(project.folder + "/sleeper.pid").trimmed().toLongLong();
+    const qint64 tool = s.process->processId();
+    QVERIFY(alive(sleeper));
+    QVERIFY(stop->isEnabled());
+
+    QTest::keyClick(s.window.get(), Qt::Key(key & ~Qt::KeyboardModifierMask),
+                    Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+    // The window did not wait for the tool, which is still there, ignoring the request.
+    QCOMPARE(s.process->state(), QProcess::Running);
+    QVERIFY(!stop->isEnabled());
+
+    QTRY_COMPARE_WITH_TIMEOUT(s.finishLines(), 1, 20000);
+    QTRY_VERIFY(!alive(tool));
+    QTRY_VERIFY(!alive(sleeper));
+    QVERIFY(!stop->isEnabled());
+    const QStringList shown = s.paragraphs();
+    // The tool's own lines (its shell may also report the sleep that the
+    // request ended) come first; the finish shows the signal that ended it.
+    QVERIFY(shown.value(2).startsWith("Starting : "));
+    QCOMPARE(shown.value(3), "started black");
+    const qsizetype stopped = shown.indexOf("Process stopped by the user blue");
+    QVERIFY2(stopped == shown.size() - 2, qPrintable(shown.join('\n')));
+    QVERIFY(shown.mid(4, stopped - 4).contains("ignoring TERM black"));
+    QVERIFY(shown.last().contains(QRegularExpression("^Process finished - exit code = (9|15) - exit status = crashed exit blue$")));
+
+    // The next command runs as usual; Stop is there while it does, and the
+    // stopped command's step has not come after it.
+    project.write("lupdate.sh", "read x\n");
+    project.write("my proj.pro", "");
+    s.action("lupdateAct")->trigger();
+    QTRY_VERIFY(stop->isEnabled());
+    s.process->write("\n");
+    QTRY_COMPARE(s.finishLines(), 2);
+    QTRY_VERIFY(!stop->isEnabled());
+    QCOMPARE(s.messages->toPlainText().count("Process stopped by the user"), 1);
+    calls.replace("@PRO@", project.folder + "/my proj.pro");
+    QCOMPARE(project.qt.calls(), calls + "lupdate -verbose " + project.folder + "/my proj.pro\n");
+    QVERIFY(!QFile::exists(project.folder + "/ran"));
+    QCOMPARE(boxes.seen.size(), 0);
 }
 
 void TestProject::windowsInstance_data()

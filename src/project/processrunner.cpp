@@ -32,9 +32,9 @@ void endTool(QProcess *process, const Platform &platform, bool wait)
 #ifdef Q_OS_UNIX
     const pid_t group = pid_t(process->processId());
     if (platform.toolGroups && group > 0) {
-        ::kill(-group, SIGTERM);
-        // The tool itself too, should it not have made its group yet.
-        ::kill(group, SIGTERM);
+        // The tool alone when it has not made its group yet.
+        if (::kill(-group, SIGTERM) != 0)
+            ::kill(group, SIGTERM);
         // The group outlives its leader while anything of it runs, so this
         // reaches the grandchildren that ignored the request.
         const auto killGroup = [group] { ::kill(-group, SIGKILL); };
