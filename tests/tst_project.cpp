@@ -566,8 +566,10 @@ void TestProject::stopEndsTheToolAndDropsTheNextStep()
 void TestProject::windowsInstance_data()
 {
     QTest::addColumn<bool>("comspec");
-    QTest::newRow("COMSPEC and WinDir set") << true;
-    QTest::newRow("neither set") << false;
+    QTest::addColumn<bool>("stopped"); // the build never ends, and is stopped
+    QTest::newRow("COMSPEC and WinDir set") << true << false;
+    QTest::newRow("neither set") << false << false;
+    QTest::newRow("build stopped") << true << true;
 }
 
 // The window as it runs on Windows, here with a folder whose name keeps its
@@ -576,6 +578,7 @@ void TestProject::windowsInstance_data()
 void TestProject::windowsInstance()
 {
     QFETCH(bool, comspec);
+    QFETCH(bool, stopped);
     QTemporaryDir here;
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(here.path()));
@@ -592,7 +595,8 @@ void TestProject::windowsInstance()
     // The command interpreter: logs its arguments and makes the program.
     put("cmd.sh", "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + here.filePath("cmd.log").toUtf8() + "'\n"
                   "printf '#!/bin/sh\\ntouch \"%s\"\\n' '" + here.filePath("ran").toUtf8()
-                  + "' > \"$EXE\"; chmod +x \"$EXE\"\n", true);
+                  + "' > \"$EXE\"; chmod +x \"$EXE\"\n"
+                  + (stopped ? "trap '' TERM; echo started; while :; do sleep 1; done\n" : ""), true);
     if (comspec) {
         qputenv("COMSPEC", QFile::encodeName(here.filePath("cmd.sh")));
         qputenv("WinDir", "C:\\WINDOWS");
@@ -646,6 +650,20 @@ void TestProject::windowsInstance()
     }
 
     window.findChild<QAction *>("buildRunAct")->trigger();
+    if (stopped) {
+        // The interpreter alone is killed, at once: a SIGTERM it ignores would not end it.
+        const qsizetype seen = boxes.seen.size();
+        boxes.answer("OK");
+        QTRY_VERIFY(messages->toPlainText().contains("\nstarted"));
+        window.findChild<QAction *>("stopAct")->trigger();
+        QTRY_COMPARE(process->state(), QProcess::NotRunning);
+        QVERIFY(messages->toPlainText().endsWith(
+            "started\nProcess stopped by the user\nProcess finished - exit code = 9 - exit status = crashed exit"));
+        // Nothing is run after the stopped build.
+        QCOMPARE(boxes.seen.size(), seen);
+        QVERIFY(!QFile::exists(here.filePath("ran")));
+        return;
+    }
     QTRY_VERIFY(messages->toPlainText().contains("Process finished - exit code = 0"));
     QTRY_COMPARE(process->state(), QProcess::NotRunning);
     QCOMPARE(readFile(here.filePath("cmd.log")), "/c C:\\Qt\\4.3.3\\bin\\make.bat\n");
