@@ -31,9 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const bool counted = (flag == "true" || flag == "false") && hosts != "reserved line for futur preference";
     FUZZ_CHECK(preferences.distccHosts == (counted ? QString::fromLocal8Bit(hosts) : QString()));
 
-    // What the Preferences dialog writes back reads as the same preferences.
+    // What the Preferences dialog writes back reads as the same preferences,
+    // less the line breaks that a value cannot keep on its line (a lone CR).
     const QByteArray written = preferencesFileBytes(preferences);
     FUZZ_CHECK(written.count("\r\n") == 10);
-    FUZZ_CHECK(read(written) == preferences);
+    Preferences kept = preferences;
+    kept.workingDir = singleLine(preferences.workingDir);
+    kept.distccHosts = singleLine(preferences.distccHosts);
+    if (kept.distccHosts == QLatin1String("reserved line for futur preference"))
+        kept.distccHosts.clear();
+    FUZZ_CHECK(read(written) == kept);
     return 0;
 }
