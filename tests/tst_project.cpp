@@ -36,6 +36,7 @@ private slots:
     void closingEndsTheToolAndItsChildren();
     void stopEndsTheToolAndDropsTheNextStep_data();
     void stopEndsTheToolAndDropsTheNextStep();
+    void closingDuringTheGraceEndsWhatIsLeft();
     void windowsInstance_data();
     void windowsInstance();
 };
@@ -561,6 +562,25 @@ void TestProject::stopEndsTheToolAndDropsTheNextStep()
     QCOMPARE(project.qt.calls(), calls + "lupdate -verbose " + project.folder + "/my proj.pro\n");
     QVERIFY(!QFile::exists(project.folder + "/ran"));
     QCOMPARE(boxes.seen.size(), 0);
+}
+
+// The tool ends at once, but its grandchild ignores the request; the window
+// closed before the grace is over takes the grandchild with it.
+void TestProject::closingDuringTheGraceEndsWhatIsLeft()
+{
+    FakeProject project;
+    ProjectSession &s = *project.session;
+    project.write("my proj.pro", "");
+    project.write("lupdate.sh", "(trap '' TERM; exec sleep 300) & echo $! > sleeper.pid\necho started\nwait\n");
+    s.action("lupdateAct")->trigger();
+    QTRY_VERIFY(s.messages->toPlainText().contains("\nstarted"));
+    const qint64 sleeper = readFile(project.folder + "/sleeper.pid").trimmed().toLongLong();
+    s.action("stopAct")->trigger();
+    QTRY_COMPARE(s.finishLines(), 1);
+    QVERIFY(alive(sleeper));
+
+    project.session->window.reset();
+    QTRY_VERIFY(!alive(sleeper));
 }
 
 void TestProject::windowsInstance_data()

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <utility>
+
 #ifdef Q_OS_UNIX
 #include <signal.h>
 #include <unistd.h>
@@ -22,12 +24,11 @@ namespace {
 // How long a tool asked to end may take before it is killed.
 constexpr int stopGraceMilliseconds = 2000;
 
-// Ends a running tool and all it started. Where tools lead a process group of
-// their own, the group is asked to end with SIGTERM and what is left of it
-// after the grace gets SIGKILL: from a timer, so that the window goes on
-// repainting and answering, or after a wait when `wait` is set. Elsewhere the
-// tool alone is killed.
-void endTool(QProcess *process, const Platform &platform, bool wait)
+// Asks a running tool and all it started to end. Where tools lead a process
+// group of their own, the group gets SIGTERM, and the answer is the group, for
+// what is left of it to be killed after the grace (killGroup). Elsewhere the
+// tool alone is killed at once, and the answer is 0.
+qint64 askToEnd(QProcess *process, const Platform &platform)
 {
 #ifdef Q_OS_UNIX
     const pid_t group = pid_t(process->processId());
@@ -35,22 +36,25 @@ void endTool(QProcess *process, const Platform &platform, bool wait)
         // The tool alone when it has not made its group yet.
         if (::kill(-group, SIGTERM) != 0)
             ::kill(group, SIGTERM);
-        // The group outlives its leader while anything of it runs, so this
-        // reaches the grandchildren that ignored the request.
-        const auto killGroup = [group] { ::kill(-group, SIGKILL); };
-        if (!wait) {
-            QTimer::singleShot(stopGraceMilliseconds, process, killGroup);
-            return;
-        }
-        process->waitForFinished(stopGraceMilliseconds);
-        killGroup();
-        process->waitForFinished(stopGraceMilliseconds);
-        return;
+        return group;
     }
+#else
+    Q_UNUSED(platform);
 #endif
     process->kill();
-    if (wait)
-        process->waitForFinished(stopGraceMilliseconds);
+    return 0;
+}
+
+// The group outlives its leader while anything of it runs, so this also
+// reaches the grandchildren that ignored the request.
+void killGroup(qint64 group)
+{
+#ifdef Q_OS_UNIX
+    if (group > 0)
+        ::kill(-pid_t(group), SIGKILL);
+#else
+    Q_UNUSED(group);
+#endif
 }
 
 } // namespace
@@ -89,8 +93,14 @@ void TessalyWindow::stopProcess()
 {
     runAfterBuild = false;
     makefilesAfterProcess = false;
-    if (process->state() != QProcess::NotRunning)
-        endTool(process, platform, true);
+    if (process->state() != QProcess::NotRunning) {
+        const qint64 group = askToEnd(process, platform);
+        process->waitForFinished(stopGraceMilliseconds);
+        killGroup(group);
+        process->waitForFinished(stopGraceMilliseconds);
+    }
+    // What a Stop left to its grace goes with the window too.
+    killGroup(std::exchange(stoppedGroup, 0));
 }
 
 // The steps that were to follow are dropped; the tool's end is shown as usual.
@@ -102,7 +112,17 @@ void TessalyWindow::stopTool()
     stopAct->setEnabled(false);
     runAfterBuild = false;
     makefilesAfterProcess = false;
-    endTool(process, platform, false);
+    // The grace runs on a timer, so that the window goes on repainting and
+    // answering while a stubborn tool ends.
+    const qint64 group = askToEnd(process, platform);
+    if (group == 0)
+        return;
+    stoppedGroup = group;
+    QTimer::singleShot(stopGraceMilliseconds, this, [this, group] {
+        killGroup(group);
+        if (stoppedGroup == group)
+            stoppedGroup = 0;
+    });
 }
 
 void TessalyWindow::showMessagesWindow()

@@ -162,6 +162,7 @@ private:
     bool runAfterBuild = false;
     bool makefilesAfterProcess = false;
     bool stoppedByUser = false; // the running tool was asked to end by Stop
+    qint64 stoppedGroup = 0;    // its process group, until the grace is over
     bool configureNoticeShown = false; // the messages window asks for a configuration
 
     QMenu *fileMenu = nullptr;
