@@ -117,8 +117,8 @@
         <translation>Hôtes distcc :</translation>
     </message>
     <message>
-        <source>empty: DISTCC_HOSTS of the environment</source>
-        <translation>vide : DISTCC_HOSTS de l&apos;environnement</translation>
+        <source>empty: $DISTCC_HOSTS</source>
+        <translation>vide : $DISTCC_HOSTS</translation>
     </message>
 </context>
 <context>
