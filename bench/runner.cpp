@@ -173,7 +173,9 @@ void runQuietly(const QStringList &command, const QString &workingDir, const QSt
 }
 
 // A distccd on the loopback address alone, with a port nothing else uses, for
-// the length of one figure. Root hands it to nobody, as distccd demands.
+// the length of one figure. Root hands it to nobody, as distccd demands. It
+// compiles at the priority of the make it is compared with, not distccd's
+// usual nice 5, which on a busy machine would measure the priority instead.
 struct LocalDistcc
 {
     QTemporaryDir logDir;
@@ -203,7 +205,7 @@ struct LocalDistcc
         process.setStandardErrorFile(QProcess::nullDevice());
         process.start("distccd", {"--daemon", "--no-detach", "--listen", "127.0.0.1", "--port", QString::number(port),
                                   "--allow", "127.0.0.1", "--user", "nobody", "--log-file", log(), "--log-level",
-                                  "info"});
+                                  "info", "--nice", "0"});
         if (!process.waitForStarted())
             qFatal("cannot start distccd");
         for (int i = 0; i < 100 && !listening(); ++i)
