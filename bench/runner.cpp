@@ -17,6 +17,8 @@
 #include <QMap>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include <xcb/xcb.h>
 
@@ -25,7 +27,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -167,6 +172,75 @@ void runQuietly(const QStringList &command, const QString &workingDir, const QSt
         qFatal("%s failed:\n%s", qPrintable(command.join(' ')), process.readAll().constData());
 }
 
+// A distccd on the loopback address alone, with a port nothing else uses, for
+// the length of one figure. Root hands it to nobody, as distccd demands. It
+// compiles at the priority of the make it is compared with, not distccd's
+// usual nice 5, which on a busy machine would measure the priority instead.
+struct LocalDistcc
+{
+    QTemporaryDir logDir;
+    QProcess process;
+    quint16 port = 0;
+
+    LocalDistcc()
+    {
+        QFile::setPermissions(logDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                                 | QFile::WriteOther | QFile::ExeOther);
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(s, reinterpret_cast<sockaddr *>(&address), length);
+        ::getsockname(s, reinterpret_cast<sockaddr *>(&address), &length);
+        ::close(s);
+        port = ntohs(address.sin_port);
+        QFile logFile(log());
+        if (!logFile.open(QIODevice::WriteOnly)
+            || !logFile.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther))
+            qFatal("cannot write the daemon's log");
+
+        process.setChildProcessModifier([] { ::setpgid(0, 0); });
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+        process.start("distccd", {"--daemon", "--no-detach", "--listen", "127.0.0.1", "--port", QString::number(port),
+                                  "--allow", "127.0.0.1", "--user", "nobody", "--log-file", log(), "--log-level",
+                                  "info", "--nice", "0"});
+        if (!process.waitForStarted())
+            qFatal("cannot start distccd");
+        for (int i = 0; i < 100 && !listening(); ++i)
+            ::usleep(100000);
+        if (!listening())
+            qFatal("distccd does not listen on port %d", port);
+    }
+    ~LocalDistcc()
+    {
+        ::kill(-pid_t(process.processId()), SIGTERM);
+        if (!process.waitForFinished(10000))
+            ::kill(-pid_t(process.processId()), SIGKILL);
+        process.waitForFinished();
+    }
+    QString log() const { return logDir.filePath("distccd.log"); }
+    bool listening() const
+    {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
+        const bool connected = ::connect(s, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+        ::close(s);
+        return connected;
+    }
+    // The compiles the daemon has done: a measure of distcc that ran locally
+    // without a word would be no measure of distcc.
+    qsizetype compiles() const
+    {
+        QFile file(log());
+        return file.open(QIODevice::ReadOnly) ? file.readAll().count("COMPILE_OK") : 0;
+    }
+};
+
 struct Stat
 {
     double median = 0, low = 0, high = 0;
@@ -272,7 +346,7 @@ int main(int argc, char *argv[])
                        {"flood", "The flooding tool.", "exe"},
                        {"data", "The folder of make_fixtures.py.", "folder"},
                        {"runs", "Runs of each side.", "n", "5"},
-                       {"only", "Figures to run, by number.", "list", "P1,P2,P3,P4,P5,P6"}});
+                       {"only", "Figures to run, by number.", "list", "P1,P2,P3,P4,P5,P6,P7"}});
     parser.addHelpOption();
     parser.process(app);
     const QString tessaly = parser.value("tessaly"), floor = parser.value("floor"), probe = parser.value("probe"),
@@ -365,7 +439,8 @@ int main(int argc, char *argv[])
         QList<double> viaTessaly, serial, parallel;
         for (int i = 0; i < std::min(runs, 3); ++i) {
             runQuietly({"make", "clean"}, project);
-            viaTessaly << launch({probe, "--build", project}, false).figures.value("build");
+            // Without ccache, which P7 measures: a warm cache would build from it.
+            viaTessaly << launch({probe, "--build", project, "plain"}, false).figures.value("build");
             runQuietly({"make", "clean"}, project);
             qint64 start = now();
             runQuietly({"make"}, project);
@@ -379,6 +454,38 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "\n");
         table.ratio("P6 Build / serial make", viaTessaly, serial, "ms", 0.6);
         table.ratio("P6 Build / make -j2", viaTessaly, parallel, "ms", 1.05);
+    }
+    if (only.contains("P7")) {
+        std::fprintf(stderr, "P7 ccache and distcc ");
+        if (!QFile::exists(project + "/project.pro"))
+            runQuietly({"/usr/lib/qt6/bin/qmake", "-project", "QT += widgets"}, project);
+        runQuietly({"/usr/lib/qt6/bin/qmake"}, project);
+        LocalDistcc daemon;
+        const QString jobs = QString::number(QThread::idealThreadCount());
+        const QString hosts = QStringLiteral("127.0.0.1:%1/%2").arg(daemon.port).arg(jobs);
+        QList<double> first, again, viaDistcc, parallel;
+        for (int i = 0; i < std::min(runs, 3); ++i) {
+            // Each run starts from an empty cache of its own.
+            QTemporaryDir cache;
+            qputenv("CCACHE_DIR", QFile::encodeName(cache.path()));
+            runQuietly({"make", "clean"}, project);
+            first << launch({probe, "--build", project}, false).figures.value("build");
+            runQuietly({"make", "clean"}, project);
+            again << launch({probe, "--build", project}, false).figures.value("build");
+            qunsetenv("CCACHE_DIR");
+            runQuietly({"make", "clean"}, project);
+            viaDistcc << launch({probe, "--build", project, "distcc", hosts}, false).figures.value("build");
+            runQuietly({"make", "clean"}, project);
+            const qint64 start = now();
+            runQuietly({"make", "-j" + jobs}, project);
+            parallel << ms(start, now());
+            std::fprintf(stderr, ".");
+        }
+        std::fprintf(stderr, "\n");
+        if (daemon.compiles() == 0)
+            qFatal("distccd compiled nothing");
+        table.ratio("P7 rebuild after make clean, ccache warm / first build", again, first, "ms", 0.25);
+        table.ratio("P7 Build through distcc to a local daemon / make -j" + jobs, viaDistcc, parallel, "ms", 1.1);
     }
     table.print();
     return table.allPassed ? 0 : 1;

@@ -2,7 +2,9 @@
 // environment and the configuration.
 //
 // Input: the last byte picks the platform (odd: Windows), the one before it the
-// processor count; the rest holds the configuration's four values and then the
+// processor count, the four before those the installed launchers (ccache,
+// distcc, distcc's job count) and the ccache preference; the rest holds the
+// configuration's four values, the distcc hosts preference and then the
 // environment's NAME=value entries, all separated by zero bytes.
 
 #include "project/environment.h"
@@ -24,13 +26,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzedDataProvider input(data, size);
     const Platform platform = input.ConsumeBool() ? Platform::windows() : Platform::posix();
     const int processors = input.ConsumeIntegralInRange(1, 256);
+    Launchers installed;
+    installed.ccacheFolder = input.ConsumeBool() ? QStringLiteral("/usr/lib/ccache") : QString();
+    installed.distccFolder = input.ConsumeBool() ? QStringLiteral("/usr/lib/distcc") : QString();
+    installed.distccJobs = input.ConsumeIntegralInRange(0, 64);
+    Preferences preferences;
+    preferences.useCcache = input.ConsumeBool();
     const std::string rest = input.ConsumeRemainingBytesAsString();
     QStringList fields = QString::fromUtf8(rest.data(), qsizetype(rest.size())).split(QChar(0));
-    while (fields.size() < 4)
+    while (fields.size() < 5)
         fields.append(QString());
     const Configuration configuration{fields.at(0), fields.at(1), fields.at(2), fields.at(3)};
-    const QStringList system = fields.mid(4);
+    preferences.distccHosts = fields.at(4);
+    const QStringList system = fields.mid(5);
 
+    // Without launchers first; what they change is checked at the end.
     const BuildEnvironment result = assembleEnvironment(platform, system, configuration, processors);
 
     const auto named = [&](const QString &entry, const QString &name) {
@@ -109,5 +119,56 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // Built afresh each time: the same input gives the same environment.
     FUZZ_CHECK(assembleEnvironment(platform, system, configuration, processors).variables == result.variables);
+
+    // The launchers: a folder first on PATH, CCACHE_PREFIX, DISTCC_HOSTS and
+    // MAKEFLAGS; nothing else differs, and nothing at all on Windows.
+    const BuildEnvironment launched =
+        assembleEnvironment(platform, system, configuration, processors, installed, preferences);
+    if (!platform.compilerLaunchers) {
+        FUZZ_CHECK(launched.variables == result.variables);
+        FUZZ_CHECK(!launched.ccache && launched.distccHosts == 0);
+        return 0;
+    }
+    FUZZ_CHECK(launched.ccache == (preferences.useCcache && !installed.ccacheFolder.isEmpty()));
+    const bool distcc = launched.distccHosts > 0;
+    FUZZ_CHECK(!distcc || !installed.distccFolder.isEmpty());
+    const QString ccachePrefix = QStringLiteral("CCACHE_PREFIX"), distccHosts = QStringLiteral("DISTCC_HOSTS");
+    const auto others = [&](const QStringList &list) {
+        QStringList entries;
+        for (const QString &entry : list)
+            if (!named(entry, path) && !named(entry, makeflags) && !named(entry, ccachePrefix)
+                && !named(entry, distccHosts))
+                entries << entry;
+        return entries;
+    };
+    FUZZ_CHECK(others(launched.variables) == others(result.variables));
+
+    const QString first = launched.ccache ? installed.ccacheFolder : distcc ? installed.distccFolder : QString();
+    const QString sep = platform.pathListSeparator;
+    const QStringList plainPaths = entriesNamed(result.variables, path);
+    const QStringList launchedPaths = entriesNamed(launched.variables, path);
+    FUZZ_CHECK(launchedPaths.size() == plainPaths.size());
+    for (qsizetype i = 0; i < plainPaths.size(); ++i) {
+        const QString before = valueOf(plainPaths.at(i)), after = valueOf(launchedPaths.at(i));
+        if (first.isEmpty() || before == first || before.startsWith(first + sep))
+            FUZZ_CHECK(after == before);
+        else
+            FUZZ_CHECK(after == (before.isEmpty() ? first : first + sep + before));
+    }
+
+    const bool prefix = launched.ccache && distcc;
+    FUZZ_CHECK(entriesNamed(launched.variables, ccachePrefix)
+               == (prefix ? QStringList{ccachePrefix + QStringLiteral("=distcc")} : entriesNamed(system, ccachePrefix)));
+    const bool ownHosts = distcc && !preferences.distccHosts.trimmed().isEmpty();
+    FUZZ_CHECK(entriesNamed(launched.variables, distccHosts)
+               == (ownHosts ? QStringList{distccHosts + QLatin1Char('=') + preferences.distccHosts}
+                            : entriesNamed(system, distccHosts)));
+    if (makeflagsBefore.isEmpty()) {
+        const int jobs = distcc && installed.distccJobs > 0 ? installed.distccJobs : processors;
+        FUZZ_CHECK(entriesNamed(launched.variables, makeflags)
+                   == QStringList{QStringLiteral("MAKEFLAGS=-j") + QString::number(jobs)});
+    } else {
+        FUZZ_CHECK(entriesNamed(launched.variables, makeflags) == makeflagsBefore);
+    }
     return 0;
 }

@@ -72,11 +72,15 @@ struct Session
     std::unique_ptr<TessalyWindow> window;
     QMdiArea *area = nullptr;
 
-    // `configuration` becomes tessaly.cfg before the window reads it.
-    explicit Session(const QString &startFile = QString(), const QByteArray &configuration = QByteArray())
+    // `configuration` and `preferences` become tessaly.cfg and tessaly.prf
+    // before the window reads them.
+    explicit Session(const QString &startFile = QString(), const QByteArray &configuration = QByteArray(),
+                     const QByteArray &preferences = QByteArray())
     {
         if (!configuration.isEmpty())
             app.write("tessaly.cfg", configuration);
+        if (!preferences.isEmpty())
+            app.write("tessaly.prf", preferences);
         window = std::make_unique<TessalyWindow>(app.dir.path(), startFile, app.dir.path());
         area = window->findChild<QMdiArea *>();
         window->resize(900, 700);

@@ -24,7 +24,8 @@ struct ProjectSession : Session
     QTextEdit *messages = nullptr;
     QProcess *process = nullptr;
 
-    ProjectSession(const QByteArray &configuration, const QString &folder) : Session(QString(), configuration)
+    ProjectSession(const QByteArray &configuration, const QString &folder, const QByteArray &preferences = {})
+        : Session(QString(), configuration, preferences)
     {
         messages = child<QTextEdit>(*window, "textMessages");
         process = window->findChild<QProcess *>();

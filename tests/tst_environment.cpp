@@ -3,6 +3,7 @@
 #include "project/qtdetection.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,6 +38,8 @@ private slots:
     void platform();
     void assemble_data();
     void assemble();
+    void launchers_data();
+    void launchers();
     void parseQuery_data();
     void parseQuery();
     void detect_data();
@@ -194,6 +197,99 @@ void TestEnvironment::assemble()
 
     // Built from the program's own environment each time, so a second run gives the same list.
     QCOMPARE(assembleEnvironment(platform, system, configuration, 4).variables, expected);
+}
+
+void TestEnvironment::launchers_data()
+{
+    QTest::addColumn<Platform>("platform");
+    QTest::addColumn<QString>("installed"); // the launchers this machine has
+    QTest::addColumn<QStringList>("user");   // the program's own environment, less PATH
+    QTest::addColumn<bool>("useCcache");
+    QTest::addColumn<QString>("hosts");      // the preference
+    // The child's PATH, CCACHE_PREFIX, DISTCC_HOSTS and MAKEFLAGS ("-" for none),
+    // and the launchers as the Starting line names them.
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("shown");
+
+    const Platform posix = Platform::posix();
+    const QString path = "/usr/lib/qt6/bin:/usr/bin:/bin";
+    const QString ccachePath = "/usr/lib/ccache:" + path;
+    const QString distccPath = "/usr/lib/distcc:" + path;
+    const QStringList hosts{"DISTCC_HOSTS=build1/8 build2/8 --randomize"};
+
+    QTest::newRow("nothing installed") << posix << "" << QStringList() << true << ""
+                                       << QStringList{path, "-", "-", "-j4"} << "";
+    QTest::newRow("ccache") << posix << "ccache" << QStringList() << true << ""
+                            << QStringList{ccachePath, "-", "-", "-j4"} << "ccache";
+    QTest::newRow("ccache turned off") << posix << "ccache distcc" << QStringList() << false << ""
+                                       << QStringList{path, "-", "-", "-j4"} << "";
+    QTest::newRow("distcc without hosts") << posix << "distcc" << QStringList() << true << ""
+                                          << QStringList{path, "-", "-", "-j4"} << "";
+    QTest::newRow("distcc hosts of the user, no ccache")
+        << posix << "distcc" << hosts << true << ""
+        << QStringList{distccPath, "-", "build1/8 build2/8 --randomize", "-j16"} << "distcc: 2 hosts";
+    QTest::newRow("distcc hosts of the user, behind ccache")
+        << posix << "ccache distcc" << hosts << true << ""
+        << QStringList{ccachePath, "distcc", "build1/8 build2/8 --randomize", "-j16"} << "ccache, distcc: 2 hosts";
+    QTest::newRow("ccache off, distcc on")
+        << posix << "ccache distcc" << hosts << false << ""
+        << QStringList{distccPath, "-", "build1/8 build2/8 --randomize", "-j16"} << "distcc: 2 hosts";
+    QTest::newRow("the preference's hosts win")
+        << posix << "ccache distcc" << hosts << true << "127.0.0.1:3633/3 a b"
+        << QStringList{ccachePath, "distcc", "127.0.0.1:3633/3 a b", "-j16"} << "ccache, distcc: 3 hosts";
+    QTest::newRow("one host") << posix << "distcc" << QStringList() << true << "127.0.0.1:3633"
+                              << QStringList{distccPath, "-", "127.0.0.1:3633", "-j16"} << "distcc: 1 host";
+    QTest::newRow("hosts but distcc not installed")
+        << posix << "ccache" << hosts << true << "a b"
+        << QStringList{ccachePath, "-", "build1/8 build2/8 --randomize", "-j4"} << "ccache";
+    QTest::newRow("the user's MAKEFLAGS and CCACHE_PREFIX")
+        << posix << "ccache distcc" << (QStringList(hosts) << "MAKEFLAGS=-j2 -k" << "CCACHE_PREFIX=icecc") << true << ""
+        << QStringList{ccachePath, "distcc", "build1/8 build2/8 --randomize", "-j2 -k"} << "ccache, distcc: 2 hosts";
+    QTest::newRow("the user's CCACHE_PREFIX without distcc")
+        << posix << "ccache" << QStringList{"CCACHE_PREFIX=icecc"} << true << ""
+        << QStringList{ccachePath, "icecc", "-", "-j4"} << "ccache";
+    QTest::newRow("blank hosts preference: the user's")
+        << posix << "distcc" << hosts << true << "  "
+        << QStringList{distccPath, "-", "build1/8 build2/8 --randomize", "-j16"} << "distcc: 2 hosts";
+    QTest::newRow("Windows: no launchers")
+        << Platform::windows() << "ccache distcc" << hosts << true << "a b"
+        << QStringList{"/usr/lib/qt6/bin:/usr/bin:/bin;/usr/lib/qt6\\bin;/usr\\bin;\\System32", "-",
+                       "build1/8 build2/8 --randomize", "-"}
+        << "";
+}
+
+// What the installed launchers, the user's environment and the preferences
+// make of the child's environment.
+void TestEnvironment::launchers()
+{
+    QFETCH(Platform, platform);
+    QFETCH(QString, installed);
+    QFETCH(QStringList, user);
+    QFETCH(bool, useCcache);
+    QFETCH(QString, hosts);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, shown);
+
+    Launchers launchers;
+    if (installed.contains("ccache"))
+        launchers.ccacheFolder = "/usr/lib/ccache";
+    if (installed.contains("distcc")) {
+        launchers.distccFolder = "/usr/lib/distcc";
+        launchers.distccJobs = 16;
+    }
+    Preferences preferences;
+    preferences.useCcache = useCcache;
+    preferences.distccHosts = hosts;
+    const QStringList system = QStringList{"HOME=/home/ana", "PATH=/usr/lib/qt6/bin:/usr/bin:/bin"} + user;
+
+    const BuildEnvironment environment = assembleEnvironment(platform, system, debian, 4, launchers, preferences);
+    const auto value = [&](const QString &name) {
+        const QStringList entries = environment.variables.filter(QRegularExpression("^" + name + "="));
+        return entries.isEmpty() ? QString("-") : entries.join("|").mid(name.size() + 1);
+    };
+    QCOMPARE((QStringList{value("PATH"), value("CCACHE_PREFIX"), value("DISTCC_HOSTS"), value("MAKEFLAGS")}),
+             expected);
+    QCOMPARE(environment.launcherText(), shown);
 }
 
 void TestEnvironment::parseQuery_data()

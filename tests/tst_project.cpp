@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollBar>
 
@@ -35,6 +36,9 @@ private slots:
     void closingEndsTheToolAndItsChildren();
     void lastProjectComesBack_data();
     void lastProjectComesBack();
+    void stopEndsTheToolAndDropsTheNextStep_data();
+    void stopEndsTheToolAndDropsTheNextStep();
+    void closingDuringTheGraceEndsWhatIsLeft();
     void windowsInstance_data();
     void windowsInstance();
 };
@@ -508,11 +512,115 @@ void TestProject::lastProjectComesBack()
              folderStays ? "Compiler messages - Qt6.4.2 - [my proj]" : "Compiler messages - Qt6.4.2");
 }
 
+void TestProject::stopEndsTheToolAndDropsTheNextStep_data()
+{
+    QTest::addColumn<QString>("actionName");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("calls"); // the fake Qt's calls.log at the end
+    QTest::newRow("Build and Run, Shift+F8") << "buildRunAct" << QKeyCombination(Qt::SHIFT | Qt::Key_F8).toCombined() << "make\n";
+    QTest::newRow("Project file, Ctrl+Break") << "projectFileAct" << QKeyCombination(Qt::CTRL | Qt::Key_Pause).toCombined()
+                                              << "qmake -project QT += widgets\n";
+    QTest::newRow("Translations files, Shift+F8") << "lupdateAct" << QKeyCombination(Qt::SHIFT | Qt::Key_F8).toCombined()
+                                                  << "lupdate -verbose @PRO@\n";
+}
+
+// A tool that ignores SIGTERM, with a grandchild that ignores it too: Stop
+// returns at once, both end (the grandchild after the grace), the lines come in
+// order and the step that was to follow does not run.
+void TestProject::stopEndsTheToolAndDropsTheNextStep()
+{
+    QFETCH(QString, actionName);
+    QFETCH(int, key);
+    QFETCH(QString, calls);
+    FakeProject project;
+    ProjectSession &s = *project.session;
+    const QByteArray stubborn = "trap 'echo ignoring TERM' TERM\n"
+                                "(trap '' TERM; exec sleep 300) & echo $! > sleeper.pid\n"
+                                "echo started\n"
+                                "while :; do sleep 1; done\n";
+    project.write("Makefile", "all:\n");
+    // What the build makes, for the Run that must not follow.
+    project.write("build.sh", "printf '#!/bin/sh\\ntouch \"%s\"\\n' \"$PWD/ran\" > 'my proj'; chmod +x 'my proj'\n" + stubborn);
+    project.write("lupdate.sh", stubborn);
+    if (actionName == "projectFileAct")
+        project.qt.tool("qmake", "[ \"$1\" = -query ] && exit 0\necho \"qmake $*\" >> \"$LOG\"\n" + stubborn);
+    else
+        project.write("my proj.pro", "");
+    QAction *stop = s.action("stopAct");
+    QVERIFY(!stop->isEnabled());
+
+    ModalHelper boxes;
+    boxes.answer("OK");
+    s.action(actionName.toLatin1())->trigger();
+    QTRY_VERIFY(s.messages->toPlainText().contains("\nstarted"));
+    QTRY_VERIFY(!readFile(project.folder + "/sleeper.pid").isEmpty());
+    const qint64 sleeper = readFile(project.folder + "/sleeper.pid").trimmed().toLongLong();
+    const qint64 tool = s.process->processId();
+    QVERIFY(alive(sleeper));
+    QVERIFY(stop->isEnabled());
+
+    QTest::keyClick(s.window.get(), Qt::Key(key & ~Qt::KeyboardModifierMask),
+                    Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+    // The window did not wait for the tool, which is still there, ignoring the request.
+    QCOMPARE(s.process->state(), QProcess::Running);
+    QVERIFY(!stop->isEnabled());
+
+    QTRY_COMPARE_WITH_TIMEOUT(s.finishLines(), 1, 20000);
+    QTRY_VERIFY(!alive(tool));
+    QTRY_VERIFY(!alive(sleeper));
+    QVERIFY(!stop->isEnabled());
+    const QStringList shown = s.paragraphs();
+    // The tool's own lines come first: what it says when asked to end, and its
+    // shell's word on the sleep that the request ended, unless the shell that
+    // runs make ends first. The finish shows the signal that ended the tool.
+    QVERIFY(shown.value(3).startsWith("Starting : "));
+    QCOMPARE(shown.value(4), "started black");
+    const qsizetype stopped = shown.indexOf("Process stopped by the user blue");
+    QVERIFY2(stopped == shown.size() - 2, qPrintable(shown.join('\n')));
+    QVERIFY(shown.last().contains(QRegularExpression("^Process finished - exit code = (9|15) - exit status = crashed exit blue$")));
+
+    // The next command runs as usual; Stop is there while it does, and the
+    // stopped command's step has not come after it.
+    project.write("lupdate.sh", "read x\n");
+    project.write("my proj.pro", "");
+    s.action("lupdateAct")->trigger();
+    QTRY_VERIFY(stop->isEnabled());
+    s.process->write("\n");
+    QTRY_COMPARE(s.finishLines(), 2);
+    QTRY_VERIFY(!stop->isEnabled());
+    QCOMPARE(s.messages->toPlainText().count("Process stopped by the user"), 1);
+    calls.replace("@PRO@", project.folder + "/my proj.pro");
+    QCOMPARE(project.qt.calls(), calls + "lupdate -verbose " + project.folder + "/my proj.pro\n");
+    QVERIFY(!QFile::exists(project.folder + "/ran"));
+    QCOMPARE(boxes.seen.size(), 0);
+}
+
+// The tool ends at once, but its grandchild ignores the request; the window
+// closed before the grace is over takes the grandchild with it.
+void TestProject::closingDuringTheGraceEndsWhatIsLeft()
+{
+    FakeProject project;
+    ProjectSession &s = *project.session;
+    project.write("my proj.pro", "");
+    project.write("lupdate.sh", "(trap '' TERM; exec sleep 300) & echo $! > sleeper.pid\necho started\nwait\n");
+    s.action("lupdateAct")->trigger();
+    QTRY_VERIFY(s.messages->toPlainText().contains("\nstarted"));
+    const qint64 sleeper = readFile(project.folder + "/sleeper.pid").trimmed().toLongLong();
+    s.action("stopAct")->trigger();
+    QTRY_COMPARE(s.finishLines(), 1);
+    QVERIFY(alive(sleeper));
+
+    project.session->window.reset();
+    QTRY_VERIFY(!alive(sleeper));
+}
+
 void TestProject::windowsInstance_data()
 {
     QTest::addColumn<bool>("comspec");
-    QTest::newRow("COMSPEC and WinDir set") << true;
-    QTest::newRow("neither set") << false;
+    QTest::addColumn<bool>("stopped"); // the build never ends, and is stopped
+    QTest::newRow("COMSPEC and WinDir set") << true << false;
+    QTest::newRow("neither set") << false << false;
+    QTest::newRow("build stopped") << true << true;
 }
 
 // The window as it runs on Windows, here with a folder whose name keeps its
@@ -521,6 +629,7 @@ void TestProject::windowsInstance_data()
 void TestProject::windowsInstance()
 {
     QFETCH(bool, comspec);
+    QFETCH(bool, stopped);
     QTemporaryDir here;
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(here.path()));
@@ -537,7 +646,8 @@ void TestProject::windowsInstance()
     // The command interpreter: logs its arguments and makes the program.
     put("cmd.sh", "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + here.filePath("cmd.log").toUtf8() + "'\n"
                   "printf '#!/bin/sh\\ntouch \"%s\"\\n' '" + here.filePath("ran").toUtf8()
-                  + "' > \"$EXE\"; chmod +x \"$EXE\"\n", true);
+                  + "' > \"$EXE\"; chmod +x \"$EXE\"\n"
+                  + (stopped ? "trap '' TERM; echo started; while :; do sleep 1; done\n" : ""), true);
     if (comspec) {
         qputenv("COMSPEC", QFile::encodeName(here.filePath("cmd.sh")));
         qputenv("WinDir", "C:\\WINDOWS");
@@ -591,6 +701,20 @@ void TestProject::windowsInstance()
     }
 
     window.findChild<QAction *>("buildRunAct")->trigger();
+    if (stopped) {
+        // The interpreter alone is killed, at once: a SIGTERM it ignores would not end it.
+        const qsizetype seen = boxes.seen.size();
+        boxes.answer("OK");
+        QTRY_VERIFY(messages->toPlainText().contains("\nstarted"));
+        window.findChild<QAction *>("stopAct")->trigger();
+        QTRY_COMPARE(process->state(), QProcess::NotRunning);
+        QVERIFY(messages->toPlainText().endsWith(
+            "started\nProcess stopped by the user\nProcess finished - exit code = 9 - exit status = crashed exit"));
+        // Nothing is run after the stopped build.
+        QCOMPARE(boxes.seen.size(), seen);
+        QVERIFY(!QFile::exists(here.filePath("ran")));
+        return;
+    }
     QTRY_VERIFY(messages->toPlainText().contains("Process finished - exit code = 0"));
     QTRY_COMPARE(process->state(), QProcess::NotRunning);
     QCOMPARE(readFile(here.filePath("cmd.log")), "/c C:\\Qt\\4.3.3\\bin\\make.bat\n");

@@ -29,8 +29,11 @@ const QByteArray frenchCfgHeader("Fichier généré par Tessaly pour enregistrer
                                  "NE PAS le MODIFIER à la main\r\n");
 const QByteArray frenchPrfHeader("Fichier généré par Tessaly pour enregistrer les préférences de l'utilisateur\r\n"
                                  "NE PAS le MODIFIER à la main\r\n");
-const QByteArray reserved = QByteArray("reserved line for futur preference\r\n").repeated(5);
-const QByteArray frenchReserved = QByteArray("ligne réservée pour une préférence future\r\n").repeated(5);
+// Lines 6 and 7 as an older version wrote them, and lines 8 to 10 as this one does.
+const QByteArray reserved = QByteArray("reserved line for futur preference\r\n").repeated(3);
+const QByteArray frenchReserved = QByteArray("ligne réservée pour une préférence future\r\n").repeated(3);
+const QByteArray oldReserved = QByteArray("reserved line for futur preference\r\n").repeated(5);
+const QByteArray oldFrenchReserved = QByteArray("ligne réservée pour une préférence future\r\n").repeated(5);
 
 const Configuration debian{"6.4.2", "/usr/lib/qt6", "linux-g++", "/usr"};
 const Configuration windowsQt{"4.3.3", "C:\\Qt\\4.3.3", "win32-g++", "C:\\MinGW"};
@@ -134,18 +137,28 @@ void TestSettingsFile::readPreferences_data()
     QTest::addColumn<QString>("workingDir");
     QTest::addColumn<bool>("showMsgWinAtStart");
     QTest::addColumn<bool>("saveBeforeBuilding");
+    QTest::addColumn<bool>("useCcache");
+    QTest::addColumn<QString>("distccHosts");
 
-    QTest::newRow("CR LF") << prfHeader + "/home/ana/projects\r\nfalse\r\nfalse\r\n" + reserved
-                           << "/home/ana/projects" << false << false;
-    QTest::newRow("LF") << QByteArray("h1\nh2\n/home/ana/projects\nfalse\ntrue\n") << "/home/ana/projects" << false
-                        << true;
-    QTest::newRow("translated header") << frenchPrfHeader + "/srv\r\ntrue\r\nfalse\r\n" + frenchReserved << "/srv"
-                                       << true << false;
-    QTest::newRow("False is not false") << prfHeader + "\r\nFalse\r\nFALSE\r\n" << "" << true << true;
-    QTest::newRow("trailing blank is not false") << prfHeader + "\r\nfalse \r\n false\r\n" << "" << true << true;
-    QTest::newRow("blanks kept in the folder") << prfHeader + "  /my projects \r\n" << "  /my projects " << true << true;
-    QTest::newRow("short file keeps flags") << prfHeader + "C:\\dev\r\n" << "C:\\dev" << true << true;
-    QTest::newRow("empty file") << QByteArray() << "" << true << true;
+    QTest::newRow("CR LF") << prfHeader + "/home/ana/projects\r\nfalse\r\nfalse\r\nfalse\r\nbuild1 build2/8\r\n" + reserved
+                           << "/home/ana/projects" << false << false << false << "build1 build2/8";
+    QTest::newRow("LF") << QByteArray("h1\nh2\n/home/ana/projects\nfalse\ntrue\ntrue\n127.0.0.1:3633\n")
+                        << "/home/ana/projects" << false << true << true << "127.0.0.1:3633";
+    QTest::newRow("older file: reserved lines are the defaults")
+        << prfHeader + "/srv\r\ntrue\r\nfalse\r\n" + oldReserved << "/srv" << true << false << true << "";
+    QTest::newRow("older French file: reserved lines are the defaults")
+        << frenchPrfHeader + "/srv\r\ntrue\r\nfalse\r\n" + oldFrenchReserved << "/srv" << true << false << true << "";
+    QTest::newRow("reserved text after a flag") << prfHeader + "\r\ntrue\r\ntrue\r\ntrue\r\n" + reserved << "" << true
+                                                 << true << true << "";
+    QTest::newRow("False is not false") << prfHeader + "\r\nFalse\r\nFALSE\r\nFalse\r\n" << "" << true << true << true
+                                        << "";
+    QTest::newRow("trailing blank is not false")
+        << prfHeader + "\r\nfalse \r\n false\r\nfalse \r\nhost\r\n" << "" << true << true << true << "";
+    QTest::newRow("blanks kept in the folder and the hosts")
+        << prfHeader + "  /my projects \r\ntrue\r\ntrue\r\ntrue\r\n a  b \r\n" << "  /my projects " << true << true
+        << true << " a  b ";
+    QTest::newRow("short file keeps flags") << prfHeader + "C:\\dev\r\n" << "C:\\dev" << true << true << true << "";
+    QTest::newRow("empty file") << QByteArray() << "" << true << true << true << "";
 }
 
 void TestSettingsFile::readPreferences()
@@ -154,10 +167,14 @@ void TestSettingsFile::readPreferences()
     QFETCH(QString, workingDir);
     QFETCH(bool, showMsgWinAtStart);
     QFETCH(bool, saveBeforeBuilding);
+    QFETCH(bool, useCcache);
+    QFETCH(QString, distccHosts);
     const Preferences read = readBytes(bytes, readPreferencesFile);
     QCOMPARE(read.workingDir, workingDir);
     QCOMPARE(read.showMsgWinAtStart, showMsgWinAtStart);
     QCOMPARE(read.saveBeforeBuilding, saveBeforeBuilding);
+    QCOMPARE(read.useCcache, useCcache);
+    QCOMPARE(read.distccHosts, distccHosts);
 }
 
 void TestSettingsFile::writeConfiguration_data()
@@ -190,11 +207,16 @@ void TestSettingsFile::writePreferences_data()
     QTest::addColumn<Preferences>("preferences");
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("defaults") << Preferences() << prfHeader + "\r\ntrue\r\ntrue\r\n" + reserved;
-    QTest::newRow("both off") << Preferences{"/home/ana/projects", false, false, {}}
-                              << prfHeader + "/home/ana/projects\r\nfalse\r\nfalse\r\n" + reserved;
-    QTest::newRow("Windows folder") << Preferences{"C:\\dev", true, false, {}}
-                                    << prfHeader + "C:\\dev\r\ntrue\r\nfalse\r\n" + reserved;
+    QTest::newRow("defaults") << Preferences() << prfHeader + "\r\ntrue\r\ntrue\r\ntrue\r\n\r\n" + reserved;
+    QTest::newRow("all off") << Preferences{"/home/ana/projects", false, false, false, QString(), {}}
+                             << prfHeader + "/home/ana/projects\r\nfalse\r\nfalse\r\nfalse\r\n\r\n" + reserved;
+    QTest::newRow("Windows folder") << Preferences{"C:\\dev", true, false, true, QString(), {}}
+                                    << prfHeader + "C:\\dev\r\ntrue\r\nfalse\r\ntrue\r\n\r\n" + reserved;
+    QTest::newRow("distcc hosts") << Preferences{"/srv", true, true, true, "127.0.0.1:3633/4 build2,lzo", {}}
+                                  << prfHeader + "/srv\r\ntrue\r\ntrue\r\ntrue\r\n127.0.0.1:3633/4 build2,lzo\r\n" + reserved;
+    QTest::newRow("last project folder") << Preferences{"/srv", true, true, true, QString(), "/home/ana/my proj"}
+                                         << prfHeader + "/srv\r\ntrue\r\ntrue\r\ntrue\r\n\r\n/home/ana/my proj\r\n"
+                                                + reserved.mid(reserved.indexOf("\r\n") + 2);
 }
 
 void TestSettingsFile::writePreferences()
@@ -227,10 +249,10 @@ void TestSettingsFile::lineBreaksStayOut()
     QCOMPARE(readBytes(cfg, readConfigurationFile), (Configuration{kept, kept, kept, kept}));
     QVERIFY(cfg.endsWith(kept.toLocal8Bit() + "\r\n"));
 
-    const QByteArray prf = preferencesFileBytes({pasted, false, false, {}});
+    const QByteArray prf = preferencesFileBytes({pasted, false, false, false, pasted, pasted});
     QCOMPARE(prf.count('\n'), 10);
     QCOMPARE(prf.count('\r'), 10);
-    QVERIFY(readBytes(prf, readPreferencesFile) == (Preferences{kept, false, false, {}}));
+    QVERIFY(readBytes(prf, readPreferencesFile) == (Preferences{kept, false, false, false, kept, kept}));
 }
 
 void TestSettingsFile::translatedHeaders()
@@ -239,11 +261,11 @@ void TestSettingsFile::translatedHeaders()
     QVERIFY(translator.load(QStringLiteral(TESSALY_BUILD_DIR "/tessaly_fr")));
     QVERIFY(QCoreApplication::installTranslator(&translator));
     const QByteArray cfg = configurationFileBytes(debian, QString());
-    const QByteArray prf = preferencesFileBytes(Preferences{"/srv", false, true, {}});
+    const QByteArray prf = preferencesFileBytes(Preferences{"/srv", false, true, true, QString(), {}});
     QCoreApplication::removeTranslator(&translator);
 
     QCOMPARE(cfg, frenchCfgHeader + "6.4.2\r\n/usr/lib/qt6\r\nlinux-g++\r\n/usr\r\n\r\n");
-    QCOMPARE(prf, frenchPrfHeader + "/srv\r\nfalse\r\ntrue\r\n" + frenchReserved);
+    QCOMPARE(prf, frenchPrfHeader + "/srv\r\nfalse\r\ntrue\r\ntrue\r\n\r\n" + frenchReserved);
 }
 
 void TestSettingsFile::writeReplacesWholeFile()

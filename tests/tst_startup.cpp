@@ -206,7 +206,10 @@ void TestStartup::menusInOrder()
                           "Go to line...\tF5"}));
     QCOMPARE(entries(child<QMenu>(window, "projectMenu")),
              (QStringList{"Project directory ...", "-", "Project file", "Makefile", "-", "Build\tF8", "-",
-                          "Build and Run\tF9", "-", "Run\tF10", "-", "Clear messages window"}));
+                          "Build and Run\tF9", "-", "Run\tF10", "-", "Stop\tCtrl+Pause", "-",
+                          "Clear messages window"}));
+    QCOMPARE(child<QAction>(window, "stopAct")->shortcuts(),
+             (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Pause), QKeySequence(Qt::SHIFT | Qt::Key_F8)}));
     QCOMPARE(entries(child<QMenu>(window, "toolsMenu")),
              (QStringList{"Qt Assistant", "Qt Designer", "-", "Qt Linguist", "Translations files", "-",
                           "Preferences Tessaly", "Configure Tessaly"}));
@@ -264,7 +267,7 @@ void TestStartup::toolbarsInOrder()
     QCOMPARE(names(bars.at(1)),
              (QStringList{"undoAct", "redoAct", "-", "cutAct", "copyAct", "pasteAct", "-", "findAct", "goToLineAct"}));
     QCOMPARE(names(bars.at(2)),
-             (QStringList{"buildAct", "buildRunAct", "runAct", "-", "assistantAct", "designerAct"}));
+             (QStringList{"buildAct", "buildRunAct", "stopAct", "runAct", "-", "assistantAct", "designerAct"}));
 }
 
 void TestStartup::hidingAToolbarUnchecksItsEntry()
@@ -291,7 +294,7 @@ void TestStartup::icons_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("size");
     for (const char *name : {"new", "open", "save", "cut", "copy", "paste", "gotoline", "build", "buildrun", "run",
-                             "assistant", "designer", "tessaly"})
+                             "stop", "assistant", "designer", "tessaly"})
         QTest::newRow(name) << QString::fromLatin1(name) << 32;
     for (const char *name : {"defaire", "refaire", "chercher", "printer", "forward", "backward", "recharger", "debut"})
         QTest::newRow(name) << QString::fromLatin1(name) << 16;

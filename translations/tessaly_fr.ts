@@ -108,6 +108,18 @@
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
+    <message>
+        <source>Compile through ccache when it is installed</source>
+        <translation>Compiler avec ccache s&apos;il est installé</translation>
+    </message>
+    <message>
+        <source>distcc hosts :</source>
+        <translation>Hôtes distcc :</translation>
+    </message>
+    <message>
+        <source>empty: $DISTCC_HOSTS</source>
+        <translation>vide : $DISTCC_HOSTS</translation>
+    </message>
 </context>
 <context>
     <name>DlgRemplace</name>
@@ -875,6 +887,34 @@ Ce fichier n&apos;existe pas !</translation>
     <message>
         <source>Generating or Updating translation files for </source>
         <translation>Génération ou mise à jour des fichiers de traduction de </translation>
+    </message>
+    <message>
+        <source>distcc: 1 host</source>
+        <translation>distcc : 1 hôte</translation>
+    </message>
+    <message>
+        <source>distcc: %1 hosts</source>
+        <translation>distcc : %1 hôtes</translation>
+    </message>
+    <message>
+        <source>Process stopped by the user</source>
+        <translation>Processus arrêté par l&apos;utilisateur</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>Stop the running tool and every program it started</source>
+        <translation>Arrêter l&apos;outil en cours et tous les programmes qu&apos;il a lancés</translation>
+    </message>
+    <message>
+        <source>Ctrl+Pause</source>
+        <translation>Ctrl+Pause</translation>
+    </message>
+    <message>
+        <source>Shift+F8</source>
+        <translation>Shift+F8</translation>
     </message>
 </context>
 <context>

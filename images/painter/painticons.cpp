@@ -193,6 +193,13 @@ void drawRun(QPainter &p)
     playTriangle(p, 9, 5, 22);
 }
 
+// A red octagon, the shape that says stop on every road, with a white bar.
+void drawStop(QPainter &p)
+{
+    shape(p, poly({{10, 2}, {21, 2}, {29, 10}, {29, 21}, {21, 29}, {10, 29}, {2, 21}, {2, 10}}), Red);
+    shape(p, box(8, 13, 23, 18, 1), Paper);
+}
+
 void drawAssistant(QPainter &p)
 {
     shape(p, box(1, 9, 30, 28, 1.5), Blue);
@@ -407,6 +414,7 @@ int main(int argc, char *argv[])
         {"build", 32, drawBuild},
         {"buildrun", 32, drawBuildRun},
         {"run", 32, drawRun},
+        {"stop", 32, drawStop},
         {"assistant", 32, drawAssistant},
         {"designer", 32, drawDesigner},
         {"printer", 16, drawPrinter},

@@ -40,9 +40,12 @@ void TessalyWindow::setConfiguration(const Configuration &configuration)
 
 void TessalyWindow::buildEnvironment()
 {
-    const BuildEnvironment environment =
-        assembleEnvironment(platform, QProcess::systemEnvironment(), {qtVersion, qtDir, qmakeSpec, mingwDir},
-                            QThread::idealThreadCount());
+    const QStringList system = QProcess::systemEnvironment();
+    const Preferences chosen = preferences();
+    const Launchers launchers =
+        platform.compilerLaunchers ? findLaunchers(distccHostsInUse(platform, system, chosen)) : Launchers();
+    const BuildEnvironment environment = assembleEnvironment(
+        platform, system, {qtVersion, qtDir, qmakeSpec, mingwDir}, QThread::idealThreadCount(), launchers, chosen);
     // The boxes only warn: the project commands stay usable for what does not need the interpreter.
     if (platform.isWindows) {
         if (environment.comspecMissing)
@@ -57,6 +60,7 @@ void TessalyWindow::buildEnvironment()
             winDir = environment.winDir;
     }
     process->setEnvironment(environment.variables);
+    buildLaunchers = environment.launcherText();
 
     dirProjectAct->setEnabled(true);
     assistantAct->setEnabled(true);

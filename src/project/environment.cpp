@@ -1,5 +1,8 @@
 #include "project/environment.h"
 
+#include <QCoreApplication>
+#include <QRegularExpression>
+
 namespace {
 
 struct Variables
@@ -39,10 +42,41 @@ struct Variables
     }
 };
 
+// The hosts of a DISTCC_HOSTS list: its words, less options such as --randomize.
+int countHosts(const QString &hosts)
+{
+    int count = 0;
+    for (const QString &word : hosts.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        if (!word.startsWith(QLatin1Char('-')))
+            ++count;
+    return count;
+}
+
 } // namespace
 
+QString BuildEnvironment::launcherText() const
+{
+    QStringList words;
+    if (ccache)
+        words << QStringLiteral("ccache");
+    if (distccHosts == 1)
+        words << QCoreApplication::translate("TessalyWindow", "distcc: 1 host");
+    else if (distccHosts > 1)
+        words << QCoreApplication::translate("TessalyWindow", "distcc: %1 hosts").arg(distccHosts);
+    return words.join(QLatin1String(", "));
+}
+
+QString distccHostsInUse(const Platform &platform, const QStringList &system, const Preferences &preferences)
+{
+    if (!preferences.distccHosts.trimmed().isEmpty())
+        return preferences.distccHosts;
+    QStringList list = system;
+    return Variables{platform, list}.value(QStringLiteral("DISTCC_HOSTS"));
+}
+
 BuildEnvironment assembleEnvironment(const Platform &platform, const QStringList &system,
-                                     const Configuration &configuration, int processors)
+                                     const Configuration &configuration, int processors,
+                                     const Launchers &installed, const Preferences &preferences)
 {
     BuildEnvironment result;
     result.variables = system;
@@ -90,8 +124,41 @@ BuildEnvironment assembleEnvironment(const Platform &platform, const QStringList
         }
     }
 
+    int jobs = processors;
+    if (platform.compilerLaunchers) {
+        const QString hosts = distccHostsInUse(platform, system, preferences);
+        result.ccache = preferences.useCcache && !installed.ccacheFolder.isEmpty();
+        if (!installed.distccFolder.isEmpty())
+            result.distccHosts = countHosts(hosts);
+        // The folder whose g++ is the launcher goes first; ccache hands the
+        // compile to distcc itself.
+        QString first;
+        if (result.ccache)
+            first = installed.ccacheFolder;
+        else if (result.distccHosts > 0)
+            first = installed.distccFolder;
+        if (result.distccHosts > 0) {
+            if (result.ccache)
+                variables.set(QStringLiteral("CCACHE_PREFIX"), QStringLiteral("distcc"));
+            if (!preferences.distccHosts.trimmed().isEmpty())
+                variables.set(QStringLiteral("DISTCC_HOSTS"), hosts);
+            if (installed.distccJobs > 0)
+                jobs = installed.distccJobs;
+        }
+        if (!first.isEmpty()) {
+            for (QString &entry : result.variables)
+                if (platform.sameName(Platform::variableName(entry), pathName)) {
+                    const QString value = entry.mid(pathName.size() + 1);
+                    if (value.isEmpty())
+                        entry = pathName + QLatin1Char('=') + first;
+                    else if (value != first && !value.startsWith(first + sep))
+                        entry = pathName + QLatin1Char('=') + first + sep + value;
+                }
+        }
+    }
+
     if (platform.parallelMake && variables.indexOf(QStringLiteral("MAKEFLAGS")) < 0)
-        result.variables.append(QStringLiteral("MAKEFLAGS=-j") + QString::number(processors));
+        result.variables.append(QStringLiteral("MAKEFLAGS=-j") + QString::number(jobs));
 
     return result;
 }

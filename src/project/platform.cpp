@@ -29,6 +29,8 @@ Platform Platform::posix()
     p.pathListSeparator = QLatin1Char(':');
     p.parallelMake = true;
     p.utf8Documents = true;
+    p.compilerLaunchers = true;
+    p.toolGroups = true;
     return p;
 }
 

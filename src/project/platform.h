@@ -32,6 +32,12 @@ struct Platform
     QStringConverter::Encoding toolOutput = QStringConverter::System;
     // make is given a job per processor unless the user set MAKEFLAGS.
     bool parallelMake = false;
+    // Compiles may go through ccache and distcc, by Debian's masquerade folders
+    // put first on PATH.
+    bool compilerLaunchers = false;
+    // A tool leads a process group of its own, which is ended whole: SIGTERM,
+    // then SIGKILL after a grace. Windows kills the tool alone.
+    bool toolGroups = false;
 
     static Platform windows();
     static Platform posix();

@@ -20,6 +20,8 @@ void TessalyWindow::readPreferences()
     workingDir = preferences.workingDir;
     showMsgWinAtStart = preferences.showMsgWinAtStart;
     saveBeforeBuilding = preferences.saveBeforeBuilding;
+    useCcache = preferences.useCcache;
+    distccHosts = preferences.distccHosts;
     lastProjectDir = preferences.lastProjectDir;
 }
 
@@ -28,13 +30,17 @@ void TessalyWindow::readPreferences()
 void TessalyWindow::rememberProjectFolder()
 {
     lastProjectDir = projectDir;
-    (void)writeSettingsFile(prfPath, preferencesFileBytes({workingDir, showMsgWinAtStart, saveBeforeBuilding,
-                                                           lastProjectDir}));
+    (void)writeSettingsFile(prfPath, preferencesFileBytes(preferences()));
 }
 
-// The working directory and saving before a build count from the next Open,
-// project-folder choice or Build; showing the messages window at start-up
-// waits for the next start, so the dock is left as it is.
+Preferences TessalyWindow::preferences() const
+{
+    return {workingDir, showMsgWinAtStart, saveBeforeBuilding, useCcache, distccHosts, lastProjectDir};
+}
+
+// The working directory, saving before a build and the compiler launchers count
+// from the next Open, project-folder choice or Build; showing the messages
+// window at start-up waits for the next start, so the dock is left as it is.
 void TessalyWindow::preferencesTessaly()
 {
     QDialog dialog;
@@ -43,6 +49,8 @@ void TessalyWindow::preferencesTessaly()
     form.lineEditDirProjects->setText(workingDir);
     form.cbShowMsgWinAtStart->setChecked(showMsgWinAtStart);
     form.cbSaveBeforeBuilding->setChecked(saveBeforeBuilding);
+    form.cbUseCcache->setChecked(useCcache);
+    form.lineEditDistccHosts->setText(distccHosts);
 
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -50,8 +58,15 @@ void TessalyWindow::preferencesTessaly()
     workingDir = singleLine(form.lineEditDirProjects->text());
     showMsgWinAtStart = form.cbShowMsgWinAtStart->isChecked();
     saveBeforeBuilding = form.cbSaveBeforeBuilding->isChecked();
+    const bool launchersChanged = useCcache != form.cbUseCcache->isChecked()
+                                  || distccHosts != singleLine(form.lineEditDistccHosts->text());
+    useCcache = form.cbUseCcache->isChecked();
+    distccHosts = singleLine(form.lineEditDistccHosts->text());
 
-    if (!writeSettingsFile(prfPath, preferencesFileBytes({workingDir, showMsgWinAtStart, saveBeforeBuilding,
-                                                          lastProjectDir})))
+    if (!writeSettingsFile(prfPath, preferencesFileBytes(preferences())))
         QMessageBox::warning(this, tr("Saving preferences"), tr("Impossible to write on ") + prfPath);
+    // The launchers live in the environment; one not assembled yet (nothing
+    // configured) takes them when it is.
+    if (launchersChanged && !process->environment().isEmpty())
+        buildEnvironment();
 }

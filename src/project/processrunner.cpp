@@ -9,6 +9,9 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QTimer>
+
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <signal.h>
@@ -16,6 +19,46 @@
 #endif
 
 // The one child process of the project commands and the compiler-messages window.
+
+namespace {
+
+// How long a tool asked to end may take before it is killed.
+constexpr int stopGraceMilliseconds = 2000;
+
+// Asks a running tool and all it started to end. Where tools lead a process
+// group of their own, the group gets SIGTERM, and the answer is the group, for
+// what is left of it to be killed after the grace (killGroup). Elsewhere the
+// tool alone is killed at once, and the answer is 0.
+qint64 askToEnd(QProcess *process, const Platform &platform)
+{
+#ifdef Q_OS_UNIX
+    const pid_t group = pid_t(process->processId());
+    if (platform.toolGroups && group > 0) {
+        // The tool alone when it has not made its group yet.
+        if (::kill(-group, SIGTERM) != 0)
+            ::kill(group, SIGTERM);
+        return group;
+    }
+#else
+    Q_UNUSED(platform);
+#endif
+    process->kill();
+    return 0;
+}
+
+// The group outlives its leader while anything of it runs, so this also
+// reaches the grandchildren that ignored the request.
+void killGroup(qint64 group)
+{
+#ifdef Q_OS_UNIX
+    if (group > 0)
+        ::kill(-pid_t(group), SIGKILL);
+#else
+    Q_UNUSED(group);
+#endif
+}
+
+} // namespace
 
 void TessalyWindow::setUpProcess()
 {
@@ -25,6 +68,10 @@ void TessalyWindow::setUpProcess()
     connect(process, &QProcess::started, this, &TessalyWindow::processInfo);
     connect(process, &QProcess::finished, this, &TessalyWindow::processInfoBis);
     connect(process, &QProcess::errorOccurred, this, &TessalyWindow::processFailed);
+    // Stop is there while a tool runs and has not been stopped yet.
+    connect(process, &QProcess::stateChanged, this, [this](QProcess::ProcessState state) {
+        stopAct->setEnabled(state != QProcess::NotRunning && !stoppedByUser);
+    });
 #ifdef Q_OS_UNIX
     // A group of its own, so that ending the tool also ends the make and the
     // compilers it started.
@@ -39,6 +86,7 @@ void TessalyWindow::startProcess(const QString &program, const QStringList &argu
         return;
     textMessages->startOutput(platform.toolOutput);
     startedProgram = program;
+    stoppedByUser = false;
     process->start(program, arguments, QIODevice::ReadWrite);
 }
 
@@ -47,18 +95,37 @@ void TessalyWindow::stopProcess()
     runAfterBuild = false;
     makefilesAfterProcess = false;
     buildAfterConfigure = false;
-    if (process->state() == QProcess::NotRunning)
+    if (process->state() != QProcess::NotRunning) {
+        const qint64 group = askToEnd(process, platform);
+        process->waitForFinished(stopGraceMilliseconds);
+        killGroup(group);
+        process->waitForFinished(stopGraceMilliseconds);
+    }
+    // What a Stop left to its grace goes with the window too.
+    killGroup(std::exchange(stoppedGroup, 0));
+}
+
+// The steps that were to follow are dropped; the tool's end is shown as usual.
+void TessalyWindow::stopTool()
+{
+    if (process->state() == QProcess::NotRunning || stoppedByUser)
         return;
-#ifdef Q_OS_UNIX
-    const pid_t group = pid_t(process->processId());
-    ::kill(-group, SIGTERM);
-    process->waitForFinished(3000);
-    // Whatever of the group outlived the request goes now.
-    ::kill(-group, SIGKILL);
-#else
-    process->kill();
-#endif
-    process->waitForFinished(3000);
+    stoppedByUser = true;
+    stopAct->setEnabled(false);
+    runAfterBuild = false;
+    makefilesAfterProcess = false;
+    buildAfterConfigure = false;
+    // The grace runs on a timer, so that the window goes on repainting and
+    // answering while a stubborn tool ends.
+    const qint64 group = askToEnd(process, platform);
+    if (group == 0)
+        return;
+    stoppedGroup = group;
+    QTimer::singleShot(stopGraceMilliseconds, this, [this, group] {
+        killGroup(group);
+        if (stoppedGroup == group)
+            stoppedGroup = 0;
+    });
 }
 
 void TessalyWindow::showMessagesWindow()
@@ -109,6 +176,13 @@ void TessalyWindow::processInfo()
 void TessalyWindow::processInfoBis(int exitCode, QProcess::ExitStatus exitStatus)
 {
     textMessages->finishOutput();
+    if (stoppedByUser) {
+        appendMessage(tr("Process stopped by the user"), Qt::blue);
+        // A command given while the tool was ending leaves nothing to follow either.
+        runAfterBuild = false;
+        makefilesAfterProcess = false;
+        buildAfterConfigure = false;
+    }
     const QString status = exitStatus == QProcess::CrashExit ? tr("crashed exit") : tr("normal exit");
     appendMessage(tr("Process finished - exit code = ") + QString::number(exitCode) + tr(" - exit status = ") + status,
                   Qt::blue);

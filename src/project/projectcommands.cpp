@@ -161,7 +161,10 @@ void TessalyWindow::buildProject()
         QFile::remove(executable);
 
     showMessagesWindow();
-    startTool(buildSystem->buildRun(context));
+    ToolRun run = buildSystem->buildRun(context);
+    if (!buildLaunchers.isEmpty())
+        run.description += QLatin1String(" (") + buildLaunchers + QLatin1Char(')');
+    startTool(run);
     activateWindow();
 }
 

@@ -53,11 +53,15 @@ QByteArray configurationFileBytes(const Configuration &configuration, const QStr
                               configuration.mingwDir, winDir});
 }
 
+static const char reservedLine[] = QT_TRANSLATE_NOOP("TessalyWindow", "reserved line for futur preference");
+
 namespace {
 
-QString reservedLine()
+// Whether a line still holds the reserved text, in English or in the language
+// that wrote the file.
+bool isReserved(const QString &line)
 {
-    return QCoreApplication::translate("TessalyWindow", "reserved line for futur preference");
+    return line == QLatin1String(reservedLine) || line == QCoreApplication::translate("TessalyWindow", reservedLine);
 }
 
 } // namespace
@@ -69,9 +73,15 @@ Preferences readPreferencesFile(QIODevice &device)
     preferences.workingDir = lines.at(2);
     preferences.showMsgWinAtStart = lines.at(3) != QLatin1String("false");
     preferences.saveBeforeBuilding = lines.at(4) != QLatin1String("false");
-    const QString &lastProject = lines.at(7);
-    if (lastProject != reservedLine() && lastProject != QLatin1String("reserved line for futur preference"))
-        preferences.lastProjectDir = lastProject;
+    preferences.useCcache = lines.at(5) != QLatin1String("false");
+    // Line 7 holds hosts only in a file whose line 6 is a flag: before, both
+    // were reserved lines, in whatever language wrote them.
+    const QString &hosts = lines.at(6);
+    const bool flagged = lines.at(5) == QLatin1String("true") || lines.at(5) == QLatin1String("false");
+    if (flagged && !isReserved(hosts))
+        preferences.distccHosts = hosts;
+    if (!isReserved(lines.at(7)))
+        preferences.lastProjectDir = lines.at(7);
     return preferences;
 }
 
@@ -82,9 +92,8 @@ QByteArray preferencesFileBytes(const Preferences &preferences)
         + QCoreApplication::translate("TessalyWindow", "DON'T MODIFY it manually\r\n");
     auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
     QStringList values{preferences.workingDir, flag(preferences.showMsgWinAtStart),
-                       flag(preferences.saveBeforeBuilding)};
-    values << reservedLine() << reservedLine();
-    values << (preferences.lastProjectDir.isEmpty() ? reservedLine() : preferences.lastProjectDir);
-    values << reservedLine() << reservedLine();
+                       flag(preferences.saveBeforeBuilding), flag(preferences.useCcache), preferences.distccHosts};
+    const QString reserved = QCoreApplication::translate("TessalyWindow", reservedLine);
+    values << (preferences.lastProjectDir.isEmpty() ? reserved : preferences.lastProjectDir) << reserved << reserved;
     return crLfLines(header, values);
 }

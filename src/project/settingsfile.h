@@ -37,12 +37,15 @@ struct Preferences
     QString workingDir;
     bool showMsgWinAtStart = true;
     bool saveBeforeBuilding = true;
+    bool useCcache = true;
+    QString distccHosts; // empty: DISTCC_HOSTS of the environment
     QString lastProjectDir; // the project folder chosen last, opened again at start-up
 
     friend bool operator==(const Preferences &a, const Preferences &b)
     {
         return a.workingDir == b.workingDir && a.showMsgWinAtStart == b.showMsgWinAtStart
-               && a.saveBeforeBuilding == b.saveBeforeBuilding && a.lastProjectDir == b.lastProjectDir;
+               && a.saveBeforeBuilding == b.saveBeforeBuilding && a.useCcache == b.useCcache
+               && a.distccHosts == b.distccHosts && a.lastProjectDir == b.lastProjectDir;
     }
 };
 
@@ -52,10 +55,10 @@ Configuration readConfigurationFile(QIODevice &device);
 // values, and the Windows folder (empty where there is none).
 QByteArray configurationFileBytes(const Configuration &configuration, const QString &winDir);
 
-// Lines 3 to 5 and 8 of tessaly.prf; a flag is cleared only by exactly "false",
-// and a line still reserved (in English or translated) holds no value.
+// Lines 3 to 8 of tessaly.prf; a flag is cleared only by exactly "false". A
+// file written before lines 6 to 8 held values has the reserved text there,
+// which reads as the defaults.
 Preferences readPreferencesFile(QIODevice &device);
-// Ten CR LF lines: the translated header, the three values, two reserved lines,
-// the last project folder (a reserved line while there is none) and two more
-// reserved lines.
+// Ten CR LF lines: the translated header, the five values, the last project
+// folder (the reserved text while there is none) and two reserved lines.
 QByteArray preferencesFileBytes(const Preferences &preferences);

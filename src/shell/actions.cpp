@@ -160,6 +160,15 @@ void TessalyWindow::createActions()
 
     aboutQtAct = newAction("aboutQtAct", none, tr("About &Qt"), none, tr("Show the Qt library's About box"));
     connect(aboutQtAct, &QAction::triggered, qApp, &QApplication::aboutQt);
+
+    // Two keys: Ctrl+Break as in a console, and Shift+F8 beside Build's F8.
+    // Break is the Pause key pressed with Ctrl; Qt knows it by that name only.
+    // Enabled while a tool runs (setUpProcess).
+    stopAct = newAction("stopAct", QStringLiteral(":/images/stop.png"), tr("Stop"), none,
+                        tr("Stop the running tool and every program it started"));
+    stopAct->setShortcuts({QKeySequence(tr("Ctrl+Pause")), QKeySequence(tr("Shift+F8"))});
+    connect(stopAct, &QAction::triggered, this, &TessalyWindow::stopTool);
+    stopAct->setEnabled(false);
 }
 
 void TessalyWindow::createMenus()
@@ -213,6 +222,8 @@ void TessalyWindow::createMenus()
     projectMenu->addSeparator();
     projectMenu->addAction(runAct);
     projectMenu->addSeparator();
+    projectMenu->addAction(stopAct);
+    projectMenu->addSeparator();
     projectMenu->addAction(clearMsgAct);
 
     toolsMenu = menuBar()->addMenu(tr("Tools"));
@@ -259,6 +270,7 @@ void TessalyWindow::createToolBars()
     projectToolBar->setIconSize(iconSize);
     projectToolBar->addAction(buildAct);
     projectToolBar->addAction(buildRunAct);
+    projectToolBar->addAction(stopAct);
     projectToolBar->addAction(runAct);
     projectToolBar->addSeparator();
     projectToolBar->addAction(assistantAct);

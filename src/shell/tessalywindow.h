@@ -20,6 +20,7 @@ class QToolBar;
 class MessagesWindow;
 class TsEditeurChild;
 struct Configuration;
+struct Preferences;
 
 // The main window. Its operations are spread over the subsystem folders:
 // src/shell (frame, actions, workspace), src/editor (editor commands),
@@ -72,6 +73,7 @@ private slots:
     void processInfo();
     void processInfoBis(int exitCode, QProcess::ExitStatus exitStatus);
     void processFailed(QProcess::ProcessError error);
+    void stopTool();
 
     void retrouveErreur(bool yes);
 
@@ -108,6 +110,7 @@ private:
     bool readConfiguration();
     void setConfiguration(const Configuration &configuration);
     void buildEnvironment();
+    Preferences preferences() const;
     void readPreferences();
     TsEditeurChild *activeMdiChild() const;
     TsEditeurChild *findMdiChild(const QString &fileName) const;
@@ -118,6 +121,7 @@ private:
     void loadMdiChild(const QString &fileName);
     void setUpProcess();
     void startProcess(const QString &program, const QStringList &arguments);
+    // Ends the running tool and waits for it: for the window that closes.
     void stopProcess();
     void showMessagesWindow();
     void appendMessage(const QString &text, const QColor &colour);
@@ -166,9 +170,14 @@ private:
     QString dockTitle;
     bool showMsgWinAtStart = true;
     bool saveBeforeBuilding = true;
+    bool useCcache = true;
+    QString distccHosts; // empty: DISTCC_HOSTS of the environment
+    QString buildLaunchers; // what compiles go through, shown when a build starts
     bool runAfterBuild = false;
     bool makefilesAfterProcess = false;
     bool buildAfterConfigure = false; // a Build that had to configure first
+    bool stoppedByUser = false; // the running tool was asked to end by Stop
+    qint64 stoppedGroup = 0;    // its process group, until the grace is over
     bool configureNoticeShown = false; // the messages window asks for a configuration
 
     QMenu *fileMenu = nullptr;
@@ -226,6 +235,7 @@ private:
     QAction *lupdateAct = nullptr;
     QAction *preferencesAct = nullptr;
     QAction *configureAct = nullptr;
+    QAction *stopAct = nullptr;
 
     QLabel *positionLabel = nullptr;
     QLabel *modeLabel = nullptr;
