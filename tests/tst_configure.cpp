@@ -178,12 +178,12 @@ void TestConfigure::forms_data()
         << QStringList{"lineEditVersionQt", "lineEditQTDIR", "lineEditQMAKESPEC", "lineEditPathMinGW", "okButton",
                        "cancelButton"};
     QTest::newRow("Preferences")
-        << "preferencesAct" << "Tessaly - Preferences" << QSize(389, 234)
+        << "preferencesAct" << "Tessaly - Preferences" << QSize(430, 234)
         << QStringList{"label_3 QLabel 10,30 151x16 Working directory :",
                        "lineEditDirProjects QLineEdit 130,30 161x20",
-                       "cbShowMsgWinAtStart QCheckBox 10,70 371x18 Show compiler messages window on Startup",
-                       "cbSaveBeforeBuilding QCheckBox 10,100 371x18 Save modified files before building project",
-                       "cbUseCcache QCheckBox 10,130 371x18 Compile through ccache when it is installed",
+                       "cbShowMsgWinAtStart QCheckBox 10,70 410x18 Show compiler messages window on Startup",
+                       "cbSaveBeforeBuilding QCheckBox 10,100 410x18 Save modified files before building project",
+                       "cbUseCcache QCheckBox 10,130 410x18 Compile through ccache when it is installed",
                        "labelDistccHosts QLabel 10,160 111x16 distcc hosts :",
                        "lineEditDistccHosts QLineEdit 130,160 251x20",
                        "layoutWidget QWidget 10,190 351x33",
@@ -265,8 +265,8 @@ void TestConfigure::labelsShowTheirTexts_data()
     }
 }
 
-// Every label of the two dialogs shows its whole text, in both languages, and
-// ends before the field beside it.
+// Every label and check box of the two dialogs shows its whole text, in both
+// languages, and ends before the field beside it.
 void TestConfigure::labelsShowTheirTexts()
 {
     QFETCH(bool, french);
@@ -278,19 +278,23 @@ void TestConfigure::labelsShowTheirTexts()
     }
     AppFolder app;
     app.write("tessaly.cfg", debianCfg);
-    TessalyWindow window(app.dir.path(), QString());
+    TessalyWindow window(app.dir.path(), QString(), app.dir.path());
     QStringList cut;
     ModalHelper modal;
     modal.answer("cancelButton", [&](QWidget *dialog) {
         const QList<QWidget *> fields = dialog->findChildren<QWidget *>();
-        for (QLabel *label : dialog->findChildren<QLabel *>()) {
-            const int needed = label->sizeHint().width();
-            int room = label->width();
+        for (QWidget *widget : fields) {
+            auto *label = qobject_cast<QLabel *>(widget);
+            auto *box = qobject_cast<QCheckBox *>(widget);
+            if (!label && !box)
+                continue;
+            const int needed = widget->sizeHint().width();
+            int room = qMin(widget->width(), dialog->width() - widget->x());
             for (QWidget *field : fields)
-                if (qobject_cast<QLineEdit *>(field) && field->y() == label->y() && field->x() > label->x())
-                    room = qMin(room, field->x() - label->x());
+                if (qobject_cast<QLineEdit *>(field) && field->y() == widget->y() && field->x() > widget->x())
+                    room = qMin(room, field->x() - widget->x());
             if (needed > room)
-                cut << QString("%1 needs %2, has %3").arg(label->text()).arg(needed).arg(room);
+                cut << QString("%1 needs %2, has %3").arg(label ? label->text() : box->text()).arg(needed).arg(room);
         }
     });
     child<QAction>(window, qPrintable(action))->trigger();
