@@ -71,6 +71,7 @@ private slots:
     void qtModules();
     void projectFileAdditions();
     void translationFiles();
+    void cmakeConfigured();
     void cmakeTranslations_data();
     void cmakeTranslations();
 };
@@ -192,6 +193,23 @@ void TestBuildSystem::translationFiles()
                                    "set(TS \"app_es.ts\")\n# app_fr.ts again\n"),
              (QStringList{"app_fr.ts", "i18n/app_de.ts", "app_es.ts"}));
     QCOMPARE(translationFilesNamed("project(app)\nqt_add_executable(app main.cpp)\n"), QStringList());
+}
+
+// Only a configuration that went through counts: a failed one leaves a cache but no reply.
+void TestBuildSystem::cmakeConfigured()
+{
+    QTemporaryDir dir;
+    ProjectContext context;
+    context.platform = Platform::posix();
+    context.projectDir = dir.path();
+    context.projectName = "app";
+    const CMakeProject cmake;
+    QVERIFY(!cmake.isConfigured(context));
+    QDir(dir.path()).mkpath("build");
+    writeFile(dir.filePath("build/CMakeCache.txt"), "");
+    QVERIFY(!cmake.isConfigured(context));
+    writeReply(dir.filePath("build"), "app", {});
+    QVERIFY(cmake.isConfigured(context));
 }
 
 void TestBuildSystem::cmakeTranslations_data()

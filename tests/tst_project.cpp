@@ -34,6 +34,7 @@ private slots:
     void jumpToMessage_data();
     void jumpToMessage();
     void closingEndsTheToolAndItsChildren();
+    void failedConfigurationStopsTheBuild();
     void lastProjectComesBack_data();
     void lastProjectComesBack();
     void stopEndsTheToolAndDropsTheNextStep_data();
@@ -482,6 +483,29 @@ void TestProject::closingEndsTheToolAndItsChildren()
     QCOMPARE(s.process->state(), QProcess::NotRunning);
     QTRY_VERIFY(!alive(tool));
     QTRY_VERIFY(!alive(sleeper));
+}
+
+// A CMake project whose configuration fails: Build and Run configures first,
+// says the project is not built, and neither builds nor runs anything.
+void TestProject::failedConfigurationStopsTheBuild()
+{
+    FakeProject project;
+    project.qt.tool("cmake", "echo \"cmake $*\" >> \"$LOG\"\necho 'CMake Error at CMakeLists.txt:3 (project):' >&2\nexit 1\n");
+    project.write("CMakeLists.txt", "cmake_minimum_required(VERSION 3.16)\n\nproject(\n");
+    ProjectSession &s = *project.session;
+    // The folder was chosen before it had its CMakeLists.txt: choose it again.
+    ModalHelper dialogs;
+    dialogs.answer(QString(), ModalHelper::chooseFile(project.folder));
+    s.action("dirProjectAct")->trigger();
+    QVERIFY(dialogs.waitAnswered());
+    QVERIFY(s.paragraphs().contains("Build system : CMake blue"));
+
+    s.runAndWait("buildRunAct");
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(s.paragraphs().last(), "The configuration failed: the project is not built. red");
+    QCOMPARE(s.finishLines(), 1);
+    QVERIFY(project.qt.calls().startsWith("cmake -S " + project.folder + " -B " + project.folder + "/build"));
+    QCOMPARE(project.qt.calls().count('\n'), 1);
 }
 
 void TestProject::lastProjectComesBack_data()

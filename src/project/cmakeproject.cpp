@@ -132,9 +132,13 @@ ToolRun CMakeProject::configureRun(const ProjectContext &context) const
     return {context.program(QStringLiteral("cmake")), arguments, QCoreApplication::translate("TessalyWindow", "Configuration of the build folder ") + build};
 }
 
+// CMake answers the file API's query only when it has configured and generated
+// the build folder; a cache alone may be what a failed configuration left.
 bool CMakeProject::isConfigured(const ProjectContext &context) const
 {
-    return QFile::exists(buildFolder(context) + QLatin1String("/CMakeCache.txt"));
+    const QString build = buildFolder(context);
+    return QFile::exists(build + QLatin1String("/CMakeCache.txt"))
+           && !QDir(build + replyFolder).entryList({QStringLiteral("index-*.json")}, QDir::Files).isEmpty();
 }
 
 ToolRun CMakeProject::buildRun(const ProjectContext &context) const
