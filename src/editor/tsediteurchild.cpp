@@ -5,6 +5,7 @@
 #include "editor/documentformat.h"
 #include "editor/highlighter.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -53,6 +54,15 @@ TsEditeurChild::TsEditeurChild(const char *encoding, const Platform &platformOfF
     setLineWrapMode(QTextEdit::NoWrap);
     setAttribute(Qt::WA_DeleteOnClose);
     new Highlighter(document()); // owned by the document
+
+    // A document filled at once is laid out a piece at a time from the event
+    // loop. An edit landing before that is done would end it early, leaving
+    // the rest of the text without a place on screen, never drawn nor reached:
+    // such an edit first finishes the layout.
+    connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
+        if (removed != 0 || added != document()->characterCount())
+            document()->documentLayout()->documentSize();
+    });
 }
 
 void TsEditeurChild::newDocument()
