@@ -2,7 +2,10 @@
 #include "fixtures.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QLineEdit>
+#include <QPointer>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -32,6 +35,21 @@ std::optional<qreal> laidOutAt(const QTextBlock &block)
     return layout->position().y();
 }
 
+// The generated source of about 1 MB, put into editors in pieces of 256
+// characters, so that it takes many turns of the event loop.
+struct ManyPieces
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.cpp"));
+    const QByteArray bytes = generatedSource(1);
+    const QString text = QString::fromLatin1(bytes);
+    const int lines = int(bytes.count('\n'));
+    const qsizetype savedLength = TsEditeurChild::setLoadPieceLength(256);
+
+    ManyPieces() { writeFile(path, bytes); }
+    ~ManyPieces() { TsEditeurChild::setLoadPieceLength(savedLength); }
+};
+
 } // namespace
 
 class TestLargeFile : public QObject
@@ -41,11 +59,16 @@ class TestLargeFile : public QObject
 private slots:
     void everyPartStaysReachable_data();
     void everyPartStaysReachable();
+    void loadsInPieces();
+    void commandsWaitForTheWholeText_data();
+    void commandsWaitForTheWholeText();
+    void closingStopsTheLoad_data();
+    void closingStopsTheLoad();
 };
 
-// A key typed at any moment after a large file is shown, even while the editor
-// is still laying the text out, leaves the whole text laid out and the end of
-// the document reachable.
+// A key typed at any moment after a large file is shown, before it is all in
+// or once it is, even while the editor may still be laying the text out,
+// leaves the whole text laid out and the end of the document reachable.
 void TestLargeFile::everyPartStaysReachable_data()
 {
     QTest::addColumn<bool>("atTheEnd");
@@ -64,16 +87,24 @@ void TestLargeFile::everyPartStaysReachable()
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("large.cpp"));
-    writeFile(path, generatedSource(6));
+    const QByteArray bytes = generatedSource(6);
+    writeFile(path, bytes);
     Session session(path);
     TsEditeurChild *editor = session.active();
     QVERIFY(editor);
 
+    const auto typeX = [&] {
+        if (atTheEnd)
+            QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_X);
+    };
+    typeX(); // while the file comes in
+    QTRY_VERIFY_WITH_TIMEOUT(!editor->isLoading(), 60000);
+    QVERIFY(!editor->document()->isModified());
     if (afterIdling)
         QTRY_VERIFY_WITH_TIMEOUT(laidOutAt(editor->document()->lastBlock()), 60000);
-    if (atTheEnd)
-        QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClick(editor, Qt::Key_X);
+    typeX();
+    QVERIFY(editor->document()->isModified());
     QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
 
@@ -83,6 +114,129 @@ void TestLargeFile::everyPartStaysReachable()
     QVERIFY(last);
     QVERIFY(early);
     QVERIFY(*last > *early);
+}
+
+// The first lines are there before the event loop runs; the rest arrives in
+// order while the document refuses typing, stays unmodified and has nothing
+// to undo.
+void TestLargeFile::loadsInPieces()
+{
+    ManyPieces file;
+    TsEditeurChild editor("UTF-8");
+    QSignalSpy messages(&editor, &TsEditeurChild::statusMessage);
+    QSignalSpy finished(&editor, &TsEditeurChild::loadFinished);
+    QVERIFY(editor.loadDocument(file.path));
+    QVERIFY(editor.isLoading());
+    QVERIFY(editor.document()->blockCount() > 1);
+    QVERIFY(editor.document()->blockCount() < file.lines);
+    QVERIFY(file.text.startsWith(editor.documentText()));
+
+    editor.show();
+    QTest::keyClick(&editor, Qt::Key_X);
+    QTest::keyClick(&editor, Qt::Key_Return);
+    QTest::keyClick(&editor, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(messages.wait());
+    QVERIFY(messages.constLast().at(0).toString().startsWith(QLatin1String("Loading ")));
+    QVERIFY(messages.constLast().at(0).toString().contains(QLatin1String("edited once")));
+    for (int turns = 0; turns < 3; ++turns) {
+        QVERIFY(messages.wait());
+        QVERIFY(editor.isLoading());
+        QVERIFY(file.text.startsWith(editor.documentText()));
+        QVERIFY(!editor.document()->isModified());
+        QVERIFY(!editor.document()->isUndoAvailable());
+    }
+
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(editor.documentText(), file.text);
+    QVERIFY(!editor.isLoading());
+    QVERIFY(!editor.document()->isModified());
+    QVERIFY(!editor.isWindowModified());
+    QVERIFY(!editor.document()->isUndoAvailable());
+    QTest::keyClick(&editor, Qt::Key_X);
+    QVERIFY(editor.documentText().startsWith(QLatin1String("xstatic")));
+    QVERIFY(editor.isWindowModified());
+}
+
+// Saving, searching and moving to a line during the load act on the whole
+// text.
+void TestLargeFile::commandsWaitForTheWholeText_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Save") << "Save";
+    QTest::newRow("Find") << "Find";
+    QTest::newRow("Replace") << "Replace";
+    QTest::newRow("move to the last line") << "move";
+}
+
+void TestLargeFile::commandsWaitForTheWholeText()
+{
+    QFETCH(QString, command);
+    ManyPieces file;
+    Session session(file.path);
+    TsEditeurChild *editor = session.active();
+    QVERIFY(editor->isLoading());
+
+    const QString lastName = QStringLiteral("value%1(").arg(file.lines);
+    const auto search = [&](const char *action, const QString &replacement) {
+        ModalHelper dialogs;
+        dialogs.answer(QStringLiteral("OK"), [&](QWidget *dialog) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("lineEditCherche"))->setText(lastName);
+            if (!replacement.isEmpty())
+                dialog->findChild<QLineEdit *>(QStringLiteral("lineEditRemplace"))->setText(replacement);
+        });
+        session.action(action)->trigger();
+        QVERIFY(dialogs.waitAnswered());
+    };
+    if (command == QLatin1String("Save")) {
+        session.action("saveAct")->trigger();
+        QVERIFY(!editor->isLoading());
+        QCOMPARE(readFile(file.path), file.bytes);
+        QCOMPARE(session.window->statusBar()->currentMessage(), QStringLiteral("File saved"));
+    } else if (command == QLatin1String("Find")) {
+        search("findAct", QString());
+        QCOMPARE(editor->textCursor().selectedText(), lastName);
+        QCOMPARE(editor->textCursor().blockNumber(), file.lines - 1);
+    } else if (command == QLatin1String("Replace")) {
+        search("replaceAct", QStringLiteral("last("));
+        QCOMPARE(editor->textCursor().block().text().left(16), QStringLiteral("static int last("));
+        QCOMPARE(editor->textCursor().blockNumber(), file.lines - 1);
+    } else {
+        editor->moveToLine(file.lines);
+        QTRY_COMPARE_WITH_TIMEOUT(editor->textCursor().blockNumber(), file.lines - 1, 60000);
+        QVERIFY(editor->viewport()->rect().contains(editor->cursorRect()));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!editor->isLoading(), 60000);
+    const qsizetype replaced = command == QLatin1String("Replace") ? lastName.size() - 5 : 0;
+    QCOMPARE(editor->documentText().size(), file.text.size() - replaced);
+}
+
+// Closing the document or the window during the load stops it: nothing is
+// written and the document goes away with what put the text in.
+void TestLargeFile::closingStopsTheLoad_data()
+{
+    QTest::addColumn<bool>("wholeWindow");
+    QTest::newRow("closing the document") << false;
+    QTest::newRow("closing the window") << true;
+}
+
+void TestLargeFile::closingStopsTheLoad()
+{
+    QFETCH(bool, wholeWindow);
+    ManyPieces file;
+    const QDateTime written = QFileInfo(file.path).lastModified();
+    Session session(file.path);
+    QPointer<TsEditeurChild> editor = session.active();
+    QVERIFY(editor->isLoading());
+
+    ModalHelper boxes; // none is expected: the document holds no change
+    if (wholeWindow)
+        QVERIFY(session.window->close());
+    else
+        session.action("closeAct")->trigger();
+    QTRY_VERIFY(!editor);
+    QVERIFY(boxes.seen.isEmpty());
+    QCOMPARE(readFile(file.path), file.bytes);
+    QCOMPARE(QFileInfo(file.path).lastModified(), written);
 }
 
 QTEST_MAIN(TestLargeFile)

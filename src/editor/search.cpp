@@ -55,6 +55,7 @@ void TsEditeurChild::runReplaceDialog()
 // An empty search text never matches.
 void TsEditeurChild::searchAgain()
 {
+    finishLoading();
     const QTextDocument::FindFlags flags =
         caseSensitive ? QTextDocument::FindCaseSensitively : QTextDocument::FindFlags();
     if (!find(findText, flags)) {
@@ -82,6 +83,10 @@ void TsEditeurChild::runGoToLineDialog()
 // past the end is the last one.
 void TsEditeurChild::moveToLine(int line)
 {
+    if (isLoading() && line >= document()->blockCount()) {
+        awaitedLine = qMax(line, 1);
+        return;
+    }
     QTextBlock block = document()->firstBlock();
     int reached = 1;
     while (reached < line && block.next().isValid()) {
