@@ -64,6 +64,8 @@ private slots:
     void commandsWaitForTheWholeText();
     void closingStopsTheLoad_data();
     void closingStopsTheLoad();
+    void shownLinesCarryTheCommentColour_data();
+    void shownLinesCarryTheCommentColour();
 };
 
 // A key typed at any moment after a large file is shown, before it is all in
@@ -237,6 +239,48 @@ void TestLargeFile::closingStopsTheLoad()
     QVERIFY(boxes.seen.isEmpty());
     QCOMPARE(readFile(file.path), file.bytes);
     QCOMPARE(QFileInfo(file.path).lastModified(), written);
+}
+
+// A block comment opened near the top of a large file and closed at its end:
+// the lines shown in the middle, reached by a move to a line during the load
+// or by the scroll bar once it is in, are coloured as comment.
+void TestLargeFile::shownLinesCarryTheCommentColour_data()
+{
+    QTest::addColumn<bool>("scrolled");
+    QTest::newRow("moved to a line during the load") << false;
+    QTest::newRow("scrolled to once loaded") << true;
+}
+
+void TestLargeFile::shownLinesCarryTheCommentColour()
+{
+    QFETCH(bool, scrolled);
+    ManyPieces file;
+    writeFile(file.path, "int a;\n/* opened here\n" + file.bytes + "closed here */\n");
+    Session session(file.path);
+    TsEditeurChild *editor = session.active();
+    QVERIFY(editor->isLoading());
+
+    const int middle = file.lines / 2;
+    if (scrolled) {
+        QTRY_VERIFY_WITH_TIMEOUT(!editor->isLoading(), 60000);
+        QScrollBar *bar = editor->verticalScrollBar();
+        bar->setValue(bar->maximum() / 2);
+    } else {
+        editor->moveToLine(middle);
+        QTRY_COMPARE_WITH_TIMEOUT(editor->textCursor().blockNumber(), middle - 1, 60000);
+    }
+    QApplication::processEvents();
+
+    const QTextBlock first = editor->cursorForPosition(QPoint(0, 0)).block();
+    const QTextBlock last = editor->cursorForPosition(QPoint(0, editor->viewport()->height() - 1)).block();
+    QVERIFY(first.blockNumber() > 1000);
+    QVERIFY(last.blockNumber() > first.blockNumber() + 10);
+    for (QTextBlock block = first; block.isValid() && block != last.next(); block = block.next()) {
+        const QList<QTextLayout::FormatRange> formats = block.layout()->formats();
+        QVERIFY2(formats.size() == 1 && formats.front().start == 0 && formats.front().length == block.length() - 1
+                     && formats.front().format.foreground().color() == QColor(Qt::red),
+                 qPrintable(QStringLiteral("line %1").arg(block.blockNumber() + 1)));
+    }
 }
 
 QTEST_MAIN(TestLargeFile)
