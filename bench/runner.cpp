@@ -309,6 +309,8 @@ int main(int argc, char *argv[])
         table.ratio("P2 open 1 MB, mapped", column(a, "mapped"), column(b, "mapped"), "ms", 2);
         table.ratio("P2 open 1 MB, launch→highlighted / loaded (inside)", column(pa, "loaded"), column(pb, "loaded"), "ms", 2);
         table.ratio("P2 open 1 MB, launch→painted (inside)", column(pa, "painted"), column(pb, "painted"), "ms", 2);
+        table.absolute("P2 open 1 MB, launch→whole file in (inside)", column(pa, "whole"), "ms", 0);
+        table.absolute("P2 open 1 MB, event loop late during the load", column(pa, "load-late"), "ms", 50);
         table.ratio("P2 open 1 MB, settled", column(a, "settled"), column(b, "settled"), "ms", 0);
         table.ratio("P2 open 1 MB, peak RSS", column(a, "rss"), column(b, "rss"), "MiB", 1.3);
     }
@@ -319,6 +321,8 @@ int main(int argc, char *argv[])
         alternate({probe, "--type", large}, {floor, "--type", large}, false, &ta, &tb);
         table.ratio("P3 open 10 MB, mapped", column(a, "mapped"), column(b, "mapped"), "ms", 1.2);
         table.ratio("P3 open 10 MB, launch→painted (inside)", column(ta, "painted"), column(tb, "painted"), "ms", 1.2);
+        table.absolute("P3 open 10 MB, launch→whole file in (inside)", column(ta, "whole"), "ms", 0);
+        table.absolute("P3 open 10 MB, event loop late during the load", column(ta, "load-late"), "ms", 50);
         table.ratio("P3 open 10 MB, settled", column(a, "settled"), column(b, "settled"), "ms", 0);
         table.ratio("P3 open 10 MB, peak RSS", column(a, "rss"), column(b, "rss"), "MiB", 0);
         table.absolute("P3 key → repaint (median)", column(ta, "type-median"), "ms", 50,
