@@ -2,6 +2,7 @@
 #include "fixtures.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
@@ -136,7 +137,9 @@ void TestLargeFile::loadsInPieces()
     editor.show();
     QTest::keyClick(&editor, Qt::Key_X);
     QTest::keyClick(&editor, Qt::Key_Return);
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
     QTest::keyClick(&editor, Qt::Key_V, Qt::ControlModifier);
+    editor.paste(); // as the Edit menu does
     QVERIFY(messages.wait());
     QVERIFY(messages.constLast().at(0).toString().startsWith(QLatin1String("Loading ")));
     QVERIFY(messages.constLast().at(0).toString().contains(QLatin1String("edited once")));
