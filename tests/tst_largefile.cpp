@@ -233,6 +233,7 @@ void TestLargeFile::closingStopsTheLoad()
     QPointer<TsEditeurChild> editor = session.active();
     QVERIFY(editor->isLoading());
 
+    QTRY_VERIFY(session.window->statusBar()->currentMessage().startsWith(QLatin1String("Loading")));
     ModalHelper boxes; // none is expected: the document holds no change
     if (wholeWindow)
         QVERIFY(session.window->close());
@@ -240,6 +241,7 @@ void TestLargeFile::closingStopsTheLoad()
         session.action("closeAct")->trigger();
     QTRY_VERIFY(!editor);
     QVERIFY(boxes.seen.isEmpty());
+    QVERIFY(!session.window->statusBar()->currentMessage().startsWith(QLatin1String("Loading")));
     QCOMPARE(readFile(file.path), file.bytes);
     QCOMPARE(QFileInfo(file.path).lastModified(), written);
 }

@@ -313,10 +313,15 @@ bool TsEditeurChild::askToSave()
 
 void TsEditeurChild::closeEvent(QCloseEvent *event)
 {
-    if (askToSave())
-        event->accept();
-    else
+    if (!askToSave()) {
         event->ignore();
+        return;
+    }
+    event->accept();
+    if (isLoading()) {
+        loadTimer.stop();
+        emit statusMessage(QString(), 0); // the progress would stay
+    }
 }
 
 void TsEditeurChild::keyPressEvent(QKeyEvent *event)
