@@ -76,21 +76,29 @@ void TestLargeFile::everyPartStaysReachable_data()
 {
     QTest::addColumn<bool>("atTheEnd");
     QTest::addColumn<bool>("afterIdling");
+    // A file of one piece fills the editor at once and is laid out from the
+    // event loop.
+    QTest::addColumn<bool>("onePiece");
 
-    QTest::newRow("typed at the top at once") << false << false;
-    QTest::newRow("typed at the end at once") << true << false;
-    QTest::newRow("typed at the top once idle") << false << true;
-    QTest::newRow("typed at the end once idle") << true << true;
+    QTest::newRow("typed at the top at once") << false << false << false;
+    QTest::newRow("typed at the end at once") << true << false << false;
+    QTest::newRow("typed at the top once idle") << false << true << false;
+    QTest::newRow("typed at the end once idle") << true << true << false;
+    QTest::newRow("one piece, typed at the top at once") << false << false << true;
+    QTest::newRow("one piece, typed at the end at once") << true << false << true;
 }
 
 void TestLargeFile::everyPartStaysReachable()
 {
     QFETCH(bool, atTheEnd);
     QFETCH(bool, afterIdling);
+    QFETCH(bool, onePiece);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("large.cpp"));
-    const QByteArray bytes = generatedSource(6);
+    QByteArray bytes = generatedSource(6);
+    if (onePiece)
+        bytes.truncate(bytes.indexOf("static int value181("));
     writeFile(path, bytes);
     Session session(path);
     TsEditeurChild *editor = session.active();
@@ -101,9 +109,9 @@ void TestLargeFile::everyPartStaysReachable()
             QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClick(editor, Qt::Key_X);
     };
-    typeX(); // while the file comes in
+    typeX(); // refused while the file comes in
     QTRY_VERIFY_WITH_TIMEOUT(!editor->isLoading(), 60000);
-    QVERIFY(!editor->document()->isModified());
+    QCOMPARE(editor->document()->isModified(), onePiece);
     if (afterIdling)
         QTRY_VERIFY_WITH_TIMEOUT(laidOutAt(editor->document()->lastBlock()), 60000);
     typeX();
@@ -113,7 +121,7 @@ void TestLargeFile::everyPartStaysReachable()
 
     QTRY_VERIFY(editor->viewport()->rect().contains(editor->cursorRect()));
     const std::optional<qreal> last = laidOutAt(editor->document()->lastBlock());
-    const std::optional<qreal> early = laidOutAt(editor->document()->findBlockByNumber(1000));
+    const std::optional<qreal> early = laidOutAt(editor->document()->findBlockByNumber(onePiece ? 100 : 1000));
     QVERIFY(last);
     QVERIFY(early);
     QVERIFY(*last > *early);
