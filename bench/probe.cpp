@@ -2,9 +2,13 @@
 // program's entry starts it, with reports on standard output.
 //
 //   tessaly_probe [FILE]                opens FILE; reports "loaded" (the window
-//                                       built, every block highlighted) and "painted"
+//                                       built, its first screenful highlighted), "painted",
+//                                       then "whole" (the last piece of the file in and
+//                                       highlighted) and "load-late" (the event loop's
+//                                       worst lateness meanwhile)
 //   tessaly_probe --startup [FILE]      the same, then ends (for profiling)
-//   tessaly_probe --type FILE           also types at the end of FILE: "type-median", "type-worst"
+//   tessaly_probe --type FILE           also types at the end of FILE once it is in:
+//                                       "type-median", "type-worst"
 //   tessaly_probe --highlight FILE CORPUS
 //                                       "layout": FILE loaded and laid out in a bare
 //                                       QTextEdit; "highlight": what colouring adds to
@@ -167,6 +171,13 @@ int main(int argc, char *argv[])
         QTextEdit *editor = activeEditor(window);
         waitForPaint(editor ? editor->viewport() : &window);
         report("painted", msSince(launch()));
+        if (auto *child = qobject_cast<TsEditeurChild *>(editor)) {
+            LatenessMeter meter;
+            while (child->isLoading())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            report("whole", msSince(launch()));
+            report("load-late", meter.worst);
+        }
         if (mode == QLatin1String("--type"))
             typeAtEnd(editor);
         return mode.isEmpty() ? app.exec() : 0;

@@ -1,12 +1,18 @@
 // Runs every benchmark side by side with its floor and prints one table.
 //
 //   tessaly_bench --tessaly EXE --floor EXE --probe EXE --flood EXE --data FOLDER [--runs N] [--only P1,P2,...]
+//                 [--peers]
 //
 // Window figures need an X server ($DISPLAY): "mapped" is the moment the X
 // server maps the program's first top-level window, seen from outside the
 // program; "settled" is the moment its main thread last worked before going
 // quiet for half a second. Tessaly and its floor run alternately, A B A B, and
 // each figure is the median of the runs, with the range beside it.
+//
+// With --peers, P1 to P3 also run the editors users would pick instead
+// (geany and kate, as Debian installs them), each in a fresh profile,
+// alternately with Tessaly, measured from outside the same way; the ratio is
+// Tessaly's figure over the peer's.
 
 #include "benchclock.h"
 
@@ -309,7 +315,7 @@ struct Table
 
     void print() const
     {
-        const QStringList header{QStringLiteral("figure"), QStringLiteral("Tessaly"), QStringLiteral("floor"),
+        const QStringList header{QStringLiteral("figure"), QStringLiteral("Tessaly"), QStringLiteral("floor or peer"),
                                  QStringLiteral("ratio"), QStringLiteral("target"), QStringLiteral("result")};
         QList<qsizetype> widths;
         for (int c = 0; c < 6; ++c) {
@@ -346,7 +352,8 @@ int main(int argc, char *argv[])
                        {"flood", "The flooding tool.", "exe"},
                        {"data", "The folder of make_fixtures.py.", "folder"},
                        {"runs", "Runs of each side.", "n", "5"},
-                       {"only", "Figures to run, by number.", "list", "P1,P2,P3,P4,P5,P6,P7"}});
+                       {"only", "Figures to run, by number.", "list", "P1,P2,P3,P4,P5,P6,P7"},
+                       {"peers", "Also measure geany and kate in P1 to P3."}});
     parser.addHelpOption();
     parser.process(app);
     const QString tessaly = parser.value("tessaly"), floor = parser.value("floor"), probe = parser.value("probe"),
@@ -368,12 +375,43 @@ int main(int argc, char *argv[])
     };
 
     Table table;
+
+    // A peer started on `files` with its settings in `profile`, a new folder.
+    auto peerCommand = [](const QString &peer, const QString &profile, const QStringList &files) {
+        if (peer == QLatin1String("geany"))
+            return QStringList{"/usr/bin/geany", "--new-instance", "--config=" + profile} + files;
+        return QStringList{"/usr/bin/env", "HOME=" + profile, "XDG_CONFIG_HOME=" + profile + "/config",
+                           "XDG_DATA_HOME=" + profile + "/data", "XDG_CACHE_HOME=" + profile + "/cache",
+                           "/usr/bin/kate", "--new"}
+               + files;
+    };
+    // Tessaly against each peer, alternately: mapped, settled and peak memory.
+    const QStringList peers = parser.isSet("peers") ? QStringList{"geany", "kate"} : QStringList{};
+    auto againstPeers = [&](const QString &figure, const QStringList &files, double mappedMost) {
+        for (const QString &peer : peers) {
+            std::fprintf(stderr, "%s against %s ", qPrintable(figure), qPrintable(peer));
+            QList<Run> a, b;
+            for (int i = 0; i < runs; ++i) {
+                a << launch(QStringList{tessaly} + files, true);
+                const QTemporaryDir profile;
+                b << launch(peerCommand(peer, profile.path(), files), true);
+                std::fprintf(stderr, ".");
+            }
+            std::fprintf(stderr, "\n");
+            const QString against = QStringLiteral(", against ") + peer;
+            table.ratio(figure + ", mapped" + against, column(a, "mapped"), column(b, "mapped"), "ms", mappedMost);
+            table.ratio(figure + ", settled" + against, column(a, "settled"), column(b, "settled"), "ms", 0);
+            table.ratio(figure + ", peak RSS" + against, column(a, "rss"), column(b, "rss"), "MiB", 0);
+        }
+    };
+
     if (only.contains("P1")) {
         std::fprintf(stderr, "P1 start-up ");
         QList<Run> a, b;
         alternate({tessaly}, {floor}, true, &a, &b);
         table.ratio("P1 start-up, mapped", column(a, "mapped"), column(b, "mapped"), "ms", 1.3);
         table.ratio("P1 start-up, settled", column(a, "settled"), column(b, "settled"), "ms", 0);
+        againstPeers("P1 start-up", {}, 0);
     }
     if (only.contains("P2")) {
         std::fprintf(stderr, "P2 open 1 MB ");
@@ -383,8 +421,12 @@ int main(int argc, char *argv[])
         table.ratio("P2 open 1 MB, mapped", column(a, "mapped"), column(b, "mapped"), "ms", 2);
         table.ratio("P2 open 1 MB, launch→highlighted / loaded (inside)", column(pa, "loaded"), column(pb, "loaded"), "ms", 2);
         table.ratio("P2 open 1 MB, launch→painted (inside)", column(pa, "painted"), column(pb, "painted"), "ms", 2);
+        table.absolute("P2 open 1 MB, launch→whole file in (inside)", column(pa, "whole"), "ms", 0);
+        table.absolute("P2 open 1 MB, event loop late during the load", column(pa, "load-late"), "ms", 50);
         table.ratio("P2 open 1 MB, settled", column(a, "settled"), column(b, "settled"), "ms", 0);
         table.ratio("P2 open 1 MB, peak RSS", column(a, "rss"), column(b, "rss"), "MiB", 1.3);
+        // Tessaly's first screen comes with its window.
+        againstPeers("P2 open 1 MB", {small}, 1);
     }
     if (only.contains("P3")) {
         std::fprintf(stderr, "P3 open 10 MB ");
@@ -393,12 +435,15 @@ int main(int argc, char *argv[])
         alternate({probe, "--type", large}, {floor, "--type", large}, false, &ta, &tb);
         table.ratio("P3 open 10 MB, mapped", column(a, "mapped"), column(b, "mapped"), "ms", 1.2);
         table.ratio("P3 open 10 MB, launch→painted (inside)", column(ta, "painted"), column(tb, "painted"), "ms", 1.2);
+        table.absolute("P3 open 10 MB, launch→whole file in (inside)", column(ta, "whole"), "ms", 0);
+        table.absolute("P3 open 10 MB, event loop late during the load", column(ta, "load-late"), "ms", 50);
         table.ratio("P3 open 10 MB, settled", column(a, "settled"), column(b, "settled"), "ms", 0);
         table.ratio("P3 open 10 MB, peak RSS", column(a, "rss"), column(b, "rss"), "MiB", 0);
         table.absolute("P3 key → repaint (median)", column(ta, "type-median"), "ms", 50,
                        shown(statOf(column(tb, "type-median")), "ms"));
         table.absolute("P3 key → repaint (worst)", column(ta, "type-worst"), "ms", 0,
                        shown(statOf(column(tb, "type-worst")), "ms"));
+        againstPeers("P3 open 10 MB", {large}, 1);
     }
     if (only.contains("P4")) {
         std::fprintf(stderr, "P4 highlighter ");

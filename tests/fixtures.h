@@ -36,6 +36,15 @@ inline void writeFile(const QString &path, const QByteArray &bytes, bool executa
 // Nothing a test does reaches the user's own configuration folder.
 inline const bool settingsIsolated = (QStandardPaths::setTestModeEnabled(true), true);
 
+// Files are put into editors in pieces of a few characters until the end of
+// the scope, so that even small files load a piece at a time.
+struct SmallLoadPieces
+{
+    static constexpr qsizetype length = 4;
+    const qsizetype saved = TsEditeurChild::setLoadPieceLength(length);
+    ~SmallLoadPieces() { TsEditeurChild::setLoadPieceLength(saved); }
+};
+
 // The executable's folder of one test, which the tests give the window as the
 // folder of tessaly.cfg and tessaly.prf too.
 struct AppFolder

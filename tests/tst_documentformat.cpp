@@ -33,6 +33,8 @@ private slots:
     void unencodablePosition();
     void characterCount_data();
     void characterCount();
+    void pieces_data();
+    void pieces();
 };
 
 void TestDocumentFormat::decode_data()
@@ -291,6 +293,43 @@ void TestDocumentFormat::characterCount()
     QFETCH(QString, text);
     QFETCH(int, count);
     QCOMPARE(::characterCount(text), count);
+}
+
+void TestDocumentFormat::pieces_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<int>("maxLines");
+    QTest::addColumn<QStringList>("pieces");
+
+    const QString text = QStringLiteral("one\ntwo\nthree\nfour");
+    QTest::newRow("all fits") << text << 100 << 100 << QStringList{text};
+    QTest::newRow("by length, whole lines") << text << 9 << 100 << QStringList{"one\ntwo\n", "three\n", "four"};
+    QTest::newRow("exactly one line") << text << 4 << 100 << QStringList{"one\n", "two\n", "three\n", "four"};
+    QTest::newRow("a longer line stays whole") << text << 2 << 100 << QStringList{"one\n", "two\n", "three\n", "four"};
+    QTest::newRow("by lines") << text << 100 << 3 << QStringList{"one\ntwo\nthree\n", "four"};
+    QTest::newRow("ends with a line end") << QStringLiteral("a\nb\n") << 2 << 100 << QStringList{"a\n", "b\n"};
+    QTest::newRow("empty lines") << QStringLiteral("\n\n\n") << 100 << 2 << QStringList{"\n\n", "\n"};
+    QTest::newRow("one long line") << QString(50, QLatin1Char('x')) << 8 << 2 << QStringList{QString(50, QLatin1Char('x'))};
+    QTest::newRow("empty text") << QString() << 8 << 2 << QStringList{QString()};
+}
+
+void TestDocumentFormat::pieces()
+{
+    QFETCH(QString, text);
+    QFETCH(int, maxLength);
+    QFETCH(int, maxLines);
+    QFETCH(QStringList, pieces);
+
+    QStringList actual;
+    qsizetype from = 0;
+    do {
+        const qsizetype end = pieceEnd(text, from, maxLength, maxLines);
+        QVERIFY(end > from || text.isEmpty());
+        actual << text.sliced(from, end - from);
+        from = end;
+    } while (from < text.size());
+    QCOMPARE(actual, pieces);
 }
 
 QTEST_APPLESS_MAIN(TestDocumentFormat)

@@ -105,16 +105,23 @@ void TestEditing::loadThenSaveKeepsBytes()
     const QString path = dir.filePath(QStringLiteral("main.cpp"));
     writeFile(path, bytes);
 
+    SmallLoadPieces pieces;
     Session session(path);
     TsEditeurChild *child = session.active();
     QVERIFY(child);
-    QByteArray text = bytes;
-    if (text.startsWith("\xEF\xBB\xBF"))
-        text.remove(0, 3);
-    text.replace("\r\n", "\n").replace('\r', '\n');
-    QCOMPARE(child->documentText(), encoding == QLatin1String("UTF-8") ? QString::fromUtf8(text) : QString::fromLatin1(text));
+    QByteArray bytesOfText = bytes;
+    if (bytesOfText.startsWith("\xEF\xBB\xBF"))
+        bytesOfText.remove(0, 3);
+    bytesOfText.replace("\r\n", "\n").replace('\r', '\n');
+    const QString text = encoding == QLatin1String("UTF-8") ? QString::fromUtf8(bytesOfText) : QString::fromLatin1(bytesOfText);
+    // More than a piece of text in more than one line comes in several pieces.
+    const qsizetype firstLineEnd = text.indexOf(QLatin1Char('\n'));
+    const bool progressive = text.size() > SmallLoadPieces::length && firstLineEnd >= 0 && firstLineEnd + 1 < text.size();
+    QTRY_VERIFY(!child->isLoading());
+    QCOMPARE(child->documentText(), text);
     QCOMPARE(session.label("encodingLabel"), encoding);
-    QCOMPARE(session.window->statusBar()->currentMessage(), QStringLiteral("Ready"));
+    QCOMPARE(session.window->statusBar()->currentMessage(),
+             progressive ? QStringLiteral("File loaded") : QStringLiteral("Ready"));
     QVERIFY(session.area->currentSubWindow()->isMaximized());
 
     // Saving an edited and restored document writes the same bytes back.
@@ -170,9 +177,11 @@ void TestEditing::mixedLineEndsAreKept()
     const QString path = dir.filePath(QStringLiteral("mixed.cpp"));
     writeFile(path, bytes);
 
+    SmallLoadPieces pieces;
     Session session(path);
     TsEditeurChild *child = session.active();
     QVERIFY(child);
+    QTRY_VERIFY(!child->isLoading());
     QCOMPARE(session.label("lineEndsLabel"), mixed ? QStringLiteral("Mixed line ends") : QString());
 
     const int line = edit.back().digitValue();

@@ -246,6 +246,7 @@ void TestHighlighter::colours()
 void TestHighlighter::sameColoursAsTheRules_data()
 {
     QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("fromFile"); // loaded by an editor, a piece at a time
     QString headers;
     const QDir qtCore(QStringLiteral("/usr/include/x86_64-linux-gnu/qt6/QtCore"));
     for (const char *name : {"qstring.h", "qobject.h", "qnamespace.h", "qchar.h"}) {
@@ -253,21 +254,50 @@ void TestHighlighter::sameColoursAsTheRules_data()
         QVERIFY(file.open(QIODevice::ReadOnly));
         headers += QString::fromLatin1(file.readAll());
     }
-    QTest::newRow("Qt headers") << headers;
-    for (quint32 seed = 1; seed <= 4; ++seed)
-        QTest::addRow("random lines %u", seed) << randomLines(2000, seed);
     QString bytes;
     QRandomGenerator random(7);
     for (int i = 0; i < 50000; ++i)
         bytes += QChar(random.bounded(256));
-    QTest::newRow("Latin-1 noise") << bytes;
+    for (bool fromFile : {false, true}) {
+        const char *how = fromFile ? ", loaded in pieces" : "";
+        QTest::addRow("Qt headers%s", how) << headers << fromFile;
+        for (quint32 seed = 1; seed <= 4; ++seed)
+            QTest::addRow("random lines %u%s", seed, how) << randomLines(2000, seed) << fromFile;
+        QTest::addRow("Latin-1 noise%s", how) << bytes << fromFile;
+    }
 }
 
 void TestHighlighter::sameColoursAsTheRules()
 {
     QFETCH(QString, text);
+    QFETCH(bool, fromFile);
+    QStringList actual;
+    if (fromFile) {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("file.cpp")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+        file.close();
+        const qsizetype pieceLength = TsEditeurChild::setLoadPieceLength(512);
+        TsEditeurChild editor("UTF-8");
+        QVERIFY(editor.loadDocument(file.fileName()));
+        TsEditeurChild::setLoadPieceLength(pieceLength);
+        QVERIFY(editor.isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!editor.isLoading(), 60000);
+        // The reference colours the lines the editor holds: the file's line
+        // ends are all LF by now.
+        QStringList blocks;
+        QString states;
+        for (QTextBlock block = editor.document()->firstBlock(); block.isValid(); block = block.next()) {
+            blocks << block.text();
+            states += QString::number(block.userState());
+        }
+        text = blocks.join(QLatin1Char('\n'));
+        actual = (paint(*editor.document()) + QLatin1Char('\n') + states).split(QLatin1Char('\n'));
+    } else {
+        actual = paintWith<Highlighter>(text).split(QLatin1Char('\n'));
+    }
     const QStringList expected = paintWith<RuleHighlighter>(text).split(QLatin1Char('\n'));
-    const QStringList actual = paintWith<Highlighter>(text).split(QLatin1Char('\n'));
     const QStringList lines = text.split(QLatin1Char('\n'));
     QCOMPARE(actual.size(), expected.size());
     for (qsizetype i = 0; i < actual.size(); ++i)

@@ -967,6 +967,14 @@ Voulez-vous enregistrer les modifications ?</translation>
         <source>&quot; not find</source>
         <translation>&quot; introuvable</translation>
     </message>
+    <message>
+        <source>Loading %1%: the document can be edited once it is all in</source>
+        <translation>Chargement %1 % : le document pourra être modifié une fois entièrement chargé</translation>
+    </message>
+    <message>
+        <source>Loading %1%</source>
+        <translation>Chargement %1 %</translation>
+    </message>
 </context>
 <context>
     <name>TsTextBrowser</name>

@@ -152,6 +152,21 @@ int characterCount(QStringView text)
     return count;
 }
 
+qsizetype pieceEnd(QStringView text, qsizetype from, qsizetype maxLength, qsizetype maxLines)
+{
+    qsizetype end = from;
+    for (qsizetype lines = 0; lines < maxLines && end - from < maxLength; ++lines) {
+        const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), end);
+        const qsizetype next = lineEnd < 0 ? text.size() : lineEnd + 1;
+        if (next - from > maxLength && end > from)
+            break;
+        end = next;
+        if (lineEnd < 0)
+            break;
+    }
+    return end;
+}
+
 TextPosition positionAt(const QString &text, qsizetype index)
 {
     // Only the text before the index counts; lastIndexOf(c, index - 1) would

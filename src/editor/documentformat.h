@@ -65,6 +65,13 @@ struct TextPosition
 
 TextPosition positionAt(const QString &text, qsizetype index);
 
+// Where the piece of `text` that starts at `from` ends when a long text is
+// put into a document a piece at a time: after its last whole line within
+// `maxLength` characters and `maxLines` lines; after its first line when that
+// line alone is longer; at the end of the text when the rest fits. Pieces
+// never cut a line, which would be laid out again with every piece.
+qsizetype pieceEnd(QStringView text, qsizetype from, qsizetype maxLength, qsizetype maxLines);
+
 // Characters of a piece of text: a pair of surrogates is one.
 int characterCount(QStringView text);
 

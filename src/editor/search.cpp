@@ -55,6 +55,7 @@ void TsEditeurChild::runReplaceDialog()
 // An empty search text never matches.
 void TsEditeurChild::searchAgain()
 {
+    finishLoading(); // the search goes to the end of the whole file
     const QTextDocument::FindFlags flags =
         caseSensitive ? QTextDocument::FindCaseSensitively : QTextDocument::FindFlags();
     if (!find(findText, flags)) {
@@ -79,9 +80,14 @@ void TsEditeurChild::runGoToLineDialog()
 }
 
 // Lines count from 1, one per block; 1 or less is the first line and a line
-// past the end is the last one.
+// past the end is the last one. While a file comes in, a line that is not
+// in yet is reached as soon as it is.
 void TsEditeurChild::moveToLine(int line)
 {
+    if (isLoading() && line >= document()->blockCount()) {
+        awaitedLine = qMax(line, 1);
+        return;
+    }
     QTextBlock block = document()->firstBlock();
     int reached = 1;
     while (reached < line && block.next().isValid()) {

@@ -5,6 +5,7 @@
 #include "editor/documentformat.h"
 #include "editor/highlighter.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -14,9 +15,17 @@
 #include <QMessageBox>
 #include <QTextBlock>
 
+#include <limits>
+#include <utility>
+
 namespace {
 
 int untitledCounter = 1;
+
+// Pieces of a large file put in at a time: the first screenful, then pieces
+// of a few milliseconds each.
+constexpr qsizetype firstScreenLines = 200;
+qsizetype loadPieceLength = 16384;
 
 // Shows the wait cursor while a file is read or written.
 struct WaitCursor
@@ -36,6 +45,17 @@ struct LineEndBefore : QTextBlockUserData
     LineEnd end;
 };
 
+// Whether the key changes the text, rather than moving, selecting or copying.
+bool wouldEdit(const QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut)
+        || event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))
+        return true;
+    const QString text = event->text();
+    return !text.isEmpty()
+           && (text.front().isPrint() || QStringView(u"\b\t\r\x7f").contains(text.front()));
+}
+
 } // namespace
 
 TsEditeurChild::TsEditeurChild(const char *encoding, const Platform &platformOfFiles)
@@ -53,6 +73,16 @@ TsEditeurChild::TsEditeurChild(const char *encoding, const Platform &platformOfF
     setLineWrapMode(QTextEdit::NoWrap);
     setAttribute(Qt::WA_DeleteOnClose);
     new Highlighter(document()); // owned by the document
+    connect(&loadTimer, &QTimer::timeout, this, &TsEditeurChild::loadNextPiece);
+
+    // A document filled at once is laid out a piece at a time from the event
+    // loop. An edit landing before that is done would end it early, leaving
+    // the rest of the text without a place on screen, never drawn nor reached:
+    // such an edit first finishes the layout.
+    connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
+        if (removed != 0 || added != document()->characterCount())
+            document()->documentLayout()->documentSize();
+    });
 }
 
 void TsEditeurChild::newDocument()
@@ -85,17 +115,87 @@ bool TsEditeurChild::loadDocument(const QString &fileName, std::optional<QString
 
     {
         WaitCursor wait;
-        const LoadedText loaded = encoding ? decodeDocument(bytes, platform, *encoding)
-                                           : decodeDocument(bytes, platform);
+        LoadedText loaded = encoding ? decodeDocument(bytes, platform, *encoding) : decodeDocument(bytes, platform);
+        bytes.clear();
         format = loaded.format;
-        setPlainText(loaded.text);
-        markOtherLineEnds(loaded.otherEnds);
+        loadText = std::move(loaded.text);
+        loadEnds = std::move(loaded.otherEnds);
     }
+    // Reading it again drops what an earlier load had not put in yet.
+    loadTimer.stop();
+    document()->setUndoRedoEnabled(false);
+    loadedLength = pieceEnd(loadText, 0, loadPieceLength, firstScreenLines);
+    markedEnds = 0;
+    awaitedLine = 0;
+    typingRefused = false;
+    setPlainText(loadText.first(loadedLength));
+    markOtherLineEnds();
     bindToFile(fileName);
-    // Unique: a document reopened in another encoding is loaded again.
-    connect(document(), &QTextDocument::contentsChanged, this, &TsEditeurChild::documentWasModified,
-            Qt::UniqueConnection);
+    if (loadedLength < loadText.size()) {
+        setReadOnly(true);
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        loadTimer.start(0);
+    } else {
+        loadNextPiece(); // nothing more: the load ends at once
+    }
     return true;
+}
+
+void TsEditeurChild::loadNextPiece()
+{
+    const qsizetype percentBefore = loadText.isEmpty() ? 0 : loadedLength * 100 / loadText.size();
+    if (loadedLength < loadText.size()) {
+        const qsizetype end = pieceEnd(loadText, loadedLength, loadPieceLength, std::numeric_limits<qsizetype>::max());
+        QTextCursor cursor(document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(QStringView(loadText).sliced(loadedLength, end - loadedLength).toString());
+        loadedLength = end;
+        markOtherLineEnds();
+        document()->setModified(false);
+    }
+
+    const bool finished = loadedLength == loadText.size();
+    const bool wasLoading = isLoading();
+    if (finished) {
+        loadTimer.stop();
+        loadText = QString();
+        loadEnds.clear();
+        setReadOnly(false);
+        document()->setUndoRedoEnabled(true);
+        document()->setModified(false);
+        // Unique: a document reopened in another encoding is loaded again.
+        connect(document(), &QTextDocument::contentsChanged, this, &TsEditeurChild::documentWasModified,
+                Qt::UniqueConnection);
+    } else if (loadedLength * 100 / loadText.size() != percentBefore) {
+        showLoadProgress();
+    }
+    if (awaitedLine > 0 && (finished || awaitedLine < document()->blockCount()))
+        moveToLine(std::exchange(awaitedLine, 0));
+    if (finished && wasLoading)
+        emit loadFinished();
+}
+
+void TsEditeurChild::finishLoading()
+{
+    if (!isLoading())
+        return;
+    WaitCursor wait;
+    const qsizetype pieceLength = std::exchange(loadPieceLength, loadText.size());
+    loadNextPiece();
+    loadPieceLength = pieceLength;
+}
+
+qsizetype TsEditeurChild::setLoadPieceLength(qsizetype characters)
+{
+    return std::exchange(loadPieceLength, characters);
+}
+
+void TsEditeurChild::showLoadProgress()
+{
+    const int percent = int(loadedLength * 100 / loadText.size());
+    emit statusMessage(typingRefused ? tr("Loading %1%: the document can be edited once it is all in").arg(percent)
+                                     : tr("Loading %1%").arg(percent),
+                       0);
 }
 
 QString TsEditeurChild::documentText() const
@@ -118,16 +218,16 @@ bool TsEditeurChild::reopenAs(QStringConverter::Encoding encoding)
     return loadDocument(documentPath, encoding);
 }
 
-void TsEditeurChild::markOtherLineEnds(const QList<OtherLineEnd> &otherEnds)
+// Marks the lines of the loaded file whose end is not the usual one, as far
+// as the text is in.
+void TsEditeurChild::markOtherLineEnds()
 {
-    QTextBlock block = document()->begin();
-    int number = 0;
-    for (const OtherLineEnd &other : otherEnds) {
-        const int before = int(other.line) + 1;
-        for (; number < before && block.isValid(); ++number)
-            block = block.next();
-        if (block.isValid())
-            block.setUserData(new LineEndBefore(other.end));
+    for (; markedEnds < loadEnds.size(); ++markedEnds) {
+        const OtherLineEnd &other = loadEnds.at(markedEnds);
+        QTextBlock block = document()->findBlockByNumber(int(other.line) + 1);
+        if (!block.isValid())
+            break;
+        block.setUserData(new LineEndBefore(other.end));
     }
 }
 
@@ -145,6 +245,7 @@ QList<OtherLineEnd> TsEditeurChild::otherLineEnds() const
 
 bool TsEditeurChild::writeDocument(const QString &fileName)
 {
+    finishLoading();
     const QString text = documentText();
     const qsizetype bad = firstUnencodable(text, format.encoding);
     if (bad >= 0) {
@@ -212,14 +313,25 @@ bool TsEditeurChild::askToSave()
 
 void TsEditeurChild::closeEvent(QCloseEvent *event)
 {
-    if (askToSave())
-        event->accept();
-    else
+    if (!askToSave()) {
         event->ignore();
+        return;
+    }
+    event->accept();
+    if (isLoading()) {
+        loadTimer.stop();
+        emit statusMessage(QString(), 0); // the progress would stay
+    }
 }
 
 void TsEditeurChild::keyPressEvent(QKeyEvent *event)
 {
+    if (isLoading() && wouldEdit(event)) {
+        typingRefused = true;
+        showLoadProgress();
+        event->accept();
+        return;
+    }
     QTextEdit::keyPressEvent(event);
     if (event->key() == Qt::Key_Insert)
         emit insertKeyPressed();

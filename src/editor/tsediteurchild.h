@@ -5,6 +5,7 @@
 #include "project/platform.h"
 
 #include <QTextEdit>
+#include <QTimer>
 
 #include <optional>
 
@@ -36,6 +37,15 @@ public:
     QString displayName() const;
     QString documentFile() const;
 
+    // A large file is put into the editor a piece at a time from the event
+    // loop, after its first screenful; meanwhile the document cannot be edited.
+    bool isLoading() const { return loadTimer.isActive(); }
+    // Puts the rest of the file in at once.
+    void finishLoading();
+    // The longest piece put in at a time, in characters, for tests; returns
+    // the length it replaces.
+    static qsizetype setLoadPieceLength(qsizetype characters);
+
     // The text as it goes to the file: one LF between lines.
     QString documentText() const;
     const DocumentFormat &documentFormat() const { return format; }
@@ -50,6 +60,10 @@ public:
 signals:
     void insertKeyPressed();
     void enterKeyPressed();
+    // The whole file is in.
+    void loadFinished();
+    // For the status bar, shown `timeout` ms (0: until replaced).
+    void statusMessage(const QString &text, int timeout);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -61,7 +75,9 @@ private slots:
 private:
     void bindToFile(const QString &fileName);
     static QString fileNameOnly(const QString &path);
-    void markOtherLineEnds(const QList<OtherLineEnd> &otherEnds);
+    void markOtherLineEnds();
+    void loadNextPiece();
+    void showLoadProgress();
     QList<OtherLineEnd> otherLineEnds() const;
 
     const char *encodingName; // of new documents
@@ -74,4 +90,14 @@ private:
     QString replaceText;      // empty: a search step only finds
     bool caseSensitive = false;
     int lastLine = 1;         // reached by the last moveToLine, proposed next time
+
+    // The file being read in: its whole text, how much of it is in the
+    // document, its lines with other ends and how many of them are marked.
+    QString loadText;
+    qsizetype loadedLength = 0;
+    QList<OtherLineEnd> loadEnds;
+    qsizetype markedEnds = 0;
+    int awaitedLine = 0;      // a move to a line not in yet, made when it is
+    bool typingRefused = false;
+    QTimer loadTimer;
 };

@@ -64,6 +64,8 @@ TsEditeurChild *TessalyWindow::createMdiChild()
     connect(child, &QTextEdit::copyAvailable, copyAct, &QAction::setEnabled);
     connect(child, &TsEditeurChild::insertKeyPressed, this, &TessalyWindow::insertRewrite);
     connect(child, &TsEditeurChild::enterKeyPressed, this, &TessalyWindow::indentAuto);
+    connect(child, &TsEditeurChild::statusMessage, statusBar(), &QStatusBar::showMessage);
+    connect(child, &TsEditeurChild::loadFinished, this, [this] { statusBar()->showMessage(tr("File loaded"), 2000); });
 
     positionLabel->setText(tr(" Line : 1 - Col : 1 "));
     modeLabel->setText(tr(" INS "));
@@ -93,7 +95,8 @@ void TessalyWindow::loadMdiChild(const QString &fileName)
 {
     TsEditeurChild *child = createMdiChild();
     if (child->loadDocument(fileName)) {
-        statusBar()->showMessage(tr("File loaded"), 2000);
+        if (!child->isLoading()) // else once the last piece is in
+            statusBar()->showMessage(tr("File loaded"), 2000);
         child->showMaximized();
         connect(child, &QTextEdit::cursorPositionChanged, this, &TessalyWindow::numLineNumCol);
         showDocumentFormat();

@@ -1,0 +1,300 @@
+#include "editor/tsediteurchild.h"
+#include "fixtures.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTextLayout>
+
+// Files of several megabytes: every part of them stays reachable and they
+// open without holding the window up.
+
+namespace {
+
+// About `megabytes` MB of C++, in lines of about 60 characters.
+QByteArray generatedSource(int megabytes)
+{
+    QByteArray bytes;
+    bytes.reserve(megabytes * 1024 * 1024 + 100);
+    for (int line = 1; bytes.size() < megabytes * 1024 * 1024; ++line)
+        bytes += "static int value" + QByteArray::number(line) + "(int x) { return x * " + QByteArray::number(line)
+                 + "; } // QString\n";
+    return bytes;
+}
+
+// Where the block's lines were put, or nothing when it has not been laid out.
+std::optional<qreal> laidOutAt(const QTextBlock &block)
+{
+    const QTextLayout *layout = block.layout();
+    if (!layout || layout->lineCount() == 0)
+        return std::nullopt;
+    return layout->position().y();
+}
+
+// The generated source of about 1 MB, put into editors in pieces of 256
+// characters, so that it takes many turns of the event loop.
+struct ManyPieces
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.cpp"));
+    const QByteArray bytes = generatedSource(1);
+    const QString text = QString::fromLatin1(bytes);
+    const int lines = int(bytes.count('\n'));
+    const qsizetype savedLength = TsEditeurChild::setLoadPieceLength(256);
+
+    ManyPieces() { writeFile(path, bytes); }
+    ~ManyPieces() { TsEditeurChild::setLoadPieceLength(savedLength); }
+};
+
+} // namespace
+
+class TestLargeFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyPartStaysReachable_data();
+    void everyPartStaysReachable();
+    void loadsInPieces();
+    void commandsWaitForTheWholeText_data();
+    void commandsWaitForTheWholeText();
+    void closingStopsTheLoad_data();
+    void closingStopsTheLoad();
+    void shownLinesCarryTheCommentColour_data();
+    void shownLinesCarryTheCommentColour();
+};
+
+// A key typed at any moment after a large file is shown, before it is all in
+// or once it is, even while the editor may still be laying the text out,
+// leaves the whole text laid out and the end of the document reachable.
+void TestLargeFile::everyPartStaysReachable_data()
+{
+    QTest::addColumn<bool>("atTheEnd");
+    QTest::addColumn<bool>("afterIdling");
+    // A file of one piece fills the editor at once and is laid out from the
+    // event loop.
+    QTest::addColumn<bool>("onePiece");
+
+    QTest::newRow("typed at the top at once") << false << false << false;
+    QTest::newRow("typed at the end at once") << true << false << false;
+    QTest::newRow("typed at the top once idle") << false << true << false;
+    QTest::newRow("typed at the end once idle") << true << true << false;
+    QTest::newRow("one piece, typed at the top at once") << false << false << true;
+    QTest::newRow("one piece, typed at the end at once") << true << false << true;
+}
+
+void TestLargeFile::everyPartStaysReachable()
+{
+    QFETCH(bool, atTheEnd);
+    QFETCH(bool, afterIdling);
+    QFETCH(bool, onePiece);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.cpp"));
+    QByteArray bytes = generatedSource(6);
+    if (onePiece)
+        bytes.truncate(bytes.indexOf("static int value181("));
+    writeFile(path, bytes);
+    Session session(path);
+    TsEditeurChild *editor = session.active();
+    QVERIFY(editor);
+
+    const auto typeX = [&] {
+        if (atTheEnd)
+            QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_X);
+    };
+    typeX(); // refused while the file comes in
+    QTRY_VERIFY_WITH_TIMEOUT(!editor->isLoading(), 60000);
+    QCOMPARE(editor->document()->isModified(), onePiece);
+    if (afterIdling)
+        QTRY_VERIFY_WITH_TIMEOUT(laidOutAt(editor->document()->lastBlock()), 60000);
+    typeX();
+    QVERIFY(editor->document()->isModified());
+    QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+
+    QTRY_VERIFY(editor->viewport()->rect().contains(editor->cursorRect()));
+    const std::optional<qreal> last = laidOutAt(editor->document()->lastBlock());
+    const std::optional<qreal> early = laidOutAt(editor->document()->findBlockByNumber(onePiece ? 100 : 1000));
+    QVERIFY(last);
+    QVERIFY(early);
+    QVERIFY(*last > *early);
+}
+
+// The first lines are there before the event loop runs; the rest arrives in
+// order while the document refuses typing, stays unmodified and has nothing
+// to undo.
+void TestLargeFile::loadsInPieces()
+{
+    ManyPieces file;
+    TsEditeurChild editor("UTF-8");
+    QSignalSpy messages(&editor, &TsEditeurChild::statusMessage);
+    QSignalSpy finished(&editor, &TsEditeurChild::loadFinished);
+    QVERIFY(editor.loadDocument(file.path));
+    QVERIFY(editor.isLoading());
+    QVERIFY(editor.document()->blockCount() > 1);
+    QVERIFY(editor.document()->blockCount() < file.lines);
+    QVERIFY(file.text.startsWith(editor.documentText()));
+
+    editor.show();
+    QTest::keyClick(&editor, Qt::Key_X);
+    QTest::keyClick(&editor, Qt::Key_Return);
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    QTest::keyClick(&editor, Qt::Key_V, Qt::ControlModifier);
+    editor.paste(); // as the Edit menu does
+    QVERIFY(messages.wait());
+    QVERIFY(messages.constLast().at(0).toString().startsWith(QLatin1String("Loading ")));
+    QVERIFY(messages.constLast().at(0).toString().contains(QLatin1String("edited once")));
+    for (int turns = 0; turns < 3; ++turns) {
+        QVERIFY(messages.wait());
+        QVERIFY(editor.isLoading());
+        QVERIFY(file.text.startsWith(editor.documentText()));
+        QVERIFY(!editor.document()->isModified());
+        QVERIFY(!editor.document()->isUndoAvailable());
+    }
+
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(editor.documentText(), file.text);
+    QVERIFY(!editor.isLoading());
+    QVERIFY(!editor.document()->isModified());
+    QVERIFY(!editor.isWindowModified());
+    QVERIFY(!editor.document()->isUndoAvailable());
+    QTest::keyClick(&editor, Qt::Key_X);
+    QVERIFY(editor.documentText().startsWith(QLatin1String("xstatic")));
+    QVERIFY(editor.isWindowModified());
+}
+
+// Saving, searching and moving to a line during the load act on the whole
+// text.
+void TestLargeFile::commandsWaitForTheWholeText_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Save") << "Save";
+    QTest::newRow("Find") << "Find";
+    QTest::newRow("Replace") << "Replace";
+    QTest::newRow("move to the last line") << "move";
+}
+
+void TestLargeFile::commandsWaitForTheWholeText()
+{
+    QFETCH(QString, command);
+    ManyPieces file;
+    Session session(file.path);
+    TsEditeurChild *editor = session.active();
+    QVERIFY(editor->isLoading());
+
+    const QString lastName = QStringLiteral("value%1(").arg(file.lines);
+    const auto search = [&](const char *action, const QString &replacement) {
+        ModalHelper dialogs;
+        dialogs.answer(QStringLiteral("OK"), [&](QWidget *dialog) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("lineEditCherche"))->setText(lastName);
+            if (!replacement.isEmpty())
+                dialog->findChild<QLineEdit *>(QStringLiteral("lineEditRemplace"))->setText(replacement);
+        });
+        session.action(action)->trigger();
+        QVERIFY(dialogs.waitAnswered());
+    };
+    if (command == QLatin1String("Save")) {
+        session.action("saveAct")->trigger();
+        QVERIFY(!editor->isLoading());
+        QCOMPARE(readFile(file.path), file.bytes);
+        QCOMPARE(session.window->statusBar()->currentMessage(), QStringLiteral("File saved"));
+    } else if (command == QLatin1String("Find")) {
+        search("findAct", QString());
+        QCOMPARE(editor->textCursor().selectedText(), lastName);
+        QCOMPARE(editor->textCursor().blockNumber(), file.lines - 1);
+    } else if (command == QLatin1String("Replace")) {
+        search("replaceAct", QStringLiteral("last("));
+        QCOMPARE(editor->textCursor().block().text().left(16), QStringLiteral("static int last("));
+        QCOMPARE(editor->textCursor().blockNumber(), file.lines - 1);
+    } else {
+        editor->moveToLine(file.lines);
+        QTRY_COMPARE_WITH_TIMEOUT(editor->textCursor().blockNumber(), file.lines - 1, 60000);
+        QVERIFY(editor->viewport()->rect().contains(editor->cursorRect()));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!editor->isLoading(), 60000);
+    const qsizetype replaced = command == QLatin1String("Replace") ? lastName.size() - 5 : 0;
+    QCOMPARE(editor->documentText().size(), file.text.size() - replaced);
+}
+
+// Closing the document or the window during the load stops it: nothing is
+// written and the document goes away with what put the text in.
+void TestLargeFile::closingStopsTheLoad_data()
+{
+    QTest::addColumn<bool>("wholeWindow");
+    QTest::newRow("closing the document") << false;
+    QTest::newRow("closing the window") << true;
+}
+
+void TestLargeFile::closingStopsTheLoad()
+{
+    QFETCH(bool, wholeWindow);
+    ManyPieces file;
+    const QDateTime written = QFileInfo(file.path).lastModified();
+    Session session(file.path);
+    QPointer<TsEditeurChild> editor = session.active();
+    QVERIFY(editor->isLoading());
+
+    QTRY_VERIFY(session.window->statusBar()->currentMessage().startsWith(QLatin1String("Loading")));
+    ModalHelper boxes; // none is expected: the document holds no change
+    if (wholeWindow)
+        QVERIFY(session.window->close());
+    else
+        session.action("closeAct")->trigger();
+    QTRY_VERIFY(!editor);
+    QVERIFY(boxes.seen.isEmpty());
+    QVERIFY(!session.window->statusBar()->currentMessage().startsWith(QLatin1String("Loading")));
+    QCOMPARE(readFile(file.path), file.bytes);
+    QCOMPARE(QFileInfo(file.path).lastModified(), written);
+}
+
+// A block comment opened near the top of a large file and closed at its end:
+// the lines shown in the middle, reached by a move to a line during the load
+// or by the scroll bar once it is in, are coloured as comment.
+void TestLargeFile::shownLinesCarryTheCommentColour_data()
+{
+    QTest::addColumn<bool>("scrolled");
+    QTest::newRow("moved to a line during the load") << false;
+    QTest::newRow("scrolled to once loaded") << true;
+}
+
+void TestLargeFile::shownLinesCarryTheCommentColour()
+{
+    QFETCH(bool, scrolled);
+    ManyPieces file;
+    writeFile(file.path, "int a;\n/* opened here\n" + file.bytes + "closed here */\n");
+    Session session(file.path);
+    TsEditeurChild *editor = session.active();
+    QVERIFY(editor->isLoading());
+
+    const int middle = file.lines / 2;
+    if (scrolled) {
+        QTRY_VERIFY_WITH_TIMEOUT(!editor->isLoading(), 60000);
+        QScrollBar *bar = editor->verticalScrollBar();
+        bar->setValue(bar->maximum() / 2);
+    } else {
+        editor->moveToLine(middle);
+        QTRY_COMPARE_WITH_TIMEOUT(editor->textCursor().blockNumber(), middle - 1, 60000);
+    }
+    QApplication::processEvents();
+
+    const QTextBlock first = editor->cursorForPosition(QPoint(0, 0)).block();
+    const QTextBlock last = editor->cursorForPosition(QPoint(0, editor->viewport()->height() - 1)).block();
+    QVERIFY(first.blockNumber() > 1000);
+    QVERIFY(last.blockNumber() > first.blockNumber() + 10);
+    for (QTextBlock block = first; block.isValid() && block != last.next(); block = block.next()) {
+        const QList<QTextLayout::FormatRange> formats = block.layout()->formats();
+        QVERIFY2(formats.size() == 1 && formats.front().start == 0 && formats.front().length == block.length() - 1
+                     && formats.front().format.foreground().color() == QColor(Qt::red),
+                 qPrintable(QStringLiteral("line %1").arg(block.blockNumber() + 1)));
+    }
+}
+
+QTEST_MAIN(TestLargeFile)
+#include "tst_largefile.moc"
