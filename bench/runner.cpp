@@ -15,6 +15,7 @@
 // Tessaly's figure over the peer's.
 
 #include "benchclock.h"
+#include "loopback.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -33,10 +34,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -192,15 +190,7 @@ struct LocalDistcc
     {
         QFile::setPermissions(logDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
                                                  | QFile::WriteOther | QFile::ExeOther);
-        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(s, reinterpret_cast<sockaddr *>(&address), length);
-        ::getsockname(s, reinterpret_cast<sockaddr *>(&address), &length);
-        ::close(s);
-        port = ntohs(address.sin_port);
+        port = freeLoopbackPort();
         QFile logFile(log());
         if (!logFile.open(QIODevice::WriteOnly)
             || !logFile.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther))
@@ -227,17 +217,7 @@ struct LocalDistcc
         process.waitForFinished();
     }
     QString log() const { return logDir.filePath("distccd.log"); }
-    bool listening() const
-    {
-        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(port);
-        const bool connected = ::connect(s, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-        ::close(s);
-        return connected;
-    }
+    bool listening() const { return listeningOnLoopback(port); }
     // The compiles the daemon has done: a measure of distcc that ran locally
     // without a word would be no measure of distcc.
     qsizetype compiles() const

@@ -1,5 +1,6 @@
 #include "projectfixture.h"
 
+#include "loopback.h"
 #include "project/settingsfile.h"
 
 #include <QDir>
@@ -8,10 +9,7 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 // A real project built through the Project menu with Debian's qmake, make and
@@ -85,32 +83,6 @@ QHash<QString, int> ccacheStats(const QString &cacheDir)
 int hits(const QHash<QString, int> &stats)
 {
     return stats.value("direct_cache_hit") + stats.value("preprocessed_cache_hit");
-}
-
-// A port of the loopback address that nothing listens on.
-quint16 freePort()
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(s, reinterpret_cast<sockaddr *>(&address), length);
-    ::getsockname(s, reinterpret_cast<sockaddr *>(&address), &length);
-    ::close(s);
-    return ntohs(address.sin_port);
-}
-
-bool listening(quint16 port)
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    const bool connected = ::connect(s, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-    ::close(s);
-    return connected;
 }
 
 } // namespace
@@ -196,7 +168,7 @@ void TestLaunchers::distcc()
     const QString log = logDir.filePath("distccd.log");
     writeFile(log, "");
     QVERIFY(QFile::setPermissions(log, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther));
-    const quint16 port = freePort();
+    const quint16 port = freeLoopbackPort();
     QProcess daemon;
     daemon.setProcessChannelMode(QProcess::ForwardedChannels);
     // A group of its own, so that the helpers it forks end with it.
@@ -212,7 +184,7 @@ void TestLaunchers::distcc()
             ::kill(-pid_t(group), SIGKILL);
         daemon.waitForFinished();
     });
-    QTRY_VERIFY_WITH_TIMEOUT(listening(port), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(listeningOnLoopback(port), 10000);
 
     QTemporaryDir parent;
     QTemporaryDir cache;

@@ -1,11 +1,12 @@
 #include "project/qmakeproject.h"
 
+#include "project/qtdetection.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 
 namespace {
@@ -40,19 +41,12 @@ QString qmakeValue(const QString &value)
 // The installation's folders, as qmake -query tells them.
 QtModuleIndex indexOfInstalledQt(const ProjectContext &context)
 {
-    QProcess query;
-    query.setEnvironment(context.environment);
-    query.start(context.platform.qtTool(context.qtBinDir, QStringLiteral("qmake")),
-                {QStringLiteral("-query"), QStringLiteral("QT_INSTALL_HEADERS"), QStringLiteral("QT_HOST_DATA")});
-    // qmake answers at once; one that hangs must not freeze the window for long.
-    if (!query.waitForFinished(10000)) {
-        query.kill();
-        query.waitForFinished();
-        return {};
-    }
+    const QByteArray answer = queryQmake(context.platform.qtTool(context.qtBinDir, QStringLiteral("qmake")),
+                                         {QStringLiteral("QT_INSTALL_HEADERS"), QStringLiteral("QT_HOST_DATA")},
+                                         context.environment);
     QString headers;
     QString data;
-    for (const QByteArray &line : query.readAllStandardOutput().split('\n')) {
+    for (const QByteArray &line : answer.split('\n')) {
         const QString entry = QString::fromLocal8Bit(line.trimmed());
         if (entry.startsWith(QLatin1String("QT_INSTALL_HEADERS:")))
             headers = entry.section(QLatin1Char(':'), 1);

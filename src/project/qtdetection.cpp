@@ -26,17 +26,12 @@ Configuration parseQmakeQuery(const QByteArray &output)
     return configuration;
 }
 
-Configuration detectQt(const QStringList &searchFolders)
+QByteArray queryQmake(const QString &qmake, const QStringList &names, const QStringList &environment)
 {
-    QString qmake = QStandardPaths::findExecutable(QStringLiteral("qmake6"), searchFolders);
-    if (qmake.isEmpty())
-        qmake = QStandardPaths::findExecutable(QStringLiteral("qmake"), searchFolders);
-    if (qmake.isEmpty())
-        return {};
-
     QProcess query;
-    query.start(qmake, {QStringLiteral("-query"), QStringLiteral("QT_VERSION"), QStringLiteral("QT_HOST_BINS"),
-                        QStringLiteral("QMAKE_XSPEC")});
+    if (!environment.isEmpty())
+        query.setEnvironment(environment);
+    query.start(qmake, QStringList{QStringLiteral("-query")} + names);
     // qmake answers at once; one that hangs must not freeze the window for long.
     if (!query.waitForFinished(10000)) {
         query.kill();
@@ -45,8 +40,23 @@ Configuration detectQt(const QStringList &searchFolders)
     }
     if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
         return {};
+    return query.readAllStandardOutput();
+}
 
-    Configuration configuration = parseQmakeQuery(query.readAllStandardOutput());
+Configuration detectQt(const QStringList &searchFolders)
+{
+    QString qmake = QStandardPaths::findExecutable(QStringLiteral("qmake6"), searchFolders);
+    if (qmake.isEmpty())
+        qmake = QStandardPaths::findExecutable(QStringLiteral("qmake"), searchFolders);
+    if (qmake.isEmpty())
+        return {};
+
+    const QByteArray answer = queryQmake(
+        qmake, {QStringLiteral("QT_VERSION"), QStringLiteral("QT_HOST_BINS"), QStringLiteral("QMAKE_XSPEC")});
+    if (answer.isEmpty())
+        return {};
+
+    Configuration configuration = parseQmakeQuery(answer);
     configuration.qtDir = QDir::toNativeSeparators(configuration.qtDir);
     const QString compiler = QStandardPaths::findExecutable(QStringLiteral("g++"), searchFolders);
     if (!compiler.isEmpty())
