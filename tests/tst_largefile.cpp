@@ -27,15 +27,6 @@ QByteArray generatedSource(int megabytes)
     return bytes;
 }
 
-// Where the block's lines were put, or nothing when it has not been laid out.
-std::optional<qreal> laidOutAt(const QTextBlock &block)
-{
-    const QTextLayout *layout = block.layout();
-    if (!layout || layout->lineCount() == 0)
-        return std::nullopt;
-    return layout->position().y();
-}
-
 // The generated source of about 1 MB, put into editors in pieces of 256
 // characters, so that it takes many turns of the event loop.
 struct ManyPieces
@@ -70,14 +61,13 @@ private slots:
 };
 
 // A key typed at any moment after a large file is shown, before it is all in
-// or once it is, even while the editor may still be laying the text out,
-// leaves the whole text laid out and the end of the document reachable.
+// or once it is, leaves the end of the document reachable and laid out where
+// it belongs.
 void TestLargeFile::everyPartStaysReachable_data()
 {
     QTest::addColumn<bool>("atTheEnd");
     QTest::addColumn<bool>("afterIdling");
-    // A file of one piece fills the editor at once and is laid out from the
-    // event loop.
+    // A file of one piece fills the editor at once.
     QTest::addColumn<bool>("onePiece");
 
     QTest::newRow("typed at the top at once") << false << false << false;
@@ -113,18 +103,21 @@ void TestLargeFile::everyPartStaysReachable()
     QTRY_VERIFY_WITH_TIMEOUT(!editor->isLoading(), 60000);
     QCOMPARE(editor->document()->isModified(), onePiece);
     if (afterIdling)
-        QTRY_VERIFY_WITH_TIMEOUT(laidOutAt(editor->document()->lastBlock()), 60000);
+        QCoreApplication::processEvents();
     typeX();
     QVERIFY(editor->document()->isModified());
     QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
 
     QTRY_VERIFY(editor->viewport()->rect().contains(editor->cursorRect()));
-    const std::optional<qreal> last = laidOutAt(editor->document()->lastBlock());
-    const std::optional<qreal> early = laidOutAt(editor->document()->findBlockByNumber(onePiece ? 100 : 1000));
-    QVERIFY(last);
-    QVERIFY(early);
-    QVERIFY(*last > *early);
+    // The last line is laid out below the lines before it, where the document ends.
+    const QTextDocument *document = editor->document();
+    const QAbstractTextDocumentLayout *layout = document->documentLayout();
+    const QTextBlock last = document->lastBlock();
+    QVERIFY(last.layout()->lineCount() > 0);
+    const QRectF lastRect = layout->blockBoundingRect(last);
+    QVERIFY(lastRect.top() > layout->blockBoundingRect(document->findBlockByNumber(onePiece ? 100 : 1000)).bottom());
+    QCOMPARE(lastRect.bottom() + document->documentMargin(), layout->documentSize().height());
 }
 
 // The first lines are there before the event loop runs; the rest arrives in

@@ -4,8 +4,8 @@
 #include "project/wholefile.h"
 #include "editor/documentformat.h"
 #include "editor/highlighter.h"
+#include "editor/linelayout.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -61,6 +61,7 @@ bool wouldEdit(const QKeyEvent *event)
 TsEditeurChild::TsEditeurChild(const char *encoding, const Platform &platformOfFiles)
     : encodingName(encoding), platform(platformOfFiles), format(newDocumentFormat(platform))
 {
+    document()->setDocumentLayout(new LineLayout(document())); // owned by the document
     format.encoding = qstrcmp(encoding, "UTF-8") == 0 ? QStringConverter::Utf8 : QStringConverter::Latin1;
     QFont font(QStringLiteral("Courier"), 10);
     font.setFixedPitch(true);
@@ -74,15 +75,6 @@ TsEditeurChild::TsEditeurChild(const char *encoding, const Platform &platformOfF
     setAttribute(Qt::WA_DeleteOnClose);
     new Highlighter(document()); // owned by the document
     connect(&loadTimer, &QTimer::timeout, this, &TsEditeurChild::loadNextPiece);
-
-    // A document filled at once is laid out a piece at a time from the event
-    // loop. An edit landing before that is done would end it early, leaving
-    // the rest of the text without a place on screen, never drawn nor reached:
-    // such an edit first finishes the layout.
-    connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
-        if (removed != 0 || added != document()->characterCount())
-            document()->documentLayout()->documentSize();
-    });
 }
 
 void TsEditeurChild::newDocument()

@@ -1,0 +1,235 @@
+#include "editor/linelayout.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+// Wide enough that no line is ever broken.
+constexpr qreal unboundedWidth = qreal(INT_MAX / 256);
+
+} // namespace
+
+LineLayout::LineLayout(QTextDocument *document)
+    : QAbstractTextDocumentLayout(document)
+{
+    measureFont();
+}
+
+void LineLayout::measureFont()
+{
+    const QTextDocument *doc = document();
+    measuredFont = doc->defaultFont();
+    measuredOption = doc->defaultTextOption();
+    // The height a line of this font gets when laid out, leading included.
+    QTextLayout probe(QStringLiteral("x"), measuredFont, paintDevice());
+    probe.beginLayout();
+    QTextLine line = probe.createLine();
+    line.setLeadingIncluded(true);
+    probe.endLayout();
+    height = std::max<qreal>(1, line.height());
+    characterWidth = QFontMetricsF(measuredFont, paintDevice()).horizontalAdvance(QLatin1Char(' '));
+}
+
+qreal LineLayout::estimatedWidth() const
+{
+    return qreal(widestCharacters) * characterWidth + qreal(widestTabs) * measuredOption.tabStopDistance();
+}
+
+int LineLayout::lineTotal() const
+{
+    const QTextBlock last = document()->lastBlock();
+    return last.firstLineNumber() + last.lineCount();
+}
+
+qreal LineLayout::top(const QTextBlock &block) const
+{
+    return document()->documentMargin() + block.firstLineNumber() * height;
+}
+
+QSizeF LineLayout::documentSize() const
+{
+    const qreal margin = document()->documentMargin();
+    return QSizeF(std::max(estimatedWidth(), widestLaidOut) + 2 * margin + caretWidth,
+                  lineTotal() * height + 2 * margin);
+}
+
+QRectF LineLayout::frameBoundingRect(QTextFrame *frame) const
+{
+    if (frame != document()->rootFrame())
+        return QRectF();
+    return QRectF(QPointF(0, 0), documentSize());
+}
+
+QRectF LineLayout::blockBoundingRect(const QTextBlock &block) const
+{
+    if (!block.isValid())
+        return QRectF();
+    const QTextLayout *layout = laidOut(block);
+    return QRectF(layout->position(), QSizeF(layout->boundingRect().width(), layout->lineCount() * height));
+}
+
+QTextLayout *LineLayout::laidOut(const QTextBlock &block) const
+{
+    QTextLayout *layout = block.layout();
+    if (layout->lineCount() == 0) {
+        QTextOption option = document()->defaultTextOption();
+        option.setWrapMode(QTextOption::ManualWrap);
+        layout->setTextOption(option);
+        layout->beginLayout();
+        qreal y = 0;
+        qreal widest = 0;
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(unboundedWidth);
+            line.setPosition(QPointF(0, y));
+            y += height;
+            widest = std::max(widest, line.naturalTextWidth());
+        }
+        layout->endLayout();
+        if (widest > std::max(widestLaidOut, estimatedWidth()) && !sizeReportPending) {
+            // Not from here: the editor may be painting or placing its cursor.
+            sizeReportPending = true;
+            QMetaObject::invokeMethod(const_cast<LineLayout *>(this), &LineLayout::reportSize, Qt::QueuedConnection);
+        }
+        widestLaidOut = std::max(widestLaidOut, widest);
+    }
+    // Lines above may have been added or removed since it was laid out.
+    layout->setPosition(QPointF(document()->documentMargin(), top(block)));
+    return layout;
+}
+
+void LineLayout::reportSize()
+{
+    sizeReportPending = false;
+    emit documentSizeChanged(documentSize());
+}
+
+void LineLayout::documentChanged(int from, int charsRemoved, int charsAdded)
+{
+    QTextDocument *doc = document();
+    if (from == 0 && charsRemoved == 0 && charsAdded == doc->characterCount()) {
+        // Asked to lay everything out again: the font, the tab steps or the
+        // page changed, not the text. Only the first two matter here.
+        const QTextOption option = doc->defaultTextOption();
+        if (doc->defaultFont() != measuredFont || option.tabStopDistance() != measuredOption.tabStopDistance()
+            || option.tabs() != measuredOption.tabs() || option.flags() != measuredOption.flags()) {
+            measureFont();
+            for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+                block.clearLayout();
+            widestLaidOut = 0;
+        }
+        reportSize();
+        emit update();
+        return;
+    }
+
+    // The text changed: count the lines of the blocks it touched, forget how
+    // they were laid out, and widen the document if one of them is longer.
+    if (from == 0 && charsAdded == doc->characterCount()) {
+        widestCharacters = 0;
+        widestTabs = 0;
+        widestLaidOut = 0;
+    }
+    const QTextBlock first = doc->findBlock(from);
+    const QTextBlock last = doc->findBlock(from + charsAdded);
+    qreal widest = estimatedWidth();
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        qsizetype tabs = 0;
+        int separators = 0;
+        for (const QChar c : text) {
+            if (c == u'\t')
+                ++tabs;
+            else if (c == QChar::LineSeparator)
+                ++separators;
+        }
+        if (block.lineCount() != separators + 1)
+            block.setLineCount(separators + 1);
+        block.clearLayout();
+        const qreal width = qreal(text.size() - tabs) * characterWidth + qreal(tabs) * measuredOption.tabStopDistance();
+        if (width > widest) {
+            widest = width;
+            widestCharacters = text.size() - tabs;
+            widestTabs = tabs;
+        }
+        if (block == last)
+            break;
+    }
+    reportSize();
+    // The blocks below may have moved: everything from the first one down is
+    // drawn again, which costs no more than the part on screen.
+    emit update(QRectF(0, first.isValid() ? top(first) : 0, 1e9, 1e9));
+}
+
+void LineLayout::draw(QPainter *painter, const PaintContext &context)
+{
+    const QTextDocument *doc = document();
+    const qreal margin = doc->documentMargin();
+    const QRectF clip = context.clip.isValid() ? context.clip : QRectF(QPointF(0, 0), documentSize());
+    const int firstLine = std::max(0, int(std::floor((clip.top() - margin) / height)));
+    const QPen pen = painter->pen();
+    painter->setPen(context.palette.color(QPalette::Text));
+
+    for (QTextBlock block = doc->findBlockByLineNumber(std::min(firstLine, lineTotal() - 1));
+         block.isValid() && top(block) <= clip.bottom(); block = block.next()) {
+        const QTextLayout *layout = laidOut(block);
+        const int blockStart = block.position();
+        const int blockLength = block.length();
+
+        // The selections, as ranges of this block.
+        QList<QTextLayout::FormatRange> selections;
+        for (const Selection &selection : context.selections) {
+            const int start = selection.cursor.selectionStart() - blockStart;
+            const int end = selection.cursor.selectionEnd() - blockStart;
+            if (start < blockLength && end > 0 && end > start) {
+                selections.append({start, end - start, selection.format});
+            } else if (!selection.cursor.hasSelection()
+                       && selection.format.hasProperty(QTextFormat::FullWidthSelection)
+                       && block.contains(selection.cursor.position())) {
+                // A whole line marked by a position alone.
+                const QTextLine line = layout->lineForTextPosition(selection.cursor.position() - blockStart);
+                QTextLayout::FormatRange range{line.textStart(), line.textLength(), selection.format};
+                if (range.start + range.length == blockLength - 1)
+                    ++range.length; // the line end too
+                selections.append(range);
+            }
+        }
+        layout->draw(painter, QPointF(0, 0), selections, clip);
+
+        // The cursor, or the cursor within text being composed by an input method.
+        int cursor = context.cursorPosition;
+        if (cursor >= blockStart && cursor < blockStart + blockLength)
+            layout->drawCursor(painter, QPointF(0, 0), cursor - blockStart, caretWidth);
+        else if (cursor < -1 && !layout->preeditAreaText().isEmpty())
+            layout->drawCursor(painter, QPointF(0, 0), layout->preeditAreaPosition() - (cursor + 2), caretWidth);
+    }
+    painter->setPen(pen);
+}
+
+int LineLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const
+{
+    const QTextDocument *doc = document();
+    const qreal margin = doc->documentMargin();
+    const int lines = lineTotal();
+    const qreal y = point.y() - margin;
+    if (accuracy == Qt::ExactHit && (y < 0 || y >= lines * height))
+        return -1;
+    const int lineNumber = std::clamp(int(std::floor(y / height)), 0, lines - 1);
+    const QTextBlock block = doc->findBlockByLineNumber(lineNumber);
+    const QTextLayout *layout = laidOut(block);
+    const QTextLine line = layout->lineAt(lineNumber - block.firstLineNumber());
+    if (!line.isValid())
+        return -1;
+    const qreal x = point.x() - layout->position().x();
+    if (accuracy == Qt::ExactHit && (x < line.x() || x > line.x() + line.naturalTextWidth()))
+        return -1;
+    return block.position() + line.xToCursor(x);
+}

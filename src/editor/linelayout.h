@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QAbstractTextDocumentLayout>
+#include <QFont>
+#include <QTextOption>
+
+class QTextLayout;
+
+// Lays out a plain-text document that does not wrap: every line is as high as
+// a line of the document's font, so where a block stands follows from how
+// many lines come before it, which the document keeps count of. Only the
+// blocks drawn, or asked about by the cursor, are laid out; a document of
+// hundreds of thousands of lines costs no more to show than its first screen.
+//
+// The line count of a block is one more than its line separators (Shift+Return),
+// kept up to date as the text changes. The width of the document is estimated
+// from the longest block, counting a tab as a whole tab step, and corrected as
+// wider lines are laid out.
+class LineLayout : public QAbstractTextDocumentLayout
+{
+    Q_OBJECT
+    Q_PROPERTY(int cursorWidth READ cursorWidth WRITE setCursorWidth)
+
+public:
+    explicit LineLayout(QTextDocument *document);
+
+    void draw(QPainter *painter, const PaintContext &context) override;
+    int hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const override;
+    int pageCount() const override { return 1; }
+    QSizeF documentSize() const override;
+    QRectF frameBoundingRect(QTextFrame *frame) const override;
+    QRectF blockBoundingRect(const QTextBlock &block) const override;
+
+    int cursorWidth() const { return caretWidth; }
+    void setCursorWidth(int width) { caretWidth = width; }
+
+    qreal lineHeight() const { return height; }
+
+protected:
+    void documentChanged(int from, int charsRemoved, int charsAdded) override;
+
+private:
+    // The block's layout, laid out if it was not, placed where the block stands.
+    QTextLayout *laidOut(const QTextBlock &block) const;
+    qreal top(const QTextBlock &block) const;
+    int lineTotal() const;
+    void measureFont();
+    qreal estimatedWidth() const;
+    void reportSize();
+
+    qreal height = 1;           // of every line
+    qreal characterWidth = 1;   // of a space in the document's font
+    QFont measuredFont;         // what the two were measured with
+    QTextOption measuredOption;
+    int caretWidth = 1;
+
+    // The longest block seen, as characters other than tabs and as tabs.
+    qsizetype widestCharacters = 0;
+    qsizetype widestTabs = 0;
+    // The widest line laid out so far.
+    mutable qreal widestLaidOut = 0;
+    mutable bool sizeReportPending = false;
+};
