@@ -27,6 +27,7 @@
 #include "editor/tsediteurchild.h"
 #include "modalhelper.h"
 #include "project/settingsfile.h"
+#include "shell/allocation.h"
 #include "shell/tessalywindow.h"
 #include "shell/translations.h"
 
@@ -150,6 +151,7 @@ double timedBuild(TessalyWindow &window, double *late = nullptr)
 int main(int argc, char *argv[])
 {
     launch();
+    mapLargeBuffers();
     QApplication app(argc, argv);
     const BenchArguments arguments;
     const QString &mode = arguments.mode;

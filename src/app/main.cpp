@@ -1,4 +1,5 @@
 #include "project/platform.h"
+#include "shell/allocation.h"
 #include "shell/tessalywindow.h"
 #include "shell/translations.h"
 
@@ -7,6 +8,7 @@
 
 int main(int argc, char *argv[])
 {
+    mapLargeBuffers();
     QApplication app(argc, argv);
     // Names the user's configuration folder (~/.config/tessaly), whatever the executable is called.
     QApplication::setApplicationName(QStringLiteral("tessaly"));
