@@ -5,6 +5,7 @@
 #include "shell/tessalywindow.h"
 
 #include <QAction>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
@@ -50,6 +52,7 @@ private slots:
     void nonRegularFilesAreRefused();
     void windowKeysWork();
     void tabsAdvanceToTheNextStop();
+    void linesStandBelowEachOther();
     void openingAnOpenFileActivatesIt();
     void openDialogStartFolder();
     void enabledStatesFollowTheActiveChild();
@@ -640,6 +643,46 @@ void TestEditing::tabsAdvanceToTheNextStop()
     };
     QCOMPARE(x(0, 3), x(1, 3));
     QCOMPARE(x(2, 6), x(3, 6));
+}
+
+// Every line is as high as the others, right below the one before; a line
+// broken with Shift+Return takes two, and a long line never shown yet already
+// widens the document.
+void TestEditing::linesStandBelowEachOther()
+{
+    Session session;
+    TsEditeurChild *child = session.newDocument();
+    QStringList lines;
+    for (int i = 0; i < 2000; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    lines << QString(400, u'\t') + QStringLiteral("end");
+    child->setPlainText(lines.join(u'\n'));
+    QVERIFY(child->horizontalScrollBar()->maximum() + child->viewport()->width() >= 400 * child->tabStopDistance());
+
+    QTextDocument *document = child->document();
+    const auto top = [&](int block) {
+        return document->documentLayout()->blockBoundingRect(document->findBlockByNumber(block)).top();
+    };
+    const qreal step = top(1) - top(0);
+    QVERIFY(step > 0);
+    QCOMPARE(top(1500), top(0) + 1500 * step);
+
+    QTextCursor cursor(document->findBlockByNumber(10));
+    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 2);
+    child->setTextCursor(cursor);
+    QTest::keyClick(child, Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(document->blockCount(), 2001);
+    QCOMPARE(top(11), top(10) + 2 * step);
+    QCOMPARE(top(1500), top(0) + 1501 * step);
+    // A click on its second line lands there.
+    const QPointF second(document->documentMargin() + 1 - child->horizontalScrollBar()->value(),
+                         top(10) + 1.5 * step - child->verticalScrollBar()->value());
+    const QTextCursor clicked = child->cursorForPosition(second.toPoint());
+    QCOMPARE(clicked.blockNumber(), 10);
+    QCOMPARE(clicked.positionInBlock(), 3);
+
+    QTest::keyClick(child, Qt::Key_Backspace);
+    QCOMPARE(top(11), top(10) + step);
 }
 
 void TestEditing::askToSave_data()
