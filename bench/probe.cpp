@@ -4,8 +4,9 @@
 //   tessaly_probe [FILE]                opens FILE; reports "loaded" (the window
 //                                       built, its first screenful highlighted), "painted",
 //                                       then "whole" (the last piece of the file in and
-//                                       highlighted) and "load-late" (the event loop's
-//                                       worst lateness meanwhile)
+//                                       highlighted), "load-late" (the event loop's
+//                                       worst lateness meanwhile) and "refused" (how soon a
+//                                       key typed at the top during the load is refused)
 //   tessaly_probe --startup [FILE]      the same, then ends (for profiling)
 //   tessaly_probe --type FILE           also types at the end of FILE once it is in:
 //                                       "type-median", "type-worst"
@@ -36,6 +37,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -175,6 +177,23 @@ int main(int argc, char *argv[])
         report("painted", msSince(launch()));
         if (auto *child = qobject_cast<TsEditeurChild *>(editor)) {
             LatenessMeter meter;
+            if (child->isLoading()) {
+                // A key typed at the top while the rest comes in: how soon it is refused.
+                const qint64 typed = now();
+                double refused = -1;
+                const QMetaObject::Connection watch =
+                    QObject::connect(child, &TsEditeurChild::statusMessage, child, [&](const QString &text) {
+                        if (refused < 0 && text.contains(QLatin1String("edited once")))
+                            refused = msSince(typed);
+                    });
+                QCoreApplication::postEvent(editor, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier,
+                                                                  QStringLiteral("x")));
+                while (refused < 0 && child->isLoading())
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                QObject::disconnect(watch);
+                if (refused >= 0)
+                    report("refused", refused);
+            }
             while (child->isLoading())
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             report("whole", msSince(launch()));

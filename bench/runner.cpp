@@ -393,17 +393,28 @@ int main(int argc, char *argv[])
         table.ratio("P1 start-up, settled", column(a, "settled"), column(b, "settled"), "ms", 0);
         againstPeers("P1 start-up", {}, 0);
     }
+    // The floor's start-up without a file, which the first screen of a file is held to.
+    auto emptyStartUp = [&] {
+        QList<Run> runsOfIt;
+        for (int i = 0; i < runs; ++i)
+            runsOfIt << launch({floor}, true);
+        return runsOfIt;
+    };
     if (only.contains("P2")) {
         std::fprintf(stderr, "P2 open 1 MB ");
         QList<Run> a, b, pa, pb;
         alternate({tessaly, small}, {floor, small}, true, &a, &b);
         alternate({probe, small}, {floor, small}, true, &pa, &pb);
+        const QList<Run> empty = emptyStartUp();
         table.ratio("P2 open 1 MB, mapped", column(a, "mapped"), column(b, "mapped"), "ms", 2);
         table.ratio("P2 open 1 MB, launch→highlighted / loaded (inside)", column(pa, "loaded"), column(pb, "loaded"), "ms", 2);
         table.ratio("P2 open 1 MB, launch→painted (inside)", column(pa, "painted"), column(pb, "painted"), "ms", 2);
+        table.ratio("P2 open 1 MB, first screen painted / floor without a file", column(pa, "painted"),
+                    column(empty, "painted"), "ms", 1.3);
         table.absolute("P2 open 1 MB, launch→whole file in (inside)", column(pa, "whole"), "ms", 0);
         table.absolute("P2 open 1 MB, event loop late during the load", column(pa, "load-late"), "ms", 50);
-        table.ratio("P2 open 1 MB, settled", column(a, "settled"), column(b, "settled"), "ms", 0);
+        table.absolute("P2 open 1 MB, key typed during the load refused after", column(pa, "refused"), "ms", 50);
+        table.ratio("P2 open 1 MB, settled", column(a, "settled"), column(b, "settled"), "ms", 1.0);
         table.ratio("P2 open 1 MB, peak RSS", column(a, "rss"), column(b, "rss"), "MiB", 1.3);
         // Tessaly's first screen comes with its window.
         againstPeers("P2 open 1 MB", {small}, 1);
@@ -413,12 +424,16 @@ int main(int argc, char *argv[])
         QList<Run> a, b, ta, tb;
         alternate({tessaly, large}, {floor, large}, true, &a, &b);
         alternate({probe, "--type", large}, {floor, "--type", large}, false, &ta, &tb);
+        const QList<Run> empty = emptyStartUp();
         table.ratio("P3 open 10 MB, mapped", column(a, "mapped"), column(b, "mapped"), "ms", 1.2);
         table.ratio("P3 open 10 MB, launch→painted (inside)", column(ta, "painted"), column(tb, "painted"), "ms", 1.2);
+        table.ratio("P3 open 10 MB, first screen painted / floor without a file", column(ta, "painted"),
+                    column(empty, "painted"), "ms", 1.3);
         table.absolute("P3 open 10 MB, launch→whole file in (inside)", column(ta, "whole"), "ms", 0);
         table.absolute("P3 open 10 MB, event loop late during the load", column(ta, "load-late"), "ms", 50);
-        table.ratio("P3 open 10 MB, settled", column(a, "settled"), column(b, "settled"), "ms", 0);
-        table.ratio("P3 open 10 MB, peak RSS", column(a, "rss"), column(b, "rss"), "MiB", 0);
+        table.absolute("P3 open 10 MB, key typed during the load refused after", column(ta, "refused"), "ms", 50);
+        table.ratio("P3 open 10 MB, settled", column(a, "settled"), column(b, "settled"), "ms", 1.0);
+        table.ratio("P3 open 10 MB, peak RSS", column(a, "rss"), column(b, "rss"), "MiB", 1.3);
         table.absolute("P3 key → repaint (median)", column(ta, "type-median"), "ms", 50,
                        shown(statOf(column(tb, "type-median")), "ms"));
         table.absolute("P3 key → repaint (worst)", column(ta, "type-worst"), "ms", 0,
