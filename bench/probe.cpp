@@ -13,7 +13,7 @@
 //   tessaly_probe --highlight FILE CORPUS
 //                                       "layout": FILE loaded and laid out in a bare
 //                                       QTextEdit; "highlight": what colouring adds to
-//                                       that in an editor; "open-comment", "close-comment": "/*" typed
+//                                       an editor's load; "open-comment", "close-comment": "/*" typed
 //                                       at the top and removed; "corpus-lines-per-s"
 //   tessaly_probe --flood TOOL          Build runs TOOL through the messages window:
 //                                       "flood-total", "flood-late", "flood-lines"
@@ -77,18 +77,25 @@ void commentOutEverything(TsEditeurChild &editor)
     report("close-comment", msSince(start));
 }
 
-// What colouring adds to loading: an editor loads and lays out the text, and
-// a bare QTextEdit with the editor's font does too, in turns.
+// An editor that colours nothing.
+std::unique_ptr<TsEditeurChild> uncoloured()
+{
+    auto editor = std::make_unique<TsEditeurChild>("ISO 8859-1");
+    delete editor->document()->findChild<QSyntaxHighlighter *>();
+    return editor;
+}
+
+// What colouring costs: an editor loads the text, and one that colours
+// nothing does too; a bare QTextEdit's load and layout of the same text is
+// the measure it is compared with.
 void highlighter(const QString &path, const QString &corpusPath)
 {
     const QString text = latin1File(path);
     {
         TsEditeurChild editor("ISO 8859-1");
         std::unique_ptr<QTextEdit> bare(documentEditor(editor.font()));
-        const double layout = timedLoad(*bare, text);
-        const double coloured = timedLoad(editor, text);
-        report("layout", layout);
-        report("highlight", coloured - layout);
+        report("layout", timedLoad(*bare, text));
+        report("highlight", timedLoad(editor, text) - timedLoad(*uncoloured(), text));
     }
     {
         // With its comments left open, every line below the top turns red.
@@ -98,10 +105,8 @@ void highlighter(const QString &path, const QString &corpusPath)
     }
     const QString corpus = latin1File(corpusPath);
     TsEditeurChild editor("ISO 8859-1");
-    std::unique_ptr<QTextEdit> bare(documentEditor(editor.font()));
-    const double layout = timedLoad(*bare, corpus);
-    const double coloured = timedLoad(editor, corpus);
-    report("corpus-lines-per-s", editor.document()->blockCount() / ((coloured - layout) / 1000));
+    const double colouring = timedLoad(editor, corpus) - timedLoad(*uncoloured(), corpus);
+    report("corpus-lines-per-s", editor.document()->blockCount() / (colouring / 1000));
 }
 
 // A folder beside the probe's own, configured for the Qt of this machine.
