@@ -28,7 +28,7 @@
 #include "editor/tsediteurchild.h"
 #include "modalhelper.h"
 #include "project/settingsfile.h"
-#include "shell/allocation.h"
+#include "project/allocation.h"
 #include "shell/tessalywindow.h"
 #include "shell/translations.h"
 

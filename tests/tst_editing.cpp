@@ -44,6 +44,7 @@ private slots:
     void savedPathIsCanonical();
     void saveKeepsLinksAndPermissions();
     void unreadableFileIsReported();
+    void fileOfUnknownSizeIsReadWhole();
     void askToSave_data();
     void askToSave();
     void cancelStopsClosing_data();
@@ -527,6 +528,21 @@ void TestEditing::unreadableFileIsReported()
     QCOMPARE(session.label("positionLabel").trimmed(), QString());
     QCOMPARE(session.label("modeLabel").trimmed(), QString());
     QVERIFY(!session.action("saveAct")->isEnabled());
+}
+
+// A file of the system says it holds nothing and holds a few lines.
+void TestEditing::fileOfUnknownSizeIsReadWhole()
+{
+    const QString path = QStringLiteral("/proc/self/limits");
+    QCOMPARE(QFileInfo(path).size(), 0);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("Limit"));
+
+    TsEditeurChild child("UTF-8");
+    QVERIFY(child.loadDocument(path));
+    QCOMPARE(child.documentText().toUtf8(), bytes);
 }
 
 void TestEditing::cancelStopsClosing_data()

@@ -1,5 +1,5 @@
 #include "project/platform.h"
-#include "shell/allocation.h"
+#include "project/allocation.h"
 #include "shell/tessalywindow.h"
 #include "shell/translations.h"
 

@@ -1,5 +1,6 @@
 #include "editor/documentformat.h"
 
+#include "project/allocation.h"
 #include "project/platform.h"
 
 #include <QStringDecoder>
@@ -86,6 +87,23 @@ LoadedText decoded(QString text, QStringConverter::Encoding encoding, bool byteO
     return loaded;
 }
 
+// The bytes decoded into memory that comes in large pages when it is large.
+QString decodedText(QStringDecoder &decoder, QByteArrayView bytes)
+{
+    QString text(decoder.requiredSpace(bytes.size()), Qt::Uninitialized);
+    preferLargePages(text.data(), text.size() * qsizetype(sizeof(QChar)));
+    text.truncate(decoder.appendToBuffer(text.data(), bytes) - text.constData());
+    if (text.size() < text.capacity() / 2)
+        text.squeeze(); // text of two or three bytes a character
+    return text;
+}
+
+QString latin1Text(const QByteArray &bytes)
+{
+    QStringDecoder latin1(QStringConverter::Latin1);
+    return decodedText(latin1, bytes);
+}
+
 // The bytes as UTF-8, their byte-order mark aside; nothing when they are not
 // all UTF-8, unless `lenient`, which turns what is not into replacement
 // characters.
@@ -94,7 +112,7 @@ std::optional<LoadedText> decodeUtf8(const QByteArray &bytes, const Platform &pl
     const bool byteOrderMark = bytes.startsWith(utf8ByteOrderMark);
     QStringDecoder utf8(QStringConverter::Utf8,
                         QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    QString text = utf8(QByteArrayView(bytes).sliced(byteOrderMark ? utf8ByteOrderMark.size() : 0));
+    QString text = decodedText(utf8, QByteArrayView(bytes).sliced(byteOrderMark ? utf8ByteOrderMark.size() : 0));
     // Stateless, the decoder expects no more bytes: a sequence cut short at
     // the very end is an error too.
     if (utf8.hasError() && !lenient)
@@ -110,14 +128,14 @@ LoadedText decodeDocument(const QByteArray &bytes, const Platform &platform)
     if (platform.utf8Documents)
         if (std::optional<LoadedText> loaded = decodeUtf8(bytes, platform, false))
             return *std::move(loaded);
-    return decoded(QString::fromLatin1(bytes), QStringConverter::Latin1, false, platform);
+    return decoded(latin1Text(bytes), QStringConverter::Latin1, false, platform);
 }
 
 LoadedText decodeDocument(const QByteArray &bytes, const Platform &platform, QStringConverter::Encoding encoding)
 {
     if (encoding == QStringConverter::Utf8)
         return *decodeUtf8(bytes, platform, true);
-    return decoded(QString::fromLatin1(bytes), QStringConverter::Latin1, false, platform);
+    return decoded(latin1Text(bytes), QStringConverter::Latin1, false, platform);
 }
 
 DocumentFormat newDocumentFormat(const Platform &platform)

@@ -96,10 +96,8 @@ bool TsEditeurChild::loadDocument(const QString &fileName, std::optional<QString
     QFile file(fileName);
     QByteArray bytes;
     bool read = file.open(QIODevice::ReadOnly);
-    if (read) {
-        bytes = file.readAll();
-        read = file.error() == QFileDevice::NoError;
-    }
+    if (read)
+        read = readWholeFile(file, &bytes);
     if (!read) {
         QMessageBox::warning(this, tr("MDI"), tr("Cannot read file %1:\n%2.").arg(fileName, file.errorString()));
         return false;

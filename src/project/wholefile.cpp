@@ -1,7 +1,31 @@
 #include "project/wholefile.h"
 
+#include "project/allocation.h"
+
 #include <QCoreApplication>
+#include <QFile>
 #include <QSaveFile>
+
+bool readWholeFile(QFile &file, QByteArray *bytes)
+{
+    // The size is only what the file had when asked: it may grow or shrink
+    // while it is read, and a file of the system may say 0 and hold more.
+    QByteArray read(file.size(), Qt::Uninitialized);
+    preferLargePages(read.data(), read.size());
+    qint64 got = 0;
+    while (got < read.size()) {
+        const qint64 count = file.read(read.data() + got, read.size() - got);
+        if (count < 0)
+            return false;
+        if (count == 0)
+            break;
+        got += count;
+    }
+    read.truncate(got);
+    read += file.readAll();
+    *bytes = std::move(read);
+    return file.error() == QFileDevice::NoError;
+}
 
 bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *errorString)
 {

@@ -1,8 +1,16 @@
 #pragma once
 
+#include <QtGlobal>
+
 // Makes every large buffer (a megabyte or more) a mapping of its own. The C
 // library otherwise serves them from the heap once one has been freed, and
 // then each time a buffer that grows by doubling (a large document's text, its
 // tables of blocks) doubles, the whole of it is copied, holding the event loop
 // up for tens of milliseconds. A mapping grows in place. Call it first thing.
 void mapLargeBuffers();
+
+// Asks for the memory of a large buffer not written to yet in pages of 2 MB,
+// where the system gives them on request. Filling it then costs one page
+// fault per 2 MB instead of one per 4 KB, which on a virtual machine is most
+// of the time taken to read and decode a file of several megabytes.
+void preferLargePages(void *data, qsizetype size);
