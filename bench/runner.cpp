@@ -393,11 +393,11 @@ int main(int argc, char *argv[])
         table.ratio("P1 start-up, settled", column(a, "settled"), column(b, "settled"), "ms", 0);
         againstPeers("P1 start-up", {}, 0);
     }
-    // The floor's start-up without a file, which the first screen of a file is held to.
+    // Tessaly's own start-up without a file, which the first screen of a file is held to.
     auto emptyStartUp = [&] {
         QList<Run> runsOfIt;
         for (int i = 0; i < runs; ++i)
-            runsOfIt << launch({floor}, true);
+            runsOfIt << launch({probe}, true);
         return runsOfIt;
     };
     if (only.contains("P2")) {
@@ -409,7 +409,7 @@ int main(int argc, char *argv[])
         table.ratio("P2 open 1 MB, mapped", column(a, "mapped"), column(b, "mapped"), "ms", 2);
         table.ratio("P2 open 1 MB, launch→highlighted / loaded (inside)", column(pa, "loaded"), column(pb, "loaded"), "ms", 2);
         table.ratio("P2 open 1 MB, launch→painted (inside)", column(pa, "painted"), column(pb, "painted"), "ms", 2);
-        table.ratio("P2 open 1 MB, first screen painted / floor without a file", column(pa, "painted"),
+        table.ratio("P2 open 1 MB, first screen painted / start-up without a file", column(pa, "painted"),
                     column(empty, "painted"), "ms", 1.3);
         table.absolute("P2 open 1 MB, launch→whole file in (inside)", column(pa, "whole"), "ms", 0);
         table.absolute("P2 open 1 MB, event loop late during the load", column(pa, "load-late"), "ms", 50);
@@ -427,7 +427,7 @@ int main(int argc, char *argv[])
         const QList<Run> empty = emptyStartUp();
         table.ratio("P3 open 10 MB, mapped", column(a, "mapped"), column(b, "mapped"), "ms", 1.2);
         table.ratio("P3 open 10 MB, launch→painted (inside)", column(ta, "painted"), column(tb, "painted"), "ms", 1.2);
-        table.ratio("P3 open 10 MB, first screen painted / floor without a file", column(ta, "painted"),
+        table.ratio("P3 open 10 MB, first screen painted / start-up without a file", column(ta, "painted"),
                     column(empty, "painted"), "ms", 1.3);
         table.absolute("P3 open 10 MB, launch→whole file in (inside)", column(ta, "whole"), "ms", 0);
         table.absolute("P3 open 10 MB, event loop late during the load", column(ta, "load-late"), "ms", 50);
