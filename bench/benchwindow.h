@@ -83,8 +83,11 @@ protected:
         if (watched != widget || event->type() != QEvent::Paint || inside)
             return false;
         // Paint first, then take the time: the figure includes the painting.
+        // Sent again rather than given to the widget's own event(), so that
+        // the filters after this one see it too: a scroll area paints its
+        // viewport from such a filter.
         inside = true;
-        watched->event(event);
+        QCoreApplication::sendEvent(watched, event);
         inside = false;
         painted = true;
         paintedAt = BenchClock::now();
