@@ -24,6 +24,7 @@
 
 #include "benchclock.h"
 #include "benchwindow.h"
+#include "editor/documentfile.h"
 #include "editor/highlighter.h"
 #include "editor/tsediteurchild.h"
 #include "modalhelper.h"
@@ -159,6 +160,10 @@ int main(int argc, char *argv[])
 {
     launch();
     mapLargeBuffers();
+    // As the program's entry does, for the file it opens.
+    const bool opensFile = argc == 2 || (argc == 3 && (qstrcmp(argv[1], "--type") == 0 || qstrcmp(argv[1], "--startup") == 0));
+    if (opensFile)
+        readAhead(QString::fromLocal8Bit(argv[argc - 1]), Platform::native());
     QApplication app(argc, argv);
     const BenchArguments arguments;
     const QString &mode = arguments.mode;

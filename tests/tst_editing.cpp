@@ -1,3 +1,4 @@
+#include "editor/documentfile.h"
 #include "editor/tsediteurchild.h"
 #include "faultfixtures.h"
 #include "fixtures.h"
@@ -45,6 +46,8 @@ private slots:
     void saveKeepsLinksAndPermissions();
     void unreadableFileIsReported();
     void fileOfUnknownSizeIsReadWhole();
+    void readAheadLoadsLikeARead_data();
+    void readAheadLoadsLikeARead();
     void askToSave_data();
     void askToSave();
     void cancelStopsClosing_data();
@@ -543,6 +546,59 @@ void TestEditing::fileOfUnknownSizeIsReadWhole()
     TsEditeurChild child("UTF-8");
     QVERIFY(child.loadDocument(path));
     QCOMPARE(child.documentText().toUtf8(), bytes);
+}
+
+// The file named on the command line, read on a thread of its own while the
+// window is built, loads as if read then, errors included; a read of another
+// file, or for a platform that reads files otherwise, is left alone.
+void TestEditing::readAheadLoadsLikeARead_data()
+{
+    QTest::addColumn<QString>("readFirst"); // "it", "another file", "for Windows"
+    QTest::addColumn<QString>("kind");      // what the file opened is
+    QTest::newRow("the file") << "it" << "text";
+    QTest::newRow("another file") << "another file" << "text";
+    QTest::newRow("the file for Windows") << "for Windows" << "text";
+    QTest::newRow("a missing file") << "it" << "missing";
+    QTest::newRow("a named pipe") << "it" << "pipe";
+}
+
+void TestEditing::readAheadLoadsLikeARead()
+{
+    QFETCH(QString, readFirst);
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("main.cpp"));
+    const QString other = dir.filePath(QStringLiteral("other.cpp"));
+    const QByteArray bytes("// \xC3\xA9\r\nint main() {}\n");
+    writeFile(other, "int other;\n");
+    if (kind == QLatin1String("text"))
+        writeFile(path, bytes);
+    else if (kind == QLatin1String("pipe"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const QString readPath = readFirst == QLatin1String("another file") ? other : path;
+    const Platform readPlatform = readFirst == QLatin1String("for Windows") ? Platform::windows() : Platform::native();
+    readAhead(readPath, readPlatform);
+
+    ModalHelper boxes;
+    if (kind != QLatin1String("text"))
+        boxes.answer(QStringLiteral("OK"));
+    Session session(path);
+    if (kind == QLatin1String("text")) {
+        TsEditeurChild *child = session.active();
+        QVERIFY(child);
+        QCOMPARE(child->documentText(), QStringLiteral("// \u00e9\nint main() {}\n"));
+        QVERIFY(child->documentFormat().mixedLineEnds);
+        QVERIFY(child->saveDocument());
+        QCOMPARE(readFile(path), bytes);
+    } else {
+        QVERIFY(boxes.waitAnswered());
+        QCOMPARE(boxes.seen.last().text, "Cannot read file " + path + ":\n"
+                                             + (kind == QLatin1String("pipe") ? QStringLiteral("not a regular file")
+                                                                               : QStringLiteral("No such file or directory"))
+                                             + '.');
+    }
+    // Taken by the load, or still waiting for its own.
+    QCOMPARE(takeReadAhead(readPath, readPlatform).has_value(), readFirst != QLatin1String("it"));
 }
 
 void TestEditing::cancelStopsClosing_data()

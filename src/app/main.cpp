@@ -1,5 +1,6 @@
-#include "project/platform.h"
+#include "editor/documentfile.h"
 #include "project/allocation.h"
+#include "project/platform.h"
 #include "shell/tessalywindow.h"
 #include "shell/translations.h"
 
@@ -9,6 +10,11 @@
 int main(int argc, char *argv[])
 {
     mapLargeBuffers();
+    // The file named is read while the application and its window are built.
+    const QString fileName = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (!fileName.isEmpty())
+        readAhead(fileName, Platform::native());
+
     QApplication app(argc, argv);
     // Names the user's configuration folder (~/.config/tessaly), whatever the executable is called.
     QApplication::setApplicationName(QStringLiteral("tessaly"));
@@ -18,8 +24,6 @@ int main(int argc, char *argv[])
     // argv[0] is a bare name and its folder would be the current one.
     const QString appDir = Platform::native().nativeFolder(QCoreApplication::applicationDirPath());
     installTranslations(appDir);
-
-    const QString fileName = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
 
     auto *window = new TessalyWindow(appDir, fileName);
     window->showMaximized();

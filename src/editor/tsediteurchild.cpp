@@ -1,14 +1,14 @@
 #include "editor/tsediteurchild.h"
 
 #include "project/platform.h"
-#include "project/wholefile.h"
+#include "editor/documentfile.h"
 #include "editor/documentformat.h"
 #include "editor/highlighter.h"
 #include "editor/linelayout.h"
+#include "project/wholefile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -87,30 +87,23 @@ void TsEditeurChild::newDocument()
 
 bool TsEditeurChild::loadDocument(const QString &fileName, std::optional<QStringConverter::Encoding> encoding)
 {
-    // A named pipe or a device would block the read, and a folder has no text.
-    const QFileInfo info(fileName);
-    if (info.exists() && !info.isFile()) {
-        QMessageBox::warning(this, tr("MDI"), tr("Cannot read file %1:\n%2.").arg(fileName, tr("not a regular file")));
-        return false;
-    }
-    QFile file(fileName);
-    QByteArray bytes;
-    bool read = file.open(QIODevice::ReadOnly);
-    if (read)
-        read = readWholeFile(file, &bytes);
-    if (!read) {
-        QMessageBox::warning(this, tr("MDI"), tr("Cannot read file %1:\n%2.").arg(fileName, file.errorString()));
-        return false;
-    }
-
-    {
+    std::optional<DocumentFile> file = encoding ? std::nullopt : takeReadAhead(fileName, platform);
+    if (!file) {
         WaitCursor wait;
-        LoadedText loaded = encoding ? decodeDocument(bytes, platform, *encoding) : decodeDocument(bytes, platform);
-        bytes.clear();
-        format = loaded.format;
-        loadText = std::move(loaded.text);
-        loadEnds = std::move(loaded.otherEnds);
+        file = readDocumentFile(fileName, platform, encoding);
     }
+    if (file->status != DocumentFile::Read) {
+        QMessageBox::warning(this, tr("MDI"),
+                             tr("Cannot read file %1:\n%2.")
+                                 .arg(fileName, file->status == DocumentFile::NotRegular ? tr("not a regular file")
+                                                                                         : file->errorString));
+        return false;
+    }
+    format = file->loaded.format;
+    loadText = std::move(file->loaded.text);
+    loadEnds = std::move(file->loaded.otherEnds);
+    file.reset();
+
     // Reading it again drops what an earlier load had not put in yet.
     loadTimer.stop();
     document()->setUndoRedoEnabled(false);
