@@ -755,6 +755,14 @@ void TestEditing::linesStandBelowEachOther()
 
     QTest::keyClick(child, Qt::Key_Backspace);
     QCOMPARE(top(11), top(10) + step);
+
+    // A larger font makes every line higher.
+    QFont larger = child->font();
+    larger.setPointSize(larger.pointSize() * 2);
+    child->setFont(larger);
+    const qreal largerStep = top(1) - top(0);
+    QVERIFY(largerStep > step);
+    QCOMPARE(top(1500), top(0) + 1500 * largerStep);
 }
 
 void TestEditing::askToSave_data()

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -115,7 +116,8 @@ void LineLayout::reportSize()
 void LineLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 {
     QTextDocument *doc = document();
-    if (from == 0 && charsRemoved == 0 && charsAdded == doc->characterCount()) {
+    const int length = std::exchange(knownLength, doc->characterCount());
+    if (from == 0 && charsRemoved == 0 && charsAdded == length && length == knownLength) {
         // Asked to lay everything out again: the font, the tab steps or the
         // page changed, not the text. Only the first two matter here.
         const QTextOption option = doc->defaultTextOption();
@@ -139,7 +141,9 @@ void LineLayout::documentChanged(int from, int charsRemoved, int charsAdded)
         widestLaidOut = 0;
     }
     const QTextBlock first = doc->findBlock(from);
-    const QTextBlock last = doc->findBlock(from + charsAdded);
+    QTextBlock last = doc->findBlock(from + charsAdded);
+    if (!last.isValid())
+        last = doc->lastBlock();
     qreal widest = estimatedWidth();
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
         const QString text = block.text();

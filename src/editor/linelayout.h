@@ -53,6 +53,7 @@ private:
     QFont measuredFont;         // what the two were measured with
     QTextOption measuredOption;
     int caretWidth = 1;
+    int knownLength = -1;       // of the document after the last change seen; none at first
 
     // The longest block seen, as characters other than tabs and as tabs.
     qsizetype widestCharacters = 0;
