@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QElapsedTimer>
 #include <QTextBlock>
 
 #include <limits>
@@ -22,10 +23,13 @@ namespace {
 
 int untitledCounter = 1;
 
-// Pieces of a large file put in at a time: the first screenful, then pieces
-// of a few milliseconds each.
+// A large file goes in a piece at a time: the first screenful, then from the
+// event loop as many pieces as fit in a slice of its time. Pieces of whole
+// lines keep the work of each small; slices of several pieces save turns of
+// the loop, each of which also repaints the scroll bar and the status bar.
 constexpr qsizetype firstScreenLines = 200;
 qsizetype loadPieceLength = 16384;
+constexpr int loadSliceMilliseconds = 8;
 
 // Shows the wait cursor while a file is read or written.
 struct WaitCursor
@@ -127,7 +131,9 @@ bool TsEditeurChild::loadDocument(const QString &fileName, std::optional<QString
 void TsEditeurChild::loadNextPiece()
 {
     const qsizetype percentBefore = loadText.isEmpty() ? 0 : loadedLength * 100 / loadText.size();
-    if (loadedLength < loadText.size()) {
+    QElapsedTimer slice;
+    slice.start();
+    while (loadedLength < loadText.size() && !slice.hasExpired(loadSliceMilliseconds)) {
         const qsizetype end = pieceEnd(loadText, loadedLength, loadPieceLength, std::numeric_limits<qsizetype>::max());
         QTextCursor cursor(document());
         cursor.movePosition(QTextCursor::End);
