@@ -1,19 +1,19 @@
 #include "editor/tsediteurchild.h"
 
-#include "project/platform.h"
 #include "editor/documentfile.h"
 #include "editor/documentformat.h"
 #include "editor/highlighter.h"
 #include "editor/linelayout.h"
+#include "project/platform.h"
 #include "project/wholefile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QElapsedTimer>
 #include <QTextBlock>
 
 #include <limits>
