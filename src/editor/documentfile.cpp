@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <future>
 #include <utility>
@@ -45,6 +46,10 @@ DocumentFile readDocumentFile(const QString &path, const Platform &platform,
 
 void readAhead(const QString &path, const Platform &platform)
 {
+    // Qt takes the first thread that uses it for the main thread, the one the
+    // application must be created in: this one, not the reader, whose file is
+    // an object too.
+    QThread::currentThread();
     pending.emplace(PendingRead{QFileInfo(path).absoluteFilePath(), platform.utf8Documents, platform.documentsCrLf,
                                 std::async(std::launch::async, readDocumentFile, path, platform, std::nullopt)});
 }
