@@ -393,24 +393,23 @@ int main(int argc, char *argv[])
         table.ratio("P1 start-up, settled", column(a, "settled"), column(b, "settled"), "ms", 0);
         againstPeers("P1 start-up", {}, 0);
     }
-    // Tessaly's own start-up without a file, which the first screen of a file is held to.
-    auto emptyStartUp = [&] {
-        QList<Run> runsOfIt;
-        for (int i = 0; i < runs; ++i)
-            runsOfIt << launch({probe}, true);
-        return runsOfIt;
+    // The first screen of a file against Tessaly's own start-up without one,
+    // the two alternated so that both meet the same machine.
+    auto firstScreen = [&](const QString &figure, const QString &file) {
+        QList<Run> withFile, without;
+        alternate({probe, "--startup", file}, {probe, "--startup"}, false, &withFile, &without);
+        table.ratio(figure + ", first screen painted / start-up without a file", column(withFile, "painted"),
+                    column(without, "painted"), "ms", 1.3);
     };
     if (only.contains("P2")) {
         std::fprintf(stderr, "P2 open 1 MB ");
         QList<Run> a, b, pa, pb;
         alternate({tessaly, small}, {floor, small}, true, &a, &b);
         alternate({probe, small}, {floor, small}, true, &pa, &pb);
-        const QList<Run> empty = emptyStartUp();
         table.ratio("P2 open 1 MB, mapped", column(a, "mapped"), column(b, "mapped"), "ms", 2);
         table.ratio("P2 open 1 MB, launch→highlighted / loaded (inside)", column(pa, "loaded"), column(pb, "loaded"), "ms", 2);
         table.ratio("P2 open 1 MB, launch→painted (inside)", column(pa, "painted"), column(pb, "painted"), "ms", 2);
-        table.ratio("P2 open 1 MB, first screen painted / start-up without a file", column(pa, "painted"),
-                    column(empty, "painted"), "ms", 1.3);
+        firstScreen("P2 open 1 MB", small);
         table.absolute("P2 open 1 MB, launch→whole file in (inside)", column(pa, "whole"), "ms", 0);
         table.absolute("P2 open 1 MB, event loop late during the load", column(pa, "load-late"), "ms", 50);
         table.absolute("P2 open 1 MB, key typed during the load refused after", column(pa, "refused"), "ms", 50);
@@ -424,11 +423,9 @@ int main(int argc, char *argv[])
         QList<Run> a, b, ta, tb;
         alternate({tessaly, large}, {floor, large}, true, &a, &b);
         alternate({probe, "--type", large}, {floor, "--type", large}, false, &ta, &tb);
-        const QList<Run> empty = emptyStartUp();
         table.ratio("P3 open 10 MB, mapped", column(a, "mapped"), column(b, "mapped"), "ms", 1.2);
         table.ratio("P3 open 10 MB, launch→painted (inside)", column(ta, "painted"), column(tb, "painted"), "ms", 1.2);
-        table.ratio("P3 open 10 MB, first screen painted / start-up without a file", column(ta, "painted"),
-                    column(empty, "painted"), "ms", 1.3);
+        firstScreen("P3 open 10 MB", large);
         table.absolute("P3 open 10 MB, launch→whole file in (inside)", column(ta, "whole"), "ms", 0);
         table.absolute("P3 open 10 MB, event loop late during the load", column(ta, "load-late"), "ms", 50);
         table.absolute("P3 open 10 MB, key typed during the load refused after", column(ta, "refused"), "ms", 50);
