@@ -19,15 +19,18 @@
 // Measurements shared by the floor and the Tessaly probe, so both sides of a
 // ratio are taken the same way.
 
-// The command line of both: an optional "--mode", then a file.
+// The command line of both: an optional "--mode", then a file. Read from
+// main's arguments, so that it can be read before the application exists.
 struct BenchArguments
 {
     QStringList all;
     QString mode;
     QString path;
 
-    BenchArguments() : all(QCoreApplication::arguments().mid(1))
+    BenchArguments(int argc, char *argv[])
     {
+        for (int i = 1; i < argc; ++i)
+            all << QString::fromLocal8Bit(argv[i]);
         mode = all.value(0).startsWith(QLatin1String("--")) ? all.value(0) : QString();
         path = all.value(mode.isEmpty() ? 0 : 1);
     }

@@ -24,7 +24,7 @@ int main(int argc, char *argv[])
 {
     launch();
     QApplication app(argc, argv);
-    const BenchArguments arguments;
+    const BenchArguments arguments(argc, argv);
     const QString &mode = arguments.mode;
     const QString &path = arguments.path;
 

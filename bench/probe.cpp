@@ -160,14 +160,14 @@ int main(int argc, char *argv[])
 {
     launch();
     mapLargeBuffers();
-    // As the program's entry does, for the file it opens.
-    const bool opensFile = argc == 2 || (argc == 3 && (qstrcmp(argv[1], "--type") == 0 || qstrcmp(argv[1], "--startup") == 0));
-    if (opensFile)
-        readAhead(QString::fromLocal8Bit(argv[argc - 1]), Platform::native());
-    QApplication app(argc, argv);
-    const BenchArguments arguments;
+    const BenchArguments arguments(argc, argv);
     const QString &mode = arguments.mode;
     const QString &path = arguments.path;
+    const bool mainWindow = mode.isEmpty() || mode == QLatin1String("--type") || mode == QLatin1String("--startup");
+    // As the program's entry does, for the file it opens.
+    if (mainWindow && !path.isEmpty())
+        readAhead(path, Platform::native());
+    QApplication app(argc, argv);
 
     if (mode == QLatin1String("--highlight")) {
         highlighter(path, arguments.all.value(2));
@@ -178,7 +178,7 @@ int main(int argc, char *argv[])
     const QString appDir = QCoreApplication::applicationDirPath();
     installTranslations(appDir);
 
-    if (mode.isEmpty() || mode == QLatin1String("--type") || mode == QLatin1String("--startup")) {
+    if (mainWindow) {
         TessalyWindow window(appDir, path);
         report("loaded", msSince(launch()));
         window.showMaximized();
