@@ -18,13 +18,13 @@ inline QByteArray configurationFile(const QString &qtDir, const QString &compile
 
 // A main window with a configuration and a project folder chosen through the
 // Project directory command.
-struct ProjectSession : Session
+struct ProjectWindow : Session
 {
     QString projectDir;
     QTextEdit *messages = nullptr;
     QProcess *process = nullptr;
 
-    ProjectSession(const QByteArray &configuration, const QString &folder, const QByteArray &preferences = {})
+    ProjectWindow(const QByteArray &configuration, const QString &folder, const QByteArray &preferences = {})
         : Session(QString(), configuration, preferences)
     {
         messages = child<QTextEdit>(*window, "textMessages");
@@ -121,12 +121,12 @@ struct FakeProject
     PathGuard path{qt.dir.filePath("bin") + ':' + QString::fromLocal8Bit(qgetenv("PATH"))};
     QTemporaryDir parent;
     QString folder = parent.filePath("my proj");
-    std::unique_ptr<ProjectSession> session;
+    std::unique_ptr<ProjectWindow> session;
 
     explicit FakeProject(const QString &qtDir = QString())
     {
         QDir().mkpath(folder);
-        session = std::make_unique<ProjectSession>(
+        session = std::make_unique<ProjectWindow>(
             configurationFile(qtDir.isEmpty() ? qt.dir.path() : qtDir, qt.dir.path()), folder);
     }
     void write(const QString &name, const QByteArray &bytes, bool executable = false) const

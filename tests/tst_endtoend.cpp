@@ -108,7 +108,7 @@ void TestEndToEnd::buildRunAndFindTheError()
     writeFile(folder + "/shared/greeter.h", "#include <QString>\nQString greeting();\n");
     writeFile(folder + "/shared/greeter.cpp", "#include \"greeter.h\"\nQString greeting() { return QStringLiteral(\"hello\"); }\n");
 
-    ProjectSession s(configurationFile("/usr/lib/qt6", "/usr"), folder);
+    ProjectWindow s(configurationFile("/usr/lib/qt6", "/usr"), folder);
     const QString finishedWell = "Process finished - exit code = 0 - exit status = normal exit blue";
 
     // Project file: qmake -project, then qmake.
@@ -187,7 +187,7 @@ void TestEndToEnd::cmakeProject()
     if (!ninja)
         path = std::make_unique<PathGuard>(binWithout(parent.filePath("bin"), "ninja"));
 
-    ProjectSession s(configurationFile("/usr/lib/qt6", ninja ? "/usr" : parent.path()), folder);
+    ProjectWindow s(configurationFile("/usr/lib/qt6", ninja ? "/usr" : parent.path()), folder);
     const QString finishedWell = "Process finished - exit code = 0 - exit status = normal exit blue";
     QVERIFY(s.paragraphs().contains("Build system : CMake blue"));
 

@@ -47,7 +47,7 @@ private:
 };
 
 // The text of the messages window's paragraphs of one colour, run together.
-QString streamText(const ProjectSession &s, const QColor &colour)
+QString streamText(const ProjectWindow &s, const QColor &colour)
 {
     QString text;
     for (QTextBlock block = s.messages->document()->begin(); block.isValid(); block = block.next())
@@ -158,7 +158,7 @@ void TestFaults::toolOutputArrivesWhole()
 {
     QFETCH(QByteArray, script);
     FakeProject project;
-    ProjectSession &s = *project.session;
+    ProjectWindow &s = *project.session;
     project.write("my proj.pro", "");
     project.write("lupdate.sh", script + "\n");
 
@@ -192,7 +192,7 @@ void TestFaults::closingEndsAnEndlessTool()
 {
     QFETCH(QByteArray, script);
     FakeProject project;
-    ProjectSession &s = *project.session;
+    ProjectWindow &s = *project.session;
     project.write("my proj.pro", "");
     project.write("lupdate.sh", script + "\n");
 

@@ -126,7 +126,7 @@ void TestLaunchers::ccache()
     const VariableGuard hosts("DISTCC_HOSTS", QByteArray());
     const VariableGuard prefix("CCACHE_PREFIX", QByteArray());
     const QString folder = writeProject(parent);
-    ProjectSession s(configurationFile("/usr/lib/qt6", "/usr"), folder, preferencesFile(useCcache, QString()));
+    ProjectWindow s(configurationFile("/usr/lib/qt6", "/usr"), folder, preferencesFile(useCcache, QString()));
 
     s.runAndWait("projectFileAct", 2);
     s.runAndWait("buildAct");
@@ -195,7 +195,7 @@ void TestLaunchers::distcc()
     const VariableGuard fallback("DISTCC_FALLBACK", "0");
     const QString folder = writeProject(parent);
     const QString hosts = QStringLiteral("127.0.0.1:%1/2").arg(port);
-    ProjectSession s(configurationFile("/usr/lib/qt6", "/usr"), folder, preferencesFile(useCcache, hosts));
+    ProjectWindow s(configurationFile("/usr/lib/qt6", "/usr"), folder, preferencesFile(useCcache, hosts));
 
     s.runAndWait("projectFileAct", 2);
     s.runAndWait("buildRunAct");

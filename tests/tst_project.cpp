@@ -47,7 +47,7 @@ private slots:
 void TestProject::choosingTheFolder()
 {
     FakeProject project;
-    ProjectSession &s = *project.session;
+    ProjectWindow &s = *project.session;
     QCOMPARE(child<QDockWidget>(*s.window, "dockMessages")->windowTitle(), "Compiler messages - Qt6.4.2 - [my proj]");
     const QStringList block{"Project name : my proj blue", "Project directory : " + project.folder + " blue",
                             "Build system : qmake blue"};
@@ -83,7 +83,7 @@ void TestProject::commandsNeedAProject()
 {
     QFETCH(QString, actionName);
     FakeQt qt;
-    ProjectSession s(configurationFile(qt.dir.path(), qt.dir.path()), QString());
+    ProjectWindow s(configurationFile(qt.dir.path(), qt.dir.path()), QString());
     QAction *action = s.action(actionName.toLatin1());
     QVERIFY(!action->isEnabled());
     action->setEnabled(true);
@@ -101,7 +101,7 @@ void TestProject::commandsNeedAProject()
 void TestProject::streamsInArrivalOrder()
 {
     FakeProject project;
-    ProjectSession &s = *project.session;
+    ProjectWindow &s = *project.session;
     project.write("my proj.pro", "");
     project.write("lupdate.sh", "echo compiling; read x; echo 'warning: unused' >&2; read x; echo linking\n");
     s.action("lupdateAct")->trigger();
@@ -141,7 +141,7 @@ void TestProject::finishLine()
 {
     QFETCH(QByteArray, script);
     FakeProject project;
-    ProjectSession &s = *project.session;
+    ProjectWindow &s = *project.session;
     project.write("my proj.pro", "");
     project.write("lupdate.sh", script + "\n");
     s.runAndWait("lupdateAct");
@@ -153,7 +153,7 @@ void TestProject::finishLine()
 void TestProject::newCommandInView()
 {
     FakeProject project;
-    ProjectSession &s = *project.session;
+    ProjectWindow &s = *project.session;
     project.write("my proj.pro", "");
     project.write("lupdate.sh", "seq 1 300; read x; seq 301 600\n");
     QScrollBar *bar = s.messages->verticalScrollBar();
@@ -194,7 +194,7 @@ void TestProject::longPieceKeepsItsLines()
 {
     QFETCH(QByteArray, lineEnd);
     FakeProject project;
-    ProjectSession &s = *project.session;
+    ProjectWindow &s = *project.session;
     project.write("my proj.pro", "");
     QStringList lines;
     for (int i = 1; i <= 3000; ++i)
@@ -215,7 +215,7 @@ void TestProject::longPieceKeepsItsLines()
 void TestProject::projectFileThenMakefile()
 {
     FakeProject project;
-    ProjectSession &s = *project.session;
+    ProjectWindow &s = *project.session;
     s.runAndWait("projectFileAct", 2);
     QCOMPARE(project.qt.calls(), "qmake -project QT += widgets\nqmake \n");
     QCOMPARE(readFile(project.folder + "/my proj.pro"), "QT += widgets\n");
@@ -239,7 +239,7 @@ void TestProject::projectFileThenMakefile()
 void TestProject::replaceQuestion()
 {
     FakeProject project;
-    ProjectSession &s = *project.session;
+    ProjectWindow &s = *project.session;
     project.write("my proj.pro", "mine\n");
     child<QDockWidget>(*s.window, "dockMessages")->hide();
 
@@ -264,7 +264,7 @@ void TestProject::replaceQuestion()
 void TestProject::buildAndRun()
 {
     FakeProject project;
-    ProjectSession &s = *project.session;
+    ProjectWindow &s = *project.session;
     project.write("Makefile", "all:\n");
     project.write("main.cpp", "old\n");
     const QString marker = project.folder + "/ran";
@@ -297,7 +297,7 @@ void TestProject::buildAndRun()
 void TestProject::failedBuildEndsInRunBox()
 {
     FakeProject project;
-    ProjectSession &s = *project.session;
+    ProjectWindow &s = *project.session;
     project.write("Makefile", "all:\n");
     project.writeOldProgram();
     project.write("build.sh", "echo 'main.cpp:1:1: error: nope' >&2; exit 2\n");
@@ -312,7 +312,7 @@ void TestProject::failedBuildEndsInRunBox()
 void TestProject::buildRefusedWithoutMakefile()
 {
     FakeProject project;
-    ProjectSession &s = *project.session;
+    ProjectWindow &s = *project.session;
     ModalHelper boxes;
     boxes.answer("OK");
     s.action("buildRunAct")->trigger();
@@ -359,7 +359,7 @@ void TestProject::buildRemovesOnlyItsOwnProgram()
     QFETCH(bool, makefile);
     QFETCH(bool, removed);
     FakeProject project;
-    ProjectSession &s = *project.session;
+    ProjectWindow &s = *project.session;
     if (file == "text")
         project.write("my proj", "notes of the week\n");
     else if (file == "script")
@@ -391,7 +391,7 @@ void TestProject::failedStartIsShownAndDropsFollowUps()
 {
     QTemporaryDir nowhere;
     FakeProject project(nowhere.filePath("missing"));
-    ProjectSession &s = *project.session;
+    ProjectWindow &s = *project.session;
     s.action("projectFileAct")->trigger();
     const QString qmake = nowhere.filePath("missing/bin/qmake");
     QTRY_VERIFY(s.messages->toPlainText().contains("Cannot start " + qmake));
@@ -437,7 +437,7 @@ void TestProject::jumpToMessage()
     opened.replace("@ABS@", header);
 
     FakeProject project;
-    ProjectSession &s = *project.session;
+    ProjectWindow &s = *project.session;
     project.write("main.cpp", "#include <cstdio>\n\nint main()\n{ return x; }\n");
     QDir(project.folder).mkdir("src");
     project.write("src/util.cpp", "int a;\nint b;\n");
@@ -470,7 +470,7 @@ void TestProject::jumpToMessage()
 void TestProject::closingEndsTheToolAndItsChildren()
 {
     FakeProject project;
-    ProjectSession &s = *project.session;
+    ProjectWindow &s = *project.session;
     project.write("my proj.pro", "");
     project.write("lupdate.sh", "sleep 300 & echo $! > sleeper.pid; wait\n");
     s.action("lupdateAct")->trigger();
@@ -492,7 +492,7 @@ void TestProject::failedConfigurationStopsTheBuild()
     FakeProject project;
     project.qt.tool("cmake", "echo \"cmake $*\" >> \"$LOG\"\necho 'CMake Error at CMakeLists.txt:3 (project):' >&2\nexit 1\n");
     project.write("CMakeLists.txt", "cmake_minimum_required(VERSION 3.16)\n\nproject(\n");
-    ProjectSession &s = *project.session;
+    ProjectWindow &s = *project.session;
     // The folder was chosen before it had its CMakeLists.txt: choose it again.
     ModalHelper dialogs;
     dialogs.answer(QString(), ModalHelper::chooseFile(project.folder));
@@ -520,7 +520,7 @@ void TestProject::lastProjectComesBack()
 {
     QFETCH(bool, folderStays);
     FakeProject project;
-    ProjectSession &s = *project.session;
+    ProjectWindow &s = *project.session;
     const QStringList lines = QString::fromUtf8(s.app.read("tessaly.prf")).split("\r\n");
     QCOMPARE(lines.size(), 11); // ten lines and what follows the last line end
     QCOMPARE(lines.at(7), project.folder);
@@ -557,7 +557,7 @@ void TestProject::stopEndsTheToolAndDropsTheNextStep()
     QFETCH(int, key);
     QFETCH(QString, calls);
     FakeProject project;
-    ProjectSession &s = *project.session;
+    ProjectWindow &s = *project.session;
     const QByteArray stubborn = "trap 'echo ignoring TERM' TERM\n"
                                 "(trap '' TERM; exec sleep 300) & echo $! > sleeper.pid\n"
                                 "echo started\n"
@@ -624,7 +624,7 @@ void TestProject::stopEndsTheToolAndDropsTheNextStep()
 void TestProject::closingDuringTheGraceEndsWhatIsLeft()
 {
     FakeProject project;
-    ProjectSession &s = *project.session;
+    ProjectWindow &s = *project.session;
     project.write("my proj.pro", "");
     project.write("lupdate.sh", "(trap '' TERM; exec sleep 300) & echo $! > sleeper.pid\necho started\nwait\n");
     s.action("lupdateAct")->trigger();

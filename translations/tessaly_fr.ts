@@ -153,6 +153,25 @@
     </message>
 </context>
 <context>
+    <name>ProjectSession</name>
+    <message>
+        <source>A tool is still running: the command was not started.</source>
+        <translation>Un outil est encore en cours : la commande n&apos;a pas été lancée.</translation>
+    </message>
+    <message>
+        <source>A CMake project needs no project file: CMakeLists.txt describes it.</source>
+        <translation>Un projet CMake n&apos;a pas besoin de fichier projet : CMakeLists.txt le décrit.</translation>
+    </message>
+    <message>
+        <source>The configuration failed: the project is not built.</source>
+        <translation>La configuration a échoué : le projet n&apos;est pas construit.</translation>
+    </message>
+    <message>
+        <source>Build cancelled: %1 could not be saved</source>
+        <translation>Construction annulée : %1 n&apos;a pas pu être enregistré</translation>
+    </message>
+</context>
+<context>
     <name>TessalyWindow</name>
     <message>
         <source>Reading Qt configuration</source>
@@ -771,14 +790,6 @@ et pour Linux avec Qt4.3.3 Open Source.</translation>
 Build system : </source>
         <translation>
 Système de construction : </translation>
-    </message>
-    <message>
-        <source>The configuration failed: the project is not built.</source>
-        <translation>La configuration a échoué : le projet n&apos;est pas construit.</translation>
-    </message>
-    <message>
-        <source>A CMake project needs no project file: CMakeLists.txt describes it.</source>
-        <translation>Un projet CMake n&apos;a pas besoin de fichier projet : CMakeLists.txt le décrit.</translation>
     </message>
     <message>
         <source>Configuration of the build folder </source>

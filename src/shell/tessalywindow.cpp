@@ -1,8 +1,9 @@
 #include "shell/tessalywindow.h"
 
 #include "editor/tsediteurchild.h"
+#include "project/diagnostics.h"
 #include "project/messageswindow.h"
-#include "project/wholefile.h"
+#include "project/settings.h"
 #include "shell/version.h"
 
 #include <QAction>
@@ -19,6 +20,8 @@
 #include <QTextEdit>
 #include <QToolBar>
 
+#include <utility>
+
 TessalyWindow::TessalyWindow(QString appDirectory, QString fileName, QString settingsDirectory,
                              Platform platformOfCommands)
     : platform(std::move(platformOfCommands))
@@ -32,18 +35,10 @@ TessalyWindow::TessalyWindow(QString appDirectory, QString fileName, QString set
         workspace->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(window));
     });
 
-    const QString &sep = platform.separator;
-    appDir = appDirectory;
-    settingsDir = settingsDirectory.isEmpty() ? platform.settingsFolder(appDir) : settingsDirectory;
-    helpDir = appDir + QLatin1String("/AideTessaly");
-
-    saveBeforeBuilding = true;
-    showMsgWinAtStart = true;
+    helpDir = appDirectory + QLatin1String("/AideTessaly");
     encodingName = platform.utf8Documents ? "UTF-8" : "ISO 8859-1";
 
-    cfgPath = settingsDir + sep + QLatin1String("tessaly.cfg");
-    prfPath = settingsDir + sep + QLatin1String("tessaly.prf");
-
+    settings = std::make_unique<Settings>(appDirectory, settingsDirectory, platform);
     readPreferences();
 
     createDockWindows();
@@ -65,16 +60,13 @@ TessalyWindow::TessalyWindow(QString appDirectory, QString fileName, QString set
 
     updateMenus();
 
-    setUpProcess();
+    diagnostics = new DiagnosticsStore(this);
+    session = new ProjectSession(platform, settings.get(), diagnostics, this);
+    connectSession();
 
     connect(textMessages, &QTextEdit::copyAvailable, this, &TessalyWindow::retrouveErreur);
 
-    projectFileAct->setEnabled(false);
-    makefileAct->setEnabled(false);
-    buildAct->setEnabled(false);
-    buildRunAct->setEnabled(false);
-    runAct->setEnabled(false);
-    lupdateAct->setEnabled(false);
+    updateProjectCommands();
 
     positionLabel = new QLabel(QString(16, QLatin1Char(' ')), statusBar());
     positionLabel->setObjectName(QStringLiteral("positionLabel"));
@@ -104,15 +96,13 @@ TessalyWindow::TessalyWindow(QString appDirectory, QString fileName, QString set
     }
 
     dockTitle = tr("Compiler messages - Qt");
-    dockMessages->setWindowTitle(dockTitle + qtVersion);
+    dockMessages->setWindowTitle(dockTitle + settings->configuration().qtVersion);
 
     // The project of the last session, when it is still there to be built.
-    if (dirProjectAct->isEnabled() && !lastProjectDir.isEmpty() && platform.isAbsolute(lastProjectDir)
-        && QFileInfo(lastProjectDir).isDir())
-        chooseProjectFolder(lastProjectDir);
-
-    runAfterBuild = false;
-    makefilesAfterProcess = false;
+    if (dirProjectAct->isEnabled() && session->reopenLastFolder()) {
+        clearMessages();
+        showProject();
+    }
 
     // Unlike Open, the start-up file is neither looked for among open documents
     // nor remembered as the last folder.
@@ -133,7 +123,7 @@ void TessalyWindow::createDockWindows()
     textMessages->setObjectName(QStringLiteral("textMessages"));
     dockMessages->setWidget(textMessages);
     addDockWidget(Qt::BottomDockWidgetArea, dockMessages);
-    if (!showMsgWinAtStart)
+    if (!settings->preferences.showMsgWinAtStart)
         dockMessages->close();
 }
 
@@ -153,22 +143,6 @@ void TessalyWindow::showDocumentFormat()
     lineEndsLabel->setText(format.mixedLineEnds ? tr("Mixed line ends") : QString());
 }
 
-QString TessalyWindow::settingsFileToRead(const QString &path) const
-{
-    // A build folder used before the settings moved to the user's folder keeps
-    // them beside the executable: they are read from there until written again.
-    if (QFile::exists(path))
-        return path;
-    const QString beside = appDir + platform.separator + QFileInfo(path).fileName();
-    return QFile::exists(beside) ? beside : path;
-}
-
-bool TessalyWindow::writeSettingsFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(settingsDir); // the user's folder may not be there yet
-    return writeWholeFile(path, bytes);
-}
-
 void TessalyWindow::closeEvent(QCloseEvent *event)
 {
     // A document whose owner answered Cancel keeps the window open.
@@ -177,13 +151,14 @@ void TessalyWindow::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
-    stopProcess();
+    session->stopAndWait();
     emit fermetureAppli();
 }
 
 TessalyWindow::~TessalyWindow()
 {
-    stopProcess();
+    // The session goes before the settings it reads.
+    delete std::exchange(session, nullptr);
     // The base classes hide and delete the parts after this destructor, and the
     // parts signal as they go (the workspace announces a new active document,
     // say): by then none of this window's slots may run.

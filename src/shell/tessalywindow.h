@@ -1,13 +1,15 @@
 #pragma once
 
-#include "project/buildsystem.h"
 #include "project/platform.h"
+#include "project/projectsession.h"
 
 #include <QColor>
 #include <QList>
 #include <QMainWindow>
 #include <QProcess>
 #include <QString>
+
+#include <memory>
 
 class QAction;
 class QCloseEvent;
@@ -17,14 +19,14 @@ class QMdiArea;
 class QMenu;
 class QSignalMapper;
 class QToolBar;
+class DiagnosticsStore;
 class MessagesWindow;
+class Settings;
 class TsEditeurChild;
-struct Configuration;
-struct Preferences;
 
-// The main window. Its operations are spread over the subsystem folders:
-// src/shell (frame, actions, workspace), src/editor (editor commands),
-// src/project (settings, project commands, process), src/help (Help, About).
+// The main window: the actions, menus, toolbars, status bar, the document
+// workspace and the dialogs. Its commands forward to the active document, the
+// project session and the settings, which own their state.
 class TessalyWindow : public QMainWindow
 {
     Q_OBJECT
@@ -68,11 +70,11 @@ private slots:
     void runRun();
 
     void clearMsgWin();
-    void writeStdout();
-    void writeStderr();
-    void processInfo();
+    void writeStdout(const QByteArray &piece);
+    void writeStderr(const QByteArray &piece);
+    void processInfo(const QString &description);
     void processInfoBis(int exitCode, QProcess::ExitStatus exitStatus);
-    void processFailed(QProcess::ProcessError error);
+    void processFailed(const QString &program, const QString &reason);
     void stopTool();
 
     void retrouveErreur(bool yes);
@@ -105,79 +107,43 @@ private:
     void createToolBars();
     void createStatusBar();
     void showDocumentFormat();
-    QString settingsFileToRead(const QString &path) const;
-    bool writeSettingsFile(const QString &path, const QByteArray &bytes);
     bool readConfiguration();
-    void setConfiguration(const Configuration &configuration);
     void buildEnvironment();
-    Preferences preferences() const;
     void readPreferences();
     TsEditeurChild *activeMdiChild() const;
     TsEditeurChild *findMdiChild(const QString &fileName) const;
-    void openFile(const QString &fileName);
+    TsEditeurChild *openFile(const QString &fileName);
     // Closes the documents one at a time; false, with the rest left open, as
     // soon as one of them refuses (its owner answered Cancel).
     bool closeAllDocuments();
-    void loadMdiChild(const QString &fileName);
-    void setUpProcess();
-    void startProcess(const QString &program, const QStringList &arguments);
-    // Ends the running tool and waits for it: for the window that closes.
-    void stopProcess();
+    TsEditeurChild *loadMdiChild(const QString &fileName);
+    void connectSession();
+    // Saves the modified documents before a build: the first that could not be saved, or nothing.
+    QString saveModifiedDocuments();
+    void showRefusal(ProjectSession::Refusal why, const QString &path);
+    void showSessionMessage(const QString &text, ProjectSession::MessageKind kind);
+    void updateProjectCommands();
     void showMessagesWindow();
     void appendMessage(const QString &text, const QColor &colour);
     void clearMessages();
     void appendProjectBlock();
-    ProjectContext projectContext() const;
-    void chooseProjectFolder(const QString &chosen);
-    void rememberProjectFolder();
-    void takeReportedName();
-    void startTool(const ToolRun &run);
-    void warnNoProject();
-    // Warns and answers false unless a project folder with its project file is there.
-    bool hasProjectFile();
+    void showProject();
     void startQtProgram(const QString &name);
     QAction *newAction(const char *name, const QString &icon, const QString &text,
                        const QString &shortcut, const QString &statusTip);
 
     const Platform platform;
+    std::unique_ptr<Settings> settings;
+    DiagnosticsStore *diagnostics = nullptr;
+    ProjectSession *session = nullptr;
     QMdiArea *workspace = nullptr;
     QSignalMapper *windowMapper = nullptr;
     QDockWidget *dockMessages = nullptr;
     MessagesWindow *textMessages = nullptr;
     const char *encodingName = nullptr;
-    QProcess *process = nullptr;
-    QString startedProgram; // as given to the process, which may not have taken it
-    QString appDir;
-    QString settingsDir;
     QString helpDir;
-    QString lastDir;
-    QString lastProjectDir; // kept in the preferences for the next start
-    QString projectDir;
-    QString projectName;
-    std::unique_ptr<BuildSystem> buildSystem; // the chosen project's kind
-    QString commandText;
-    QString comspec;
-    QString cfgPath;
-    QString prfPath;
-    QString qtVersion;
-    QString qtDir;
-    QString qmakeSpec;
-    QString mingwDir;
-    QString mingwBinDir;
-    QString winDir;
-    QString qtBinDir;
-    QString workingDir;
+    QString lastDir; // where Open starts
     QString dockTitle;
-    bool showMsgWinAtStart = true;
-    bool saveBeforeBuilding = true;
-    bool useCcache = true;
-    QString distccHosts; // empty: DISTCC_HOSTS of the environment
-    QString buildLaunchers; // what compiles go through, shown when a build starts
-    bool runAfterBuild = false;
-    bool makefilesAfterProcess = false;
-    bool buildAfterConfigure = false; // a Build that had to configure first
-    bool stoppedByUser = false; // the running tool was asked to end by Stop
-    qint64 stoppedGroup = 0;    // its process group, until the grace is over
     bool configureNoticeShown = false; // the messages window asks for a configuration
 
     QMenu *fileMenu = nullptr;

@@ -1,6 +1,7 @@
 #include "shell/tessalywindow.h"
 
 #include "editor/tsediteurchild.h"
+#include "project/settings.h"
 #include "shell/mdilayout.h"
 
 #include <QAction>
@@ -91,7 +92,7 @@ TsEditeurChild *TessalyWindow::findMdiChild(const QString &fileName) const
 // A new child showing the file, or none when it cannot be read: the child has
 // said why, and it is closed again through the frame the workspace put around
 // it, so that the frame goes away with it.
-void TessalyWindow::loadMdiChild(const QString &fileName)
+TsEditeurChild *TessalyWindow::loadMdiChild(const QString &fileName)
 {
     TsEditeurChild *child = createMdiChild();
     if (child->loadDocument(fileName)) {
@@ -100,20 +101,24 @@ void TessalyWindow::loadMdiChild(const QString &fileName)
         child->showMaximized();
         connect(child, &QTextEdit::cursorPositionChanged, this, &TessalyWindow::numLineNumCol);
         showDocumentFormat();
-    } else if (auto *frame = qobject_cast<QMdiSubWindow *>(child->parentWidget())) {
-        frame->close();
+        return child;
     }
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(child->parentWidget()))
+        frame->close();
+    return nullptr;
 }
 
-void TessalyWindow::openFile(const QString &fileName)
+// The document showing the file, opened when it is not yet; none when the
+// file cannot be read.
+TsEditeurChild *TessalyWindow::openFile(const QString &fileName)
 {
     if (TsEditeurChild *existing = findMdiChild(fileName)) {
         workspace->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(existing->parentWidget()));
-        return;
+        return existing;
     }
-    if (projectDir.isEmpty())
+    if (!session->hasProject())
         lastDir = QFileInfo(fileName).absolutePath();
-    loadMdiChild(fileName);
+    return loadMdiChild(fileName);
 }
 
 bool TessalyWindow::closeAllDocuments()
@@ -135,7 +140,7 @@ void TessalyWindow::newFile()
 
 void TessalyWindow::open()
 {
-    const QString startDir = lastDir.isEmpty() ? workingDir : lastDir;
+    const QString startDir = lastDir.isEmpty() ? settings->preferences.workingDir : lastDir;
     const QString fileName = QFileDialog::getOpenFileName(this, tr("Open"), startDir);
     if (!fileName.isEmpty())
         openFile(fileName);

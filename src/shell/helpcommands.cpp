@@ -10,14 +10,6 @@
 
 // The Help menu's own commands.
 
-QString helpStartPage(const QString &helpDir, const QString &localeName)
-{
-    const QString candidate = helpDir + QLatin1Char('/') + localeName.left(2);
-    if (QFileInfo(candidate).isDir())
-        return candidate + QLatin1String("/index.html");
-    return helpDir + QLatin1String("/en/index.html");
-}
-
 void TessalyWindow::help()
 {
     // QLocale() is the system locale unless the program chose another.

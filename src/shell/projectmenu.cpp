@@ -1,0 +1,256 @@
+#include "shell/tessalywindow.h"
+
+#include "editor/tsediteurchild.h"
+#include "project/compilermessage.h"
+#include "project/messageswindow.h"
+#include "project/settings.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+
+// The Project menu, the compiler-messages window and the Qt tools: the window
+// words what the project session reports and turns its refusals into boxes.
+
+void TessalyWindow::connectSession()
+{
+    connect(session, &ProjectSession::toolStarting, this, [this] {
+        showMessagesWindow();
+        textMessages->startOutput(platform.toolOutput);
+        activateWindow();
+    });
+    connect(session, &ProjectSession::toolStarted, this, &TessalyWindow::processInfo);
+    connect(session, &ProjectSession::standardOutput, this, &TessalyWindow::writeStdout);
+    connect(session, &ProjectSession::standardError, this, &TessalyWindow::writeStderr);
+    connect(session, &ProjectSession::toolFinished, this, &TessalyWindow::processInfoBis);
+    connect(session, &ProjectSession::toolFailed, this, &TessalyWindow::processFailed);
+    connect(session, &ProjectSession::message, this, &TessalyWindow::showSessionMessage);
+    connect(session, &ProjectSession::refused, this, &TessalyWindow::showRefusal);
+    connect(session, &ProjectSession::stateChanged, this, &TessalyWindow::updateProjectCommands);
+    connect(session, &ProjectSession::projectChanged, this, [this] {
+        dockMessages->setWindowTitle(dockTitle + settings->configuration().qtVersion + QLatin1String(" - [")
+                                     + session->name() + QLatin1Char(']'));
+    });
+    session->setAsk([this](ProjectSession::Question, const QString &path) {
+        return QMessageBox::question(this, tr("Project file"), path + tr(" exits\nReplace it ?"),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+               == QMessageBox::Yes;
+    });
+    session->setSaveDocuments([this] { return saveModifiedDocuments(); });
+}
+
+QString TessalyWindow::saveModifiedDocuments()
+{
+    if (!settings->preferences.saveBeforeBuilding)
+        return QString();
+    for (QMdiSubWindow *window : workspace->subWindowList(QMdiArea::CreationOrder)) {
+        auto *child = qobject_cast<TsEditeurChild *>(window->widget());
+        if (child && child->document()->isModified())
+            child->saveDocument();
+    }
+    return QString();
+}
+
+void TessalyWindow::showRefusal(ProjectSession::Refusal why, const QString &path)
+{
+    switch (why) {
+    case ProjectSession::Refusal::NoProject:
+        QMessageBox::warning(this, tr("Project file"), tr("Select first a project directory"));
+        break;
+    case ProjectSession::Refusal::NoProjectFile:
+        QMessageBox::warning(this, tr("Project file"),
+                             path + tr(" doesn't exist\n\nExecute first the Project file command"));
+        break;
+    case ProjectSession::Refusal::NoMakefile:
+        QMessageBox::warning(this, tr("Makefile"),
+                             path + tr("Makefile doesn't exist\n\nExecute first the Makefile command"));
+        break;
+    case ProjectSession::Refusal::NoProgram:
+        QMessageBox::information(this, tr("Run project"), path + tr("\nThis file doesn't exist !"));
+        break;
+    }
+}
+
+void TessalyWindow::showSessionMessage(const QString &text, ProjectSession::MessageKind kind)
+{
+    showMessagesWindow();
+    appendMessage(text, kind == ProjectSession::MessageKind::Failure ? QColor(Qt::red) : QColor(Qt::blue));
+}
+
+// The commands that need a project once one is chosen; Stop while a tool runs
+// and has not been stopped yet.
+void TessalyWindow::updateProjectCommands()
+{
+    const bool hasProject = session->hasProject();
+    for (QAction *action : {projectFileAct, makefileAct, buildAct, buildRunAct, runAct, lupdateAct})
+        action->setEnabled(hasProject);
+    stopAct->setEnabled(session->canStop());
+}
+
+void TessalyWindow::dirProject()
+{
+    showMessagesWindow();
+    const QString &current = session->folder();
+    const QString start = current.isEmpty() ? settings->preferences.workingDir : current;
+    const QString chosen = QFileDialog::getExistingDirectory(this, tr("Choose a project directory"), start,
+                                                             QFileDialog::ShowDirsOnly);
+    if (chosen.isEmpty() || !QFileInfo(chosen).isDir())
+        return;
+    clearMessages();
+    session->openFolder(chosen);
+    showProject();
+    session->rememberFolder();
+}
+
+// A project was chosen: its block in the messages window, its commands enabled.
+void TessalyWindow::showProject()
+{
+    lastDir = session->folder();
+    appendProjectBlock();
+    updateProjectCommands();
+}
+
+void TessalyWindow::createProjectFile()
+{
+    if (session->hasProject())
+        showMessagesWindow();
+    session->createProjectFile();
+}
+
+void TessalyWindow::createMakeFiles()
+{
+    session->createMakefiles();
+}
+
+void TessalyWindow::makeMakeFiles()
+{
+    session->createMakefiles();
+}
+
+void TessalyWindow::buildProject()
+{
+    session->build();
+}
+
+void TessalyWindow::runProject()
+{
+    session->build(true);
+}
+
+void TessalyWindow::runRun()
+{
+    session->run();
+}
+
+void TessalyWindow::stopTool()
+{
+    session->stop();
+}
+
+void TessalyWindow::showMessagesWindow()
+{
+    if (dockMessages->isHidden())
+        toggleMessagesAct->trigger();
+}
+
+void TessalyWindow::appendMessage(const QString &text, const QColor &colour)
+{
+    textMessages->appendMessage(text, colour);
+}
+
+void TessalyWindow::clearMessages()
+{
+    textMessages->clearMessages();
+}
+
+void TessalyWindow::appendProjectBlock()
+{
+    appendMessage(tr("Project name : ") + session->name() + tr("\nProject directory : ") + session->folder()
+                      + tr("\nBuild system : ") + session->kind() + QLatin1Char('\n'),
+                  Qt::blue);
+}
+
+void TessalyWindow::clearMsgWin()
+{
+    clearMessages();
+    if (session->hasProject())
+        appendProjectBlock();
+}
+
+void TessalyWindow::writeStdout(const QByteArray &piece)
+{
+    textMessages->addOutput(QProcess::StandardOutput, piece);
+}
+
+void TessalyWindow::writeStderr(const QByteArray &piece)
+{
+    textMessages->addOutput(QProcess::StandardError, piece);
+}
+
+void TessalyWindow::processInfo(const QString &description)
+{
+    textMessages->appendCommandStart(tr("\nStarting : ") + description, Qt::blue);
+}
+
+void TessalyWindow::processInfoBis(int exitCode, QProcess::ExitStatus exitStatus)
+{
+    textMessages->finishOutput();
+    if (session->wasStopped())
+        appendMessage(tr("Process stopped by the user"), Qt::blue);
+    const QString status = exitStatus == QProcess::CrashExit ? tr("crashed exit") : tr("normal exit");
+    appendMessage(tr("Process finished - exit code = ") + QString::number(exitCode) + tr(" - exit status = ") + status,
+                  Qt::blue);
+}
+
+void TessalyWindow::processFailed(const QString &program, const QString &reason)
+{
+    appendMessage(tr("Cannot start %1: %2").arg(program, reason), Qt::red);
+}
+
+void TessalyWindow::retrouveErreur(bool selection)
+{
+    if (!selection)
+        return;
+    QTextCursor cursor = textMessages->textCursor();
+    cursor.select(QTextCursor::LineUnderCursor);
+    MessageLocation location;
+    if (!parseMessageLine(cursor.selectedText(), &location))
+        return;
+    const QString path = messageFilePath(platform, session->folder(), location.fileName);
+    // Only a source: a folder, a device or a named pipe would hang or fail the editor.
+    if (!QFileInfo(path).isFile())
+        return;
+    // Only in the document of that file, never in whichever was active.
+    if (TsEditeurChild *child = openFile(path))
+        child->moveToLine(location.line);
+}
+
+// Qt Assistant, Qt Designer and Qt Linguist run on their own and outlive Tessaly.
+void TessalyWindow::startQtProgram(const QString &name)
+{
+    QProcess::startDetached(platform.qtProgram(settings->qtBinDir(), name), {});
+}
+
+void TessalyWindow::launchQtAssistant()
+{
+    startQtProgram(QStringLiteral("assistant"));
+}
+
+void TessalyWindow::launchQtDesigner()
+{
+    startQtProgram(QStringLiteral("designer"));
+}
+
+void TessalyWindow::launchQtLinguist()
+{
+    startQtProgram(QStringLiteral("linguist"));
+}
+
+void TessalyWindow::launchQtLUpdate()
+{
+    session->updateTranslations();
+}

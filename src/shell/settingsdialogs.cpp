@@ -1,0 +1,128 @@
+#include "shell/tessalywindow.h"
+
+#include "project/qtdetection.h"
+#include "project/settings.h"
+#include "ui_DlgConfigure.h"
+#include "ui_DlgPreferences.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDockWidget>
+#include <QMessageBox>
+
+// Tools → Configure Tessaly and Preferences Tessaly, and reading both at start-up.
+
+bool TessalyWindow::readConfiguration()
+{
+    switch (settings->readConfiguration()) {
+    case Settings::ReadResult::Missing:
+        return false;
+    case Settings::ReadResult::Unreadable:
+        QMessageBox::warning(this, tr("Reading Qt configuration"),
+                             tr("Impossible to read ") + settings->readFrom(settings->configurationPath()));
+        return false;
+    case Settings::ReadResult::Read:
+        break;
+    }
+    buildEnvironment();
+    return true;
+}
+
+void TessalyWindow::readPreferences()
+{
+    if (settings->readPreferences() == Settings::ReadResult::Unreadable)
+        QMessageBox::warning(this, tr("Reading preferences"),
+                             tr("Impossible to read ") + settings->readFrom(settings->preferencesPath()));
+}
+
+void TessalyWindow::buildEnvironment()
+{
+    const BuildEnvironment environment = settings->assembleEnvironment(QProcess::systemEnvironment());
+    session->refreshEnvironment();
+    // The boxes only warn: the project commands stay usable for what does not need the interpreter.
+    if (platform.isWindows) {
+        if (environment.comspecMissing)
+            QMessageBox::critical(this, tr("Tessaly - Configuration"),
+                                  QStringLiteral("COMSPEC not found !!\nIt will not be possible to build projects."));
+        if (environment.winDirMissing)
+            QMessageBox::critical(this, tr("Tessaly - Configuration"),
+                                  QStringLiteral("WINDIR not found !!\nIt will not be possible to build projects."));
+    }
+
+    dirProjectAct->setEnabled(true);
+    assistantAct->setEnabled(true);
+    designerAct->setEnabled(true);
+    linguistAct->setEnabled(true);
+}
+
+void TessalyWindow::configureTessaly()
+{
+    QDialog dialog;
+    Ui::DlgConfigure form;
+    form.setupUi(&dialog);
+
+    Configuration shown = settings->configuration();
+    // Nothing configured yet: propose the Qt and the compiler found on PATH.
+    // Only the fields change; nothing is kept unless the user accepts.
+    if (shown.isEmpty())
+        shown = detectQt();
+    form.lineEditVersionQt->setText(shown.qtVersion);
+    form.lineEditQTDIR->setText(shown.qtDir);
+    form.lineEditQMAKESPEC->setText(shown.qmakeSpec);
+    form.lineEditPathMinGW->setText(shown.mingwDir);
+
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    settings->setConfiguration({singleLine(form.lineEditVersionQt->text()), singleLine(form.lineEditQTDIR->text()),
+                                singleLine(form.lineEditQMAKESPEC->text()), singleLine(form.lineEditPathMinGW->text())});
+    // Drops the project suffix that choosing a project folder adds.
+    dockMessages->setWindowTitle(dockTitle + settings->configuration().qtVersion);
+
+    // The values stay in force even when the file cannot be written, but the
+    // environment is only rebuilt from a configuration that was saved.
+    if (!settings->writeConfiguration()) {
+        QMessageBox::warning(this, tr("Saving configuration"), tr("Impossible to write on ") + settings->configurationPath());
+        return;
+    }
+    buildEnvironment();
+    // The notice that asked for this configuration no longer holds.
+    if (configureNoticeShown) {
+        clearMessages();
+        configureNoticeShown = false;
+    }
+}
+
+// The working directory, saving before a build and the compiler launchers count
+// from the next Open, project-folder choice or Build; showing the messages
+// window at start-up waits for the next start, so the dock is left as it is.
+void TessalyWindow::preferencesTessaly()
+{
+    QDialog dialog;
+    Ui::DlgPreferences form;
+    form.setupUi(&dialog);
+    Preferences &preferences = settings->preferences;
+    form.lineEditDirProjects->setText(preferences.workingDir);
+    form.cbShowMsgWinAtStart->setChecked(preferences.showMsgWinAtStart);
+    form.cbSaveBeforeBuilding->setChecked(preferences.saveBeforeBuilding);
+    form.cbUseCcache->setChecked(preferences.useCcache);
+    form.lineEditDistccHosts->setText(preferences.distccHosts);
+
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    preferences.workingDir = singleLine(form.lineEditDirProjects->text());
+    preferences.showMsgWinAtStart = form.cbShowMsgWinAtStart->isChecked();
+    preferences.saveBeforeBuilding = form.cbSaveBeforeBuilding->isChecked();
+    const bool launchersChanged = preferences.useCcache != form.cbUseCcache->isChecked()
+                                  || preferences.distccHosts != singleLine(form.lineEditDistccHosts->text());
+    preferences.useCcache = form.cbUseCcache->isChecked();
+    preferences.distccHosts = singleLine(form.lineEditDistccHosts->text());
+
+    if (!settings->writePreferences())
+        QMessageBox::warning(this, tr("Saving preferences"), tr("Impossible to write on ") + settings->preferencesPath());
+    // The launchers live in the environment; one not assembled yet (nothing
+    // configured) takes them when it is.
+    if (launchersChanged && settings->hasEnvironment())
+        buildEnvironment();
+}
