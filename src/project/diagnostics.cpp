@@ -49,7 +49,8 @@ std::optional<Diagnostic> parseCMake(const QString &line, const MessageLocation 
 std::optional<Diagnostic> parseDiagnostic(const QString &line)
 {
     // Context lines of gcc, which name a place without saying anything of it.
-    if (line.isEmpty() || line.at(0).isSpace() || line.startsWith(QLatin1String("In file included from ")))
+    if (line.isEmpty() || line.at(0).isSpace() || line.startsWith(QLatin1String("In file included from "))
+        || line.startsWith(QLatin1String("Dans le fichier inclus depuis ")))
         return std::nullopt;
     MessageLocation location;
     if (!parseMessageLine(line, &location))

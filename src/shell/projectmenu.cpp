@@ -47,10 +47,12 @@ QString TessalyWindow::saveModifiedDocuments()
 {
     if (!settings->preferences.saveBeforeBuilding)
         return QString();
+    // The first failure stops the build: it would build the old text, and its
+    // messages would point at lines that no longer match what is on screen.
     for (QMdiSubWindow *window : workspace->subWindowList(QMdiArea::CreationOrder)) {
         auto *child = qobject_cast<TsEditeurChild *>(window->widget());
-        if (child && child->document()->isModified())
-            child->saveDocument();
+        if (child && child->document()->isModified() && !child->saveDocument())
+            return child->documentFile().isEmpty() ? child->displayName() : child->documentFile();
     }
     return QString();
 }
@@ -81,13 +83,15 @@ void TessalyWindow::showSessionMessage(const QString &text, ProjectSession::Mess
     appendMessage(text, kind == ProjectSession::MessageKind::Failure ? QColor(Qt::red) : QColor(Qt::blue));
 }
 
-// The commands that need a project once one is chosen; Stop while a tool runs
-// and has not been stopped yet.
+// The commands that need a project once one is chosen, those that start a tool
+// only while none runs; Stop while a tool runs and has not been stopped yet.
 void TessalyWindow::updateProjectCommands()
 {
     const bool hasProject = session->hasProject();
-    for (QAction *action : {projectFileAct, makefileAct, buildAct, buildRunAct, runAct, lupdateAct})
-        action->setEnabled(hasProject);
+    const bool idle = !session->isBusy();
+    for (QAction *action : {projectFileAct, makefileAct, buildAct, buildRunAct, lupdateAct})
+        action->setEnabled(hasProject && idle);
+    runAct->setEnabled(hasProject);
     stopAct->setEnabled(session->canStop());
 }
 
