@@ -40,6 +40,9 @@ private slots:
     void stopEndsTheToolAndDropsTheNextStep_data();
     void stopEndsTheToolAndDropsTheNextStep();
     void closingDuringTheGraceEndsWhatIsLeft();
+    void closingDuringAConfigurationSavesNothingRefused();
+    void commandsWaitForTheRunningTool();
+    void failedSaveCancelsTheBuild();
     void windowsInstance_data();
     void windowsInstance();
 };
@@ -636,6 +639,98 @@ void TestProject::closingDuringTheGraceEndsWhatIsLeft()
 
     project.session->window.reset();
     QTRY_VERIFY(!alive(sleeper));
+}
+
+// A Build that configures first, and a close whose questions come while the
+// configuration ends: the Build waits for the answers, runs when the close is
+// cancelled, and saves nothing the user refused when it is not.
+void TestProject::closingDuringAConfigurationSavesNothingRefused()
+{
+    FakeProject project;
+    project.qt.tool("cmake", "if [ \"$1\" = -S ]; then echo configure >> \"$LOG\"; read x; "
+                             "mkdir -p build/.cmake/api/v1/reply; touch build/CMakeCache.txt; "
+                             "echo '{}' > build/.cmake/api/v1/reply/index-1.json; exit 0; fi\n"
+                             "echo build >> \"$LOG\"\n");
+    project.write("CMakeLists.txt", "project(x)\n");
+    project.write("main.cpp", "saved\n");
+    ProjectWindow &s = *project.session;
+    ModalHelper dialogs;
+    dialogs.answer(QString(), ModalHelper::chooseFile(project.folder));
+    s.action("dirProjectAct")->trigger();
+    QVERIFY(dialogs.waitAnswered());
+    TsEditeurChild *editor = s.open(project.folder + "/main.cpp");
+    const auto closeWhileConfiguring = [&](const QString &typed, const QString &answer) {
+        QTRY_VERIFY(s.action("buildAct")->isEnabled());
+        s.action("buildAct")->trigger();
+        QTRY_VERIFY(project.qt.calls().endsWith("configure\n"));
+        editor->selectAll();
+        editor->insertPlainText(typed);
+        ModalHelper boxes;
+        boxes.answer(answer, [&](QWidget *) {
+            s.process->write("\n");
+            QTRY_COMPARE(s.process->state(), QProcess::NotRunning);
+        });
+        s.window->close();
+        QVERIFY(boxes.waitAnswered());
+        QCOMPARE(boxes.seen.value(0).title, "MDI");
+    };
+
+    closeWhileConfiguring("typed\n", "Cancel");
+    QVERIFY(s.window->isVisible());
+    QTRY_COMPARE(project.qt.calls(), "configure\nbuild\n");
+    QCOMPARE(readFile(project.folder + "/main.cpp"), "typed\n");
+
+    QVERIFY(QDir(project.folder + "/build").removeRecursively());
+    closeWhileConfiguring("refused\n", "No");
+    QVERIFY(!s.window->isVisible());
+    QCOMPARE(project.qt.calls(), "configure\nbuild\nconfigure\n");
+    QCOMPARE(readFile(project.folder + "/main.cpp"), "typed\n");
+}
+
+// While a tool runs, the commands that start one wait for its end: Run and Stop stay.
+void TestProject::commandsWaitForTheRunningTool()
+{
+    FakeProject project;
+    ProjectWindow &s = *project.session;
+    project.write("my proj.pro", "");
+    project.write("lupdate.sh", "read x\n");
+    const char *starters[] = {"projectFileAct", "makefileAct", "buildAct", "buildRunAct", "lupdateAct"};
+    s.action("lupdateAct")->trigger();
+    QTRY_COMPARE(s.process->state(), QProcess::Running);
+    for (const char *name : starters)
+        QVERIFY2(!s.action(name)->isEnabled(), name);
+    QVERIFY(s.action("runAct")->isEnabled());
+    QVERIFY(s.action("stopAct")->isEnabled());
+    s.process->write("\n");
+    QTRY_COMPARE(s.finishLines(), 1);
+    for (const char *name : starters)
+        QTRY_VERIFY2(s.action(name)->isEnabled(), name);
+}
+
+// A document that cannot be written in its encoding stops the Build at its
+// save: a red line, no tool started, nothing run after.
+void TestProject::failedSaveCancelsTheBuild()
+{
+    FakeProject project;
+    ProjectWindow &s = *project.session;
+    project.write("Makefile", "all:\n");
+    project.write("main.cpp", "int caf\xe9;\n"); // ISO 8859-1
+    project.write("build.sh", "touch built\n");
+    project.writeOldProgram();
+    TsEditeurChild *editor = s.open(project.folder + "/main.cpp");
+    editor->moveCursor(QTextCursor::End);
+    editor->insertPlainText(QStringLiteral("// 5 \u20ac\n"));
+
+    ModalHelper boxes;
+    boxes.answer("OK");
+    s.action("buildRunAct")->trigger();
+    QVERIFY(boxes.waitAnswered());
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(s.paragraphs().last(), "Build cancelled: " + project.folder + "/main.cpp could not be saved red");
+    QVERIFY(!s.messages->toPlainText().contains("Starting"));
+    QCOMPARE(project.qt.calls(), QString());
+    QVERIFY(QFile::exists(project.executable()));
+    QCOMPARE(readFile(project.folder + "/main.cpp"), "int caf\xe9;\n");
 }
 
 void TestProject::windowsInstance_data()

@@ -279,7 +279,6 @@ void ProjectSession::runSteps()
         steps.clear();
         emit message(tr("The configuration failed: the project is not built."), MessageKind::Failure);
     }
-    ended.reset();
     while (!steps.isEmpty() && process->state() == QProcess::NotRunning)
         startStep(steps.takeFirst());
     emit stateChanged();
@@ -370,6 +369,7 @@ void ProjectSession::runProgram()
 void ProjectSession::startTool(Step step, const ToolRun &run)
 {
     running = step;
+    ended.reset();
     commandText = run.description;
     startedProgram = run.program;
     stoppedByUser = false;

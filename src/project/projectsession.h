@@ -156,7 +156,7 @@ private:
     };
     std::optional<Step> running; // the step of the running tool
     QList<Step> steps;           // what follows it
-    std::optional<Ended> ended;  // the step whose tool ended last, until the next starts
+    std::optional<Ended> ended;  // the step whose tool ended last, until another starts
     QString commandText;
     QString startedProgram; // as given to the process, which may not have taken it
     std::optional<BuildOutputReader> reader;

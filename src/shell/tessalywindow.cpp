@@ -145,9 +145,13 @@ void TessalyWindow::showDocumentFormat()
 
 void TessalyWindow::closeEvent(QCloseEvent *event)
 {
+    // What was to follow the running tool waits for the answers: a Build that
+    // started meanwhile would save the documents the user is being asked about.
+    const QList<ProjectSession::Step> followUps = session->takeSteps();
     // A document whose owner answered Cancel keeps the window open.
     if (!closeAllDocuments()) {
         event->ignore();
+        session->resumeSteps(followUps);
         return;
     }
     event->accept();
