@@ -87,6 +87,14 @@ struct ProjectWindow : Session
     }
 };
 
+// What a fake cmake writes when it configures the folder "build" of the current
+// one: the cache and a file API reply that names no target.
+inline const QByteArray configuresBuildFolder =
+    "mkdir -p build/.cmake/api/v1/reply; touch build/CMakeCache.txt\n"
+    "echo '{\"reply\": {\"codemodel-v2\": {\"jsonFile\": \"codemodel.json\"}}}' > build/.cmake/api/v1/reply/index-1.json\n"
+    "printf '{\"paths\": {\"build\": \"%s\"}, \"configurations\": [{\"projects\": [{\"name\": \"x\"}], \"targets\": []}]}' "
+    "\"$PWD/build\" > build/.cmake/api/v1/reply/codemodel.json\n";
+
 // A Qt folder whose tools are small scripts: qmake writes the project file or
 // the Makefile, make and lupdate run the project folder's build.sh and
 // lupdate.sh, and every call is logged in calls.log.

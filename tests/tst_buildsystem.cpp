@@ -210,6 +210,14 @@ void TestBuildSystem::cmakeConfigured()
     QVERIFY(!cmake.isConfigured(context));
     writeReply(dir.filePath("build"), "app", {});
     QVERIFY(cmake.isConfigured(context));
+    // A reply that names another build folder came with a copy of another tree.
+    QTemporaryDir other;
+    writeReply(other.path(), "app", {{"app", "EXECUTABLE", "app"}});
+    QVERIFY(QDir(dir.path()).removeRecursively() && QDir().mkpath(dir.filePath("build")));
+    QVERIFY(QDir().rename(other.filePath(".cmake"), dir.filePath("build/.cmake")));
+    writeFile(dir.filePath("build/CMakeCache.txt"), "");
+    QVERIFY(!cmake.isConfigured(context));
+    QCOMPARE(cmake.executable(context), QString());
 }
 
 void TestBuildSystem::cmakeTranslations_data()

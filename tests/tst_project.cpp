@@ -647,10 +647,8 @@ void TestProject::closingDuringTheGraceEndsWhatIsLeft()
 void TestProject::closingDuringAConfigurationSavesNothingRefused()
 {
     FakeProject project;
-    project.qt.tool("cmake", "if [ \"$1\" = -S ]; then echo configure >> \"$LOG\"; read x; "
-                             "mkdir -p build/.cmake/api/v1/reply; touch build/CMakeCache.txt; "
-                             "echo '{}' > build/.cmake/api/v1/reply/index-1.json; exit 0; fi\n"
-                             "echo build >> \"$LOG\"\n");
+    project.qt.tool("cmake", "if [ \"$1\" = -S ]; then echo configure >> \"$LOG\"; read x\n" + configuresBuildFolder
+                                 + "exit 0; fi\necho build >> \"$LOG\"\n");
     project.write("CMakeLists.txt", "project(x)\n");
     project.write("main.cpp", "saved\n");
     ProjectWindow &s = *project.session;

@@ -15,6 +15,7 @@ private slots:
     void steps();
     void newBuildReplacesItsDiagnostics();
     void windowsCommandLines();
+    void copiedProjectKeepsTheOriginalsProgram();
 };
 
 namespace {
@@ -43,8 +44,7 @@ struct Harness
         // CMake configures by writing its cache and a file API reply, and builds with build.sh.
         qt.tool("cmake", "if [ \"$1\" = -S ]; then echo 'cmake configure' >> \"$LOG\"; exec sh ./configure.sh; fi\n"
                          "echo 'cmake build' >> \"$LOG\"\nexec sh ./build.sh\n");
-        write("configure.sh", "mkdir -p build/.cmake/api/v1/reply; touch build/CMakeCache.txt; "
-                              "echo '{}' > build/.cmake/api/v1/reply/index-1.json\n");
+        write("configure.sh", configuresBuildFolder);
         settings.setConfiguration({"6.4.2", qt.dir.path(), "linux-g++", qt.dir.path()});
         settings.assembleEnvironment(QProcess::systemEnvironment());
         session.refreshEnvironment();
@@ -122,6 +122,10 @@ void TestProjectSession::steps_data()
     QTest::newRow("CMake: a failed configuration stops the sequence")
         << "CMake, failing" << "build and run" << QByteArray("true\n") << 0 << "cmake configure\n"
         << QStringList{"saved", "finished 1", "failure: The configuration failed: the project is not built."} << false;
+    QTest::newRow("CMake: a configuration that describes no build folder is not run again")
+        << "CMake, no reply" << "build" << QByteArray("true\n") << 0 << "cmake configure\n"
+        << QStringList{"saved", "finished 0", "saved", "failure: The configuration failed: the project is not built."}
+        << false;
     QTest::newRow("Stop during Project file") << "" << "project file" << waits << 1 << qmakeProject
                                               << QStringList{"stopped"} << false;
     QTest::newRow("Stop during the configuration") << "CMake, waiting" << "build and run" << QByteArray("true\n") << 1
@@ -148,6 +152,8 @@ void TestProjectSession::steps()
         h.write("CMakeLists.txt", "project(x)\n");
     if (project == "CMake, failing")
         h.write("configure.sh", "exit 1\n");
+    if (project == "CMake, no reply")
+        h.write("configure.sh", "true\n");
     if (project == "CMake, waiting")
         h.write("configure.sh", waits);
     h.write("build.sh", tool);
@@ -259,6 +265,34 @@ void TestProjectSession::windowsCommandLines()
     session.createMakefiles();
     QTRY_VERIFY(!session.isBusy());
     QCOMPARE(failed, QStringList{"C:\\Qt\\4.3.3\\bin\\qmake"});
+}
+
+// A CMake project copied whole: its build folder's reply still describes the
+// original's, whose program Build must not remove nor Run start.
+void TestProjectSession::copiedProjectKeepsTheOriginalsProgram()
+{
+    Harness h;
+    const QString original = h.parent.filePath("original/build");
+    QVERIFY(QDir().mkpath(original));
+    QVERIFY(QFile::copy("/usr/bin/true", original + "/app"));
+    const QString replies = h.folder + "/build/.cmake/api/v1/reply";
+    QVERIFY(QDir().mkpath(replies));
+    writeFile(h.folder + "/build/CMakeCache.txt", "");
+    writeFile(replies + "/index-1.json", R"({"reply": {"codemodel-v2": {"jsonFile": "codemodel.json"}}})");
+    writeFile(replies + "/codemodel.json",
+              QString(R"({"paths": {"build": "%1"}, "configurations": [{"projects": [{"name": "app"}],
+                          "targets": [{"name": "app", "jsonFile": "app.json"}]}]})").arg(original).toUtf8());
+    writeFile(replies + "/app.json", R"({"type": "EXECUTABLE", "artifacts": [{"path": "app"}]})");
+    h.write("CMakeLists.txt", "project(app)\n");
+    h.write("build.sh", "true\n");
+    h.session.openFolder(h.folder);
+
+    h.session.run();
+    QCOMPARE(h.log, QStringList{"refused: no program"});
+    h.session.build();
+    QTRY_VERIFY(h.idle());
+    QCOMPARE(h.qt.calls(), "cmake configure\ncmake build\n");
+    QVERIFY(QFile::exists(original + "/app"));
 }
 
 QTEST_MAIN(TestProjectSession)

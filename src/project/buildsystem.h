@@ -59,6 +59,8 @@ public:
     // The program a build makes, empty while it is not known yet; `note`
     // receives a line for the user when a choice among several was made.
     virtual QString executable(const ProjectContext &context, QString *note = nullptr) const = 0;
+    // Where builds put what they make: the only place where Build removes an old program.
+    virtual QString outputFolder(const ProjectContext &context) const = 0;
     // Where the program runs, so that it finds the files beside its sources.
     virtual QString runFolder(const ProjectContext &context) const = 0;
     // The project's own name once its tools have read it; empty until then.

@@ -68,7 +68,7 @@ CMakeModel readCMakeReply(const QString &buildFolder)
     if (codemodelFile.isEmpty())
         return model;
     const QJsonObject codemodel = readJson(replies.filePath(codemodelFile));
-    const QString build = codemodel.value(QLatin1String("paths")).toObject().value(QLatin1String("build")).toString(buildFolder);
+    model.buildFolder = codemodel.value(QLatin1String("paths")).toObject().value(QLatin1String("build")).toString();
     const QJsonObject configuration = codemodel.value(QLatin1String("configurations")).toArray().first().toObject();
     model.projectName = configuration.value(QLatin1String("projects")).toArray().first().toObject().value(QLatin1String("name")).toString();
     for (const QJsonValue &entry : configuration.value(QLatin1String("targets")).toArray()) {
@@ -81,10 +81,16 @@ CMakeModel readCMakeReply(const QString &buildFolder)
             details.value(QLatin1String("artifacts")).toArray().first().toObject().value(QLatin1String("path")).toString();
         // Artifacts are named from the top of the build folder unless absolute.
         if (!artifact.isEmpty())
-            target.artifact = QDir::isAbsolutePath(artifact) ? artifact : build + QLatin1Char('/') + artifact;
+            target.artifact = QDir::isAbsolutePath(artifact) ? artifact : buildFolder + QLatin1Char('/') + artifact;
         model.targets << target;
     }
     return model;
+}
+
+bool isReplyOf(const CMakeModel &model, const QString &buildFolder)
+{
+    const QString written = QFileInfo(model.buildFolder).canonicalFilePath();
+    return !written.isEmpty() && written == QFileInfo(buildFolder).canonicalFilePath();
 }
 
 QStringList translationFilesNamed(const QString &cmakeLists)
@@ -137,8 +143,7 @@ ToolRun CMakeProject::configureRun(const ProjectContext &context) const
 bool CMakeProject::isConfigured(const ProjectContext &context) const
 {
     const QString build = buildFolder(context);
-    return QFile::exists(build + QLatin1String("/CMakeCache.txt"))
-           && !QDir(build + replyFolder).entryList({QStringLiteral("index-*.json")}, QDir::Files).isEmpty();
+    return QFile::exists(build + QLatin1String("/CMakeCache.txt")) && isReplyOf(readCMakeReply(build), build);
 }
 
 ToolRun CMakeProject::buildRun(const ProjectContext &context) const
@@ -151,8 +156,12 @@ ToolRun CMakeProject::buildRun(const ProjectContext &context) const
 
 QString CMakeProject::executable(const ProjectContext &context, QString *note) const
 {
+    const QString build = buildFolder(context);
+    const CMakeModel model = readCMakeReply(build);
+    if (!isReplyOf(model, build))
+        return QString();
     QString among;
-    const QString program = readCMakeReply(buildFolder(context)).executable(&among);
+    const QString program = model.executable(&among);
     if (note && !among.isEmpty())
         *note = QCoreApplication::translate("TessalyWindow", "Several programs (%1): running %2").arg(among, QFileInfo(program).fileName());
     return program;

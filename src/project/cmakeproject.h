@@ -21,6 +21,7 @@ public:
     bool configuresBeforeBuilding() const override { return true; }
     ToolRun buildRun(const ProjectContext &context) const override;
     QString executable(const ProjectContext &context, QString *note = nullptr) const override;
+    QString outputFolder(const ProjectContext &context) const override { return buildFolder(context); }
     QString runFolder(const ProjectContext &context) const override;
     QString reportedName(const ProjectContext &context) const override;
     ToolRun translationsRun(const ProjectContext &context) const override;
@@ -38,6 +39,7 @@ struct CMakeModel
         QString artifact; // the first artifact, absolute; empty for targets that make none
     };
     QString projectName;
+    QString buildFolder; // the folder CMake configured, as its reply says
     QList<Target> targets;
 
     bool hasTarget(const QString &name) const;
@@ -46,8 +48,12 @@ struct CMakeModel
     QString executable(QString *chosenAmong = nullptr) const;
 };
 
-// The newest reply in `buildFolder`/.cmake/api/v1/reply; empty when there is none.
+// The newest reply in `buildFolder`/.cmake/api/v1/reply; empty when there is
+// none. Artifacts are taken in `buildFolder`, where they are built.
 CMakeModel readCMakeReply(const QString &buildFolder);
+// A reply that CMake wrote for this folder, not one copied along with it from
+// another tree, whose programs are that tree's.
+bool isReplyOf(const CMakeModel &model, const QString &buildFolder);
 
 // The translation files a CMakeLists.txt names (*.ts), relative to its folder.
 QStringList translationFilesNamed(const QString &cmakeLists);

@@ -1,5 +1,6 @@
 #include "project/platform.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -103,6 +104,18 @@ bool Platform::isBuiltProgram(const QString &path) const
         return false;
     QFile file(path);
     return file.open(QIODevice::ReadOnly) && file.read(4) == "\x7f" "ELF";
+}
+
+bool Platform::isInside(const QString &path, const QString &folder) const
+{
+    auto clean = [this](QString name) {
+        if (isWindows)
+            name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        return QDir::cleanPath(name);
+    };
+    const QString top = clean(folder);
+    return clean(path).startsWith(top.endsWith(QLatin1Char('/')) ? top : top + QLatin1Char('/'),
+                                  isWindows ? Qt::CaseInsensitive : Qt::CaseSensitive);
 }
 
 QString Platform::qtTool(const QString &qtBinDir, const QString &name) const

@@ -65,6 +65,8 @@ struct Platform
     // remove: on Unix a regular, executable file in the ELF format; on Windows
     // any file there, since it sits in the build's own release folder.
     bool isBuiltProgram(const QString &path) const;
+    // Whether `path` names something below `folder`, however each is spelt.
+    bool isInside(const QString &path, const QString &folder) const;
     // Command-line tools of Qt (qmake, lupdate), named without a suffix as the
     // command strings give them.
     QString qtTool(const QString &qtBinDir, const QString &name) const;

@@ -325,6 +325,13 @@ void ProjectSession::startBuild()
 
     const ProjectContext projectContext = context();
     if (!buildSystem->isConfigured(projectContext)) {
+        // A configuration that went through and still left the folder
+        // unconfigured would only be run again and again.
+        if (ended && ended->step == Step::Configure) {
+            steps.clear();
+            emit message(tr("The configuration failed: the project is not built."), MessageKind::Failure);
+            return;
+        }
         if (buildSystem->configuresBeforeBuilding() && hasProjectFile()) {
             steps.prepend(Step::Build);
             startTool(Step::Configure, buildSystem->configureRun(projectContext));
@@ -336,10 +343,11 @@ void ProjectSession::startBuild()
     }
 
     // Gone before the build starts, so that a failed build leaves nothing old
-    // to run; only a program that a build made, never a file of the user's
-    // that happens to bear the project's name.
+    // to run; only a program that a build made where this project's builds
+    // put them, never a file of the user's that happens to bear its name.
     const QString executable = buildSystem->executable(projectContext);
-    if (!executable.isEmpty() && platform.isBuiltProgram(executable))
+    if (!executable.isEmpty() && platform.isInside(executable, buildSystem->outputFolder(projectContext))
+        && platform.isBuiltProgram(executable))
         QFile::remove(executable);
 
     ToolRun run = buildSystem->buildRun(projectContext);

@@ -20,6 +20,7 @@ public:
     bool configuresBeforeBuilding() const override { return false; }
     ToolRun buildRun(const ProjectContext &context) const override;
     QString executable(const ProjectContext &context, QString *note = nullptr) const override;
+    QString outputFolder(const ProjectContext &context) const override { return context.projectDir; }
     QString runFolder(const ProjectContext &context) const override;
     QString reportedName(const ProjectContext &) const override { return {}; }
     ToolRun translationsRun(const ProjectContext &context) const override;
