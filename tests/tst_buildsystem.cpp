@@ -72,6 +72,8 @@ private slots:
     void projectFileAdditions();
     void translationFiles();
     void cmakeConfigured();
+    void cmakeKeepsTheUsersChoices_data();
+    void cmakeKeepsTheUsersChoices();
     void cmakeTranslations_data();
     void cmakeTranslations();
 };
@@ -218,6 +220,52 @@ void TestBuildSystem::cmakeConfigured()
     writeFile(dir.filePath("build/CMakeCache.txt"), "");
     QVERIFY(!cmake.isConfigured(context));
     QCOMPARE(cmake.executable(context), QString());
+}
+
+void TestBuildSystem::cmakeKeepsTheUsersChoices_data()
+{
+    QTest::addColumn<QByteArray>("cache"); // empty: none
+    QTest::addColumn<QString>("definitions");
+    QTest::newRow("no cache") << QByteArray() << "-DCMAKE_BUILD_TYPE=Debug -DCMAKE_PREFIX_PATH=/qt";
+    // CMake writes an empty build type into every cache of a single-configuration generator.
+    QTest::newRow("empty build type") << QByteArray("# This is the CMakeCache file.\nCMAKE_BUILD_TYPE:STRING=\n")
+                                      << "-DCMAKE_BUILD_TYPE=Debug -DCMAKE_PREFIX_PATH=/qt";
+    QTest::newRow("the user's own") << QByteArray("CMAKE_BUILD_TYPE:STRING=Release\r\n"
+                                                  "CMAKE_PREFIX_PATH:UNINITIALIZED=/opt/Qt/6.8.0/gcc_64\r\n")
+                                    << "";
+    QTest::newRow("a longer name") << QByteArray("CMAKE_BUILD_TYPE_INIT:STRING=Release\n")
+                                   << "-DCMAKE_BUILD_TYPE=Debug -DCMAKE_PREFIX_PATH=/qt";
+}
+
+// Configuring again keeps the build type and the Qt that the folder's cache chose.
+void TestBuildSystem::cmakeKeepsTheUsersChoices()
+{
+    QFETCH(QByteArray, cache);
+    QTemporaryDir dir;
+    if (!cache.isEmpty()) {
+        QDir(dir.path()).mkpath("build");
+        writeFile(dir.filePath("build/CMakeCache.txt"), cache);
+    }
+    ProjectContext context;
+    context.platform = Platform::posix();
+    context.projectDir = dir.path();
+    context.qtDir = "/qt";
+    const QStringList arguments = CMakeProject().configureRun(context).arguments;
+    QStringList definitions;
+    for (const QString &argument : arguments)
+        if (argument.startsWith("-D"))
+            definitions << argument;
+    QTEST(definitions.join(' '), "definitions");
+
+    // A build folder of other files is the user's: configuring it asks first.
+    QVERIFY(CMakeProject().foreignFolder(context).isEmpty());
+    QTemporaryDir other;
+    context.projectDir = other.path();
+    QVERIFY(CMakeProject().foreignFolder(context).isEmpty());
+    QDir(other.path()).mkpath("build");
+    QVERIFY(CMakeProject().foreignFolder(context).isEmpty());
+    writeFile(other.filePath("build/Makefile"), "all:\n");
+    QCOMPARE(CMakeProject().foreignFolder(context), other.filePath("build"));
 }
 
 void TestBuildSystem::cmakeTranslations_data()

@@ -126,6 +126,9 @@ void TestProjectSession::steps_data()
         << "CMake, no reply" << "build" << QByteArray("true\n") << 0 << "cmake configure\n"
         << QStringList{"saved", "finished 0", "saved", "failure: The configuration failed: the project is not built."}
         << false;
+    QTest::newRow("CMake: a build folder of the user's own, answered no")
+        << "CMake, user's build folder" << "build and run" << QByteArray("true\n") << 0 << ""
+        << QStringList{"saved", "asked"} << false;
     QTest::newRow("Stop during Project file") << "" << "project file" << waits << 1 << qmakeProject
                                               << QStringList{"stopped"} << false;
     QTest::newRow("Stop during the configuration") << "CMake, waiting" << "build and run" << QByteArray("true\n") << 1
@@ -152,6 +155,10 @@ void TestProjectSession::steps()
         h.write("CMakeLists.txt", "project(x)\n");
     if (project == "CMake, failing")
         h.write("configure.sh", "exit 1\n");
+    if (project == "CMake, user's build folder") {
+        QDir(h.folder).mkdir("build");
+        h.write("build/deploy.sh", "scp app server:\n");
+    }
     if (project == "CMake, no reply")
         h.write("configure.sh", "true\n");
     if (project == "CMake, waiting")

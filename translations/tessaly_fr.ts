@@ -927,6 +927,12 @@ Ce fichier n&apos;existe pas !</translation>
         <source>Shift+F8</source>
         <translation>Shift+F8</translation>
     </message>
+    <message>
+        <source>%1 holds files that CMake did not make.
+Configure the project there all the same ?</source>
+        <translation>%1 contient des fichiers que CMake n&apos;a pas créés.
+Configurer quand même le projet à cet endroit ?</translation>
+    </message>
 </context>
 <context>
     <name>TsEditeurChild</name>

@@ -52,6 +52,9 @@ public:
     // The Makefile command: qmake, or configuring the CMake build folder.
     virtual ToolRun configureRun(const ProjectContext &context) const = 0;
     virtual bool isConfigured(const ProjectContext &context) const = 0;
+    // The folder of the user's own that configuring would write into, when
+    // there is one: the user is asked first. Empty otherwise.
+    virtual QString foreignFolder(const ProjectContext &) const { return QString(); }
     // Build configures first when it has to, instead of refusing.
     virtual bool configuresBeforeBuilding() const = 0;
     virtual ToolRun buildRun(const ProjectContext &context) const = 0;

@@ -87,6 +87,18 @@ CMakeModel readCMakeReply(const QString &buildFolder)
     return model;
 }
 
+QString cacheValue(const QByteArray &cache, const QString &name)
+{
+    const QByteArray key = name.toUtf8();
+    for (const QByteArray &line : cache.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        const qsizetype equals = line.indexOf('=');
+        if (colon == key.size() && line.startsWith(key) && equals > colon)
+            return QString::fromUtf8(line.mid(equals + 1).trimmed());
+    }
+    return QString();
+}
+
 bool isReplyOf(const CMakeModel &model, const QString &buildFolder)
 {
     const QString written = QFileInfo(model.buildFolder).canonicalFilePath();
@@ -134,8 +146,25 @@ ToolRun CMakeProject::configureRun(const ProjectContext &context) const
         arguments << QStringLiteral("-G")
                   << (QFileInfo(ninja).isAbsolute() ? QStringLiteral("Ninja") : QStringLiteral("Unix Makefiles"));
     }
-    arguments << QStringLiteral("-DCMAKE_BUILD_TYPE=Debug") << QStringLiteral("-DCMAKE_PREFIX_PATH=") + context.qtDir;
+    // A folder the user configured keeps the build type and the Qt chosen there.
+    QFile cacheFile(build + QLatin1String("/CMakeCache.txt"));
+    const QByteArray cache = cacheFile.open(QIODevice::ReadOnly) ? cacheFile.readAll() : QByteArray();
+    if (cacheValue(cache, QStringLiteral("CMAKE_BUILD_TYPE")).isEmpty())
+        arguments << QStringLiteral("-DCMAKE_BUILD_TYPE=Debug");
+    if (cacheValue(cache, QStringLiteral("CMAKE_PREFIX_PATH")).isEmpty())
+        arguments << QStringLiteral("-DCMAKE_PREFIX_PATH=") + context.qtDir;
     return {context.program(QStringLiteral("cmake")), arguments, QCoreApplication::translate("TessalyWindow", "Configuration of the build folder ") + build};
+}
+
+QString CMakeProject::foreignFolder(const ProjectContext &context) const
+{
+    const QString build = buildFolder(context);
+    if (QFile::exists(build + QLatin1String("/CMakeCache.txt")))
+        return QString();
+    // The file API query that configuring writes first is no file of the user's.
+    QStringList entries = QDir(build).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    entries.removeOne(QStringLiteral(".cmake"));
+    return entries.isEmpty() ? QString() : build;
 }
 
 // CMake answers the file API's query only when it has configured and generated

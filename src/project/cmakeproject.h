@@ -18,6 +18,7 @@ public:
     ToolRun projectFileRun(const ProjectContext &) const override { return {}; }
     ToolRun configureRun(const ProjectContext &context) const override;
     bool isConfigured(const ProjectContext &context) const override;
+    QString foreignFolder(const ProjectContext &context) const override;
     bool configuresBeforeBuilding() const override { return true; }
     ToolRun buildRun(const ProjectContext &context) const override;
     QString executable(const ProjectContext &context, QString *note = nullptr) const override;
@@ -54,6 +55,9 @@ CMakeModel readCMakeReply(const QString &buildFolder);
 // A reply that CMake wrote for this folder, not one copied along with it from
 // another tree, whose programs are that tree's.
 bool isReplyOf(const CMakeModel &model, const QString &buildFolder);
+
+// The value of a CMakeCache.txt entry ("NAME:TYPE=value"); null when the cache has none.
+QString cacheValue(const QByteArray &cache, const QString &name);
 
 // The translation files a CMakeLists.txt names (*.ts), relative to its folder.
 QStringList translationFilesNamed(const QString &cmakeLists);

@@ -292,7 +292,7 @@ void ProjectSession::startStep(Step step)
         startTool(step, buildSystem->projectFileRun(projectContext));
         break;
     case Step::Configure:
-        startTool(step, buildSystem->configureRun(projectContext));
+        startConfigure();
         break;
     case Step::Build:
         startBuild();
@@ -334,7 +334,7 @@ void ProjectSession::startBuild()
         }
         if (buildSystem->configuresBeforeBuilding() && hasProjectFile()) {
             steps.prepend(Step::Build);
-            startTool(Step::Configure, buildSystem->configureRun(projectContext));
+            startConfigure();
             return;
         }
         steps.clear();
@@ -354,6 +354,17 @@ void ProjectSession::startBuild()
     if (!settings->launcherText().isEmpty())
         run.description += QLatin1String(" (") + settings->launcherText() + QLatin1Char(')');
     startTool(Step::Build, run);
+}
+
+void ProjectSession::startConfigure()
+{
+    const ProjectContext projectContext = context();
+    const QString foreign = buildSystem->foreignFolder(projectContext);
+    if (!foreign.isEmpty() && !(ask && ask(Question::UseForeignFolder, foreign))) {
+        steps.clear();
+        return;
+    }
+    startTool(Step::Configure, buildSystem->configureRun(projectContext));
 }
 
 void ProjectSession::runProgram()

@@ -53,6 +53,7 @@ public:
     enum class Question
     {
         ReplaceProjectFile, // path: the .pro file that Project file would replace
+        UseForeignFolder,   // path: a folder of the user's that configuring would write into
     };
 
     ProjectSession(const Platform &platform, Settings *settings, DiagnosticsStore *diagnostics,
@@ -130,6 +131,7 @@ private:
     void runSteps();
     void startStep(Step step);
     void startBuild();
+    void startConfigure();
     void runProgram();
     void startTool(Step step, const ToolRun &run);
     void takeReportedName();

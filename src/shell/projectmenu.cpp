@@ -35,7 +35,13 @@ void TessalyWindow::connectSession()
         dockMessages->setWindowTitle(dockTitle + settings->configuration().qtVersion + QLatin1String(" - [")
                                      + session->name() + QLatin1Char(']'));
     });
-    session->setAsk([this](ProjectSession::Question, const QString &path) {
+    session->setAsk([this](ProjectSession::Question question, const QString &path) {
+        if (question == ProjectSession::Question::UseForeignFolder)
+            return QMessageBox::question(this, tr("Makefile"),
+                                         tr("%1 holds files that CMake did not make.\n"
+                                            "Configure the project there all the same ?").arg(path),
+                                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                   == QMessageBox::Yes;
         return QMessageBox::question(this, tr("Project file"), path + tr(" exits\nReplace it ?"),
                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
                == QMessageBox::Yes;
