@@ -49,5 +49,7 @@ struct CMakeModel
 // The newest reply in `buildFolder`/.cmake/api/v1/reply; empty when there is none.
 CMakeModel readCMakeReply(const QString &buildFolder);
 
-// The translation files a CMakeLists.txt names (*.ts), relative to its folder.
-QStringList translationFilesNamed(const QString &cmakeLists);
+// The translation files a CMakeLists.txt in `folder` names for certain (*.ts),
+// relative to that folder: written out whole, outside comments, with no
+// variable, pattern or escape, and either there or in a folder that is.
+QStringList translationFilesNamed(const QString &cmakeLists, const QString &folder);
