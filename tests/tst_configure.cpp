@@ -15,6 +15,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QDialog>
+#include <QSizeGrip>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QTest>
 #include <QThread>
 #include <QTranslator>
@@ -151,6 +155,8 @@ private slots:
     void settingsFolderOfEachPlatform();
     void settingsGoToTheUserFolder_data();
     void settingsGoToTheUserFolder();
+    void dialogsFixedAndWideEnoughForTheirTitle_data();
+    void dialogsFixedAndWideEnoughForTheirTitle();
 };
 
 void TestConfigure::forms_data()
@@ -661,6 +667,65 @@ void TestConfigure::settingsGoToTheUserFolder()
     QCOMPARE(runDialog(restarted, "configureAct", "Cancel"), values);
     QCOMPARE(runDialog(restarted, "preferencesAct", "Cancel").value(0), QString("/srv/projects"));
     QVERIFY(QDir(userFolder).removeRecursively());
+}
+
+void TestConfigure::dialogsFixedAndWideEnoughForTheirTitle_data()
+{
+    QTest::addColumn<bool>("french");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("cancel");
+    const QList<QPair<const char *, const char *>> dialogs{{"findAct", "buttonCancel"},
+                                                           {"replaceAct", "buttonCancel"},
+                                                           {"goToLineAct", "cancelButton"},
+                                                           {"configureAct", "cancelButton"},
+                                                           {"preferencesAct", "cancelButton"}};
+    for (bool french : {false, true})
+        for (const auto &[action, cancel] : dialogs)
+            QTest::newRow(qPrintable(QLatin1String(action) + (french ? " French" : "")))
+                << french << QString(action) << QString(cancel);
+}
+
+// Nothing in the dialogs follows a resize: each has a fixed size and no size
+// grip. Each is wide enough for its title in a title bar that also holds the
+// window's icon and its buttons.
+void TestConfigure::dialogsFixedAndWideEnoughForTheirTitle()
+{
+    QFETCH(bool, french);
+    QFETCH(QString, action);
+    QFETCH(QString, cancel);
+    QTranslator translator;
+    if (french) {
+        QVERIFY(translator.load(QStringLiteral(TESSALY_BUILD_DIR "/tessaly_fr")));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+    }
+    Session session(QString(), debianCfg);
+    session.action("newAct")->trigger(); // the search dialogs need a document
+    QAction *command = session.action(qPrintable(action));
+    QVERIFY(command->isEnabled());
+
+    QString title;
+    QSize size, minimum, maximum;
+    bool grip = true;
+    ModalHelper modal;
+    modal.answer(cancel, [&](QWidget *widget) {
+        auto *dialog = qobject_cast<QDialog *>(widget);
+        QVERIFY(dialog);
+        title = dialog->windowTitle();
+        size = dialog->size();
+        minimum = dialog->minimumSize();
+        maximum = dialog->maximumSize();
+        grip = dialog->isSizeGripEnabled() || dialog->findChild<QSizeGrip *>();
+    });
+    command->trigger();
+    QVERIFY(modal.waitAnswered());
+
+    QCOMPARE(minimum, size);
+    QCOMPARE(maximum, size);
+    QVERIFY(!grip);
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const int needed = QFontMetrics(titleFont).horizontalAdvance(title) + 120;
+    QVERIFY2(size.width() >= needed, qPrintable(QString("%1: %2 px, needs %3").arg(title).arg(size.width()).arg(needed)));
 }
 
 QTEST_MAIN(TestConfigure)
