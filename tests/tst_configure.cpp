@@ -602,8 +602,12 @@ void TestConfigure::settingsFolderOfEachPlatform()
     environment.insert("HOME", home.path());
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("LD_PRELOAD", QStringLiteral(SETTINGS_DRIVER));
-    // In the sanitizer build the runtime is then no longer the first library.
-    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    // In the sanitizer build the runtime is then no longer the first library;
+    // and the program leaves its window to the end of the process, as Qt
+    // programs do, which the leak checker would count (the tests that build
+    // windows check their leaks).
+    environment.insert("ASAN_OPTIONS",
+                       environment.value("ASAN_OPTIONS") + ":verify_asan_link_order=0:detect_leaks=0");
     QProcess run;
     run.setProcessEnvironment(environment);
     run.setWorkingDirectory(home.path());
