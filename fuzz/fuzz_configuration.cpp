@@ -27,8 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(configuration.qmakeSpec == QString::fromLocal8Bit(settingsLine(parts, 4)));
     FUZZ_CHECK(configuration.mingwDir == QString::fromLocal8Bit(settingsLine(parts, 5)));
 
-    // What the Configure dialog writes back reads as the same four values.
-    FUZZ_CHECK(read(configurationFileBytes(configuration, QStringLiteral("C:\\WINDOWS"))) == configuration);
-    FUZZ_CHECK(read(configurationFileBytes(configuration, QString())) == configuration);
+    // What the Configure dialog writes back is seven lines, and reads as the
+    // same four values less the line breaks a value cannot keep on its line: a
+    // lone CR is part of a value when read, and dropped when written.
+    const Configuration kept{singleLine(configuration.qtVersion), singleLine(configuration.qtDir),
+                             singleLine(configuration.qmakeSpec), singleLine(configuration.mingwDir)};
+    for (const QString &winDir : {QStringLiteral("C:\\WINDOWS"), QString()}) {
+        const QByteArray written = configurationFileBytes(configuration, winDir);
+        FUZZ_CHECK(written.count('\n') == 7 && written.count("\r\n") == 7);
+        FUZZ_CHECK(read(written) == kept);
+    }
     return 0;
 }

@@ -70,6 +70,7 @@ private slots:
     void qtModules_data();
     void qtModules();
     void projectFileAdditions();
+    void translationFiles_data();
     void translationFiles();
     void cmakeConfigured();
     void cmakeKeepsTheUsersChoices_data();
@@ -189,12 +190,50 @@ void TestBuildSystem::projectFileAdditions()
     QCOMPARE(projectFileArguments("6.4.2", ProjectAdditions{}), (QStringList{"-project", "QT += widgets"}));
 }
 
+void TestBuildSystem::translationFiles_data()
+{
+    QTest::addColumn<QByteArray>("lists");
+    QTest::addColumn<QStringList>("present"); // files ("x.ts") and folders ("x/") of the project
+    QTest::addColumn<QStringList>("named");
+
+    QTest::newRow("listed, new in existing folders")
+        << QByteArray("qt_add_translations(app TS_FILES app_fr.ts i18n/app_de.ts)\n") << QStringList{"i18n/"}
+        << QStringList{"app_fr.ts", "i18n/app_de.ts"};
+    QTest::newRow("existing file") << QByteArray("set(TS translations/app_fr.ts)\n")
+                                   << QStringList{"translations/app_fr.ts"} << QStringList{"translations/app_fr.ts"};
+    QTest::newRow("folder missing") << QByteArray("set(TS lang/app_fr.ts)\n") << QStringList() << QStringList();
+    QTest::newRow("source folder variable")
+        << QByteArray("set(TS ${CMAKE_CURRENT_SOURCE_DIR}/app_fr.ts)\n") << QStringList{"app_fr.ts"} << QStringList();
+    QTest::newRow("comments") << QByteArray("# app_fr.ts\nproject(app) # then app_de.ts\n#[[ app_es.ts\n]]\n")
+                              << QStringList() << QStringList();
+    QTest::newRow("quoted name with a blank")
+        << QByteArray("set(TS \"my app_fr.ts\")\n") << QStringList() << QStringList{"my app_fr.ts"};
+    QTest::newRow("quoted list, named twice")
+        << QByteArray("set(TS \"app_fr.ts;app_de.ts\")\nset(MORE app_fr.ts)\n") << QStringList()
+        << QStringList{"app_fr.ts", "app_de.ts"};
+    QTest::newRow("glob") << QByteArray("file(GLOB TS_FILES i18n/*.ts)\n") << QStringList{"i18n/", "i18n/app_fr.ts"}
+                          << QStringList();
+    QTest::newRow("one-character pattern")
+        << QByteArray("set(TS app_??.ts app_[a-z].ts)\n") << QStringList() << QStringList();
+    QTest::newRow("absolute") << QByteArray("set(TS /tmp/app_fr.ts)\n") << QStringList() << QStringList();
+    QTest::newRow("none") << QByteArray("project(app)\nqt_add_executable(app main.cpp)\n") << QStringList()
+                          << QStringList();
+}
+
+// Only names that lupdate would take as the files meant: anything else would
+// have it create stray files (a file literally named "*.ts", say).
 void TestBuildSystem::translationFiles()
 {
-    QCOMPARE(translationFilesNamed("qt_add_translations(app TS_FILES app_fr.ts i18n/app_de.ts)\n"
-                                   "set(TS \"app_es.ts\")\n# app_fr.ts again\n"),
-             (QStringList{"app_fr.ts", "i18n/app_de.ts", "app_es.ts"}));
-    QCOMPARE(translationFilesNamed("project(app)\nqt_add_executable(app main.cpp)\n"), QStringList());
+    QFETCH(QByteArray, lists);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, named);
+    QTemporaryDir dir;
+    for (const QString &entry : present) {
+        QVERIFY(QDir(dir.path()).mkpath(QFileInfo(dir.filePath(entry)).path()));
+        if (!entry.endsWith('/'))
+            writeFile(dir.filePath(entry), "<TS version=\"2.1\"/>\n");
+    }
+    QCOMPARE(translationFilesNamed(QString::fromUtf8(lists), dir.path()), named);
 }
 
 // Only a configuration that went through counts: a failed one leaves a cache but no reply.
@@ -277,9 +316,10 @@ void TestBuildSystem::cmakeTranslations_data()
     QTest::newRow("qt_add_translations") << QByteArray("qt_add_translations(app TS_FILES app_fr.ts)\n") << true
                                          << "cmake --build @/build --target update_translations";
     QTest::newRow("named .ts files")
-        << QByteArray("set(TS_FILES app_fr.ts i18n/app_de.ts)\n") << false
-        << "@qt/bin/lupdate @/main.cpp @/sub/view.ui -ts @/app_fr.ts @/i18n/app_de.ts";
+        << QByteArray("set(TS_FILES app_fr.ts sub/app_de.ts)\n") << false
+        << "@qt/bin/lupdate @/main.cpp @/sub/view.ui -ts @/app_fr.ts @/sub/app_de.ts";
     QTest::newRow("none named") << QByteArray("qt_add_executable(app main.cpp)\n") << false << "";
+    QTest::newRow("only a pattern") << QByteArray("file(GLOB TS_FILES i18n/*.ts)\n") << false << "";
 }
 
 // Translations files builds the project's own target when it has one, and

@@ -19,6 +19,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QToolBar>
+#include <QTranslator>
 
 namespace {
 
@@ -98,6 +99,7 @@ private slots:
     void helpCommandOpensTheLanguage();
     void viewersCloseWithTheMainWindow_data();
     void viewersCloseWithTheMainWindow();
+    void aboutBox_data();
     void aboutBox();
     void manualPagesHold_data();
     void manualPagesHold();
@@ -141,8 +143,8 @@ void TestHelp::commandsInPlace()
     QStringList menus;
     for (QAction *menu : viewer->menuBar()->actions())
         menus << menu->text() + ": " + menuTexts(menu->menu()).join(QLatin1String(", "));
-    QCOMPARE(menus, (QStringList{"&File: &Print, -, &Close", "View: Reload, Toolbar", "Go: Backward, Forward, Home",
-                                 "Help: About, About Qt"}));
+    QCOMPARE(menus, (QStringList{"&File: &Print, -, &Close", "&View: Reload, Toolbar", "&Go: Backward, Forward, Home",
+                                 "&Help: About, About Qt"}));
 
     auto *bar = viewer->findChild<QToolBar *>();
     QCOMPARE(bar->windowTitle(), QStringLiteral("Toolbar"));
@@ -314,8 +316,33 @@ void TestHelp::viewersCloseWithTheMainWindow()
     QCOMPARE(viewers().size(), cancelled ? 2 : 0);
 }
 
+void TestHelp::aboutBox_data()
+{
+    QTest::addColumn<bool>("french");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("English") << false
+                             << QStringList{"The Tessaly application allows you to edit C++ Files,",
+                                            "to invoke qmake to generate projects files and make files,",
+                                            "and to invoke make to generate exe files.",
+                                            "It was built with Qt " QT_VERSION_STR, "and runs on Qt %1."};
+    QTest::newRow("French") << true
+                            << QStringList{"L'application Tessaly vous permet d'éditer des fichiers C++,",
+                                           "d'appeler qmake pour générer les fichiers projet et les Makefiles,",
+                                           "et d'appeler make pour générer les exécutables.",
+                                           "Elle a été construite avec Qt " QT_VERSION_STR,
+                                           "et fonctionne avec Qt %1."};
+}
+
+// The box names the Qt the program was built with and the one it runs on.
 void TestHelp::aboutBox()
 {
+    QFETCH(bool, french);
+    QFETCH(QStringList, lines);
+    QTranslator translator;
+    if (french) {
+        QVERIFY(translator.load(QStringLiteral(TESSALY_BUILD_DIR "/tessaly_fr")));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+    }
     AppFolder app;
     TessalyWindow window(app.dir.path(), QString(), app.dir.path());
     ModalHelper boxes;
@@ -323,15 +350,12 @@ void TestHelp::aboutBox()
     child<QAction>(window, "aboutAct")->trigger();
     QVERIFY(boxes.waitAnswered());
 
-    QCOMPARE(boxes.seen.value(0).title, QStringLiteral("About Tessaly"));
-    const QStringList lines = boxes.seen.value(0).text.split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 7);
-    QCOMPARE(lines.at(0), QStringLiteral("Tessaly version 0.4"));
-    QCOMPARE(lines.mid(2), (QStringList{"The Tessaly application allows you to edit C++ Files,",
-                                        "to invoke qmake to generate projects files and make files,",
-                                        "and to invoke make to generate exe files.",
-                                        "It is developped for Windows with Qt4.3.3 Open Source and MinGW",
-                                        "and for Linux with Qt4.3.3 Open Source."}));
+    QCOMPARE(boxes.seen.value(0).title, french ? QStringLiteral("À propos de Tessaly") : QStringLiteral("About Tessaly"));
+    const QStringList shown = boxes.seen.value(0).text.split(QLatin1Char('\n'));
+    QCOMPARE(shown.size(), 7);
+    QCOMPARE(shown.at(0), QStringLiteral("Tessaly version 0.4"));
+    lines.last() = lines.last().arg(QLatin1String(qVersion()));
+    QCOMPARE(shown.mid(2), lines);
 }
 
 void TestHelp::manualPagesHold_data()

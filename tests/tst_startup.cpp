@@ -1,5 +1,6 @@
 #include "fixtures.h"
 #include "modalhelper.h"
+#include "help/tstextbrowser.h"
 #include "shell/tessalywindow.h"
 
 #include <QAction>
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QResource>
@@ -19,6 +21,8 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTranslator>
+
+#include <memory>
 
 namespace {
 
@@ -78,6 +82,8 @@ private slots:
     void icons_data();
     void icons();
     void frenchTranslation();
+    void everyMenuOpensWithItsKey_data();
+    void everyMenuOpensWithItsKey();
     void closingEmitsOnce_data();
     void closingEmitsOnce();
 };
@@ -196,7 +202,7 @@ void TestStartup::menusInOrder()
     TessalyWindow window(app.dir.path(), QString(), app.dir.path());
 
     QCOMPARE(entries(window.menuBar()),
-             (QStringList{"&File", "&Edit", "&Window", "-", "Project", "Tools", "-", "&Help"}));
+             (QStringList{"&File", "&Edit", "&Window", "-", "&Project", "&Tools", "-", "&Help"}));
     QCOMPARE(entries(child<QMenu>(window, "fileMenu")),
              (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "-", "Reopen as UTF-8",
                           "Reopen as ISO 8859-1", "-", "E&xit\tCtrl+Q"}));
@@ -327,7 +333,7 @@ void TestStartup::frenchTranslation()
     QCoreApplication::removeTranslator(&translator);
 
     QCOMPARE(entries(window.menuBar()),
-             (QStringList{"&Fichier", "É&dition", "Fe&nêtre", "-", "Projet", "Outils", "-", "&Aide"}));
+             (QStringList{"&Fichier", "É&dition", "Fe&nêtre", "-", "&Projet", "&Outils", "-", "&Aide"}));
     // Replace takes the key French editors use for it.
     QAction *replace = child<QAction>(window, "replaceAct");
     QCOMPARE(replace->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
@@ -343,6 +349,54 @@ void TestStartup::frenchTranslation()
     QCOMPARE(triggered.size(), 1);
     QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Prêt"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Tessaly 0.4"));
+}
+
+void TestStartup::everyMenuOpensWithItsKey_data()
+{
+    QTest::addColumn<bool>("french");
+    QTest::addColumn<bool>("viewer"); // the help viewer's menus, else the main window's
+    QTest::newRow("main window") << false << false;
+    QTest::newRow("main window, French") << true << false;
+    QTest::newRow("help viewer") << false << true;
+    QTest::newRow("help viewer, French") << true << true;
+}
+
+// Each menu of a menu bar has its own letter, and Alt with that letter opens it.
+void TestStartup::everyMenuOpensWithItsKey()
+{
+    QFETCH(bool, french);
+    QFETCH(bool, viewer);
+    QTranslator translator;
+    if (french) {
+        QVERIFY(translator.load(QStringLiteral(TESSALY_BUILD_DIR "/tessaly_fr")));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+    }
+    AppFolder app;
+    std::unique_ptr<QMainWindow> window;
+    if (viewer) {
+        app.write("index.html", "<html><body><p>Contents</p></body></html>");
+        window.reset(new TsTextBrowser(QIcon(), QStringLiteral("Manual"), app.path("index.html"), true));
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+    } else {
+        window.reset(new TessalyWindow(app.dir.path(), QString(), app.dir.path()));
+    }
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+
+    QStringList keys;
+    for (QAction *action : window->menuBar()->actions()) {
+        if (action->isSeparator())
+            continue;
+        const QKeySequence key = QKeySequence::mnemonic(action->text());
+        QVERIFY2(!key.isEmpty(), qPrintable(action->text() + " has no key"));
+        QVERIFY2(!keys.contains(key.toString()), qPrintable(action->text() + " takes " + key.toString() + " again"));
+        keys << key.toString();
+
+        QTest::keyClick(window.get(), Qt::Key(key[0].key()), key[0].keyboardModifiers());
+        QTRY_VERIFY2(action->menu()->isVisible(), qPrintable(key.toString() + " does not open " + action->text()));
+        action->menu()->hide();
+    }
 }
 
 void TestStartup::closingEmitsOnce_data()

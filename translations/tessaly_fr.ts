@@ -618,14 +618,6 @@
         <translation>Fe&amp;nêtre</translation>
     </message>
     <message>
-        <source>Project</source>
-        <translation>Projet</translation>
-    </message>
-    <message>
-        <source>Tools</source>
-        <translation>Outils</translation>
-    </message>
-    <message>
         <source>File toolbar</source>
         <translation>Barre d&apos;outils Fichier</translation>
     </message>
@@ -771,15 +763,15 @@ d&apos;appeler qmake pour générer les fichiers projet et les Makefiles,
     </message>
     <message>
         <source>
-It is developped for Windows with Qt4.3.3 Open Source and MinGW</source>
+It was built with Qt %1</source>
         <translation>
-Elle est développée pour Windows avec Qt4.3.3 Open Source et MinGW</translation>
+Elle a été construite avec Qt %1</translation>
     </message>
     <message>
         <source>
-and for Linux with Qt4.3.3 Open Source.</source>
+and runs on Qt %1.</source>
         <translation>
-et pour Linux avec Qt4.3.3 Open Source.</translation>
+et fonctionne avec Qt %1.</translation>
     </message>
     <message>
         <source>Project name : </source>
@@ -926,6 +918,14 @@ Ce fichier n&apos;existe pas !</translation>
     <message>
         <source>Shift+F8</source>
         <translation>Shift+F8</translation>
+    </message>
+    <message>
+        <source>&amp;Project</source>
+        <translation>&amp;Projet</translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>&amp;Outils</translation>
     </message>
     <message>
         <source>%1 holds files that CMake did not make.
@@ -1158,18 +1158,6 @@ About the toolkit used to develop this application</source>
         <translation>&amp;Fichier</translation>
     </message>
     <message>
-        <source>View</source>
-        <translation>Affichage</translation>
-    </message>
-    <message>
-        <source>Go</source>
-        <translation>Aller</translation>
-    </message>
-    <message>
-        <source>Help</source>
-        <translation>Aide</translation>
-    </message>
-    <message>
         <source>About the text viewer...</source>
         <translation>À propos du visualiseur de texte...</translation>
     </message>
@@ -1182,6 +1170,18 @@ Version 0.2 pour Windows</translation>
     <message>
         <source>Copyright 2007-2026 the Tessaly developers</source>
         <translation>Copyright 2007-2026 les développeurs de Tessaly</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>Affic&amp;hage</translation>
+    </message>
+    <message>
+        <source>&amp;Go</source>
+        <translation>A&amp;ller</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Aide</translation>
     </message>
 </context>
 </TS>

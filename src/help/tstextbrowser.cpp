@@ -127,16 +127,16 @@ void TsTextBrowser::createMenus()
     fileMenu->addSeparator();
     fileMenu->addAction(closeAct);
 
-    viewMenu = menuBar()->addMenu(tr("View"));
+    viewMenu = menuBar()->addMenu(tr("&View"));
     viewMenu->addAction(reloadAct);
     viewMenu->addAction(toolBarAct);
 
-    goMenu = menuBar()->addMenu(tr("Go"));
+    goMenu = menuBar()->addMenu(tr("&Go"));
     goMenu->addAction(backwardAct);
     goMenu->addAction(forwardAct);
     goMenu->addAction(homeAct);
 
-    helpMenu = menuBar()->addMenu(tr("Help"));
+    helpMenu = menuBar()->addMenu(tr("&Help"));
     helpMenu->addAction(aboutAct);
     helpMenu->addAction(aboutQtAct);
 }

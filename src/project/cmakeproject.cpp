@@ -105,13 +105,107 @@ bool isReplyOf(const CMakeModel &model, const QString &buildFolder)
     return !written.isEmpty() && written == QFileInfo(buildFolder).canonicalFilePath();
 }
 
-QStringList translationFilesNamed(const QString &cmakeLists)
+namespace {
+
+// The length of the bracket that opens at `at` ("[[", "[=[", "[==[" ...), or 0.
+qsizetype bracketOpening(const QString &text, qsizetype at)
 {
-    static const QRegularExpression tsFile(QStringLiteral("[^\\s()\"]+\\.ts\\b"));
+    if (at >= text.size() || text.at(at) != QLatin1Char('['))
+        return 0;
+    qsizetype end = at + 1;
+    while (end < text.size() && text.at(end) == QLatin1Char('='))
+        ++end;
+    return end < text.size() && text.at(end) == QLatin1Char('[') ? end + 1 - at : 0;
+}
+
+// Where the text of a bracket that opened with `length` characters ends: the
+// index of its closing bracket, or the end of the text.
+qsizetype bracketClosing(const QString &text, qsizetype from, qsizetype length)
+{
+    const QString closing = QLatin1Char(']') + QString(length - 2, QLatin1Char('=')) + QLatin1Char(']');
+    const qsizetype at = text.indexOf(closing, from);
+    return at < 0 ? text.size() : at;
+}
+
+// The arguments of a CMakeLists.txt as CMake separates them, without its
+// comments: a quoted or bracketed argument is one, blanks and all. Escapes
+// are kept as written, which leaves a backslash in the argument.
+QStringList cmakeArguments(const QString &text)
+{
+    QStringList arguments;
+    QString argument;
+    bool inArgument = false;
+    auto finish = [&] {
+        if (inArgument)
+            arguments << argument;
+        argument.clear();
+        inArgument = false;
+    };
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text.at(i);
+        if (c.isSpace() || c == QLatin1Char('(') || c == QLatin1Char(')')) {
+            finish();
+            ++i;
+        } else if (c == QLatin1Char('#')) {
+            finish();
+            const qsizetype bracket = bracketOpening(text, i + 1);
+            if (bracket > 0) {
+                const qsizetype close = bracketClosing(text, i + 1 + bracket, bracket);
+                i = close + bracket;
+            } else {
+                const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), i);
+                i = lineEnd < 0 ? text.size() : lineEnd;
+            }
+        } else if (!inArgument && c == QLatin1Char('"')) {
+            inArgument = true;
+            ++i;
+            while (i < text.size() && text.at(i) != QLatin1Char('"')) {
+                if (text.at(i) == QLatin1Char('\\') && i + 1 < text.size())
+                    argument += text.at(i++);
+                argument += text.at(i++);
+            }
+            ++i;
+            finish();
+        } else if (!inArgument && bracketOpening(text, i) > 0) {
+            const qsizetype bracket = bracketOpening(text, i);
+            const qsizetype close = bracketClosing(text, i + bracket, bracket);
+            argument = text.mid(i + bracket, close - i - bracket);
+            inArgument = true;
+            i = close + bracket;
+            finish();
+        } else {
+            argument += c;
+            inArgument = true;
+            ++i;
+        }
+    }
+    finish();
+    return arguments;
+}
+
+} // namespace
+
+QStringList translationFilesNamed(const QString &cmakeLists, const QString &folder)
+{
     QStringList files;
-    for (const QRegularExpressionMatch &match : tsFile.globalMatch(cmakeLists))
-        if (!files.contains(match.captured(0)))
-            files << match.captured(0);
+    const QDir top(folder);
+    for (const QString &argument : cmakeArguments(cmakeLists)) {
+        // A list in one argument ("a.ts;b.ts") names each of its elements.
+        for (const QString &name : argument.split(QLatin1Char(';'))) {
+            if (!name.endsWith(QLatin1String(".ts")) || name == QLatin1String(".ts") || files.contains(name))
+                continue;
+            // A variable, a pattern or an escape stands for names lupdate
+            // would take literally; an absolute name is not the project's.
+            static const QRegularExpression uncertain(QStringLiteral("[$*?\\[\\]\\\\]"));
+            if (name.contains(uncertain) || QDir::isAbsolutePath(name))
+                continue;
+            // The file is there, or lupdate would make it in a folder that is.
+            const QFileInfo file(top.filePath(name));
+            if (file.isFile() || (!file.exists() && QFileInfo(file.absolutePath()).isDir()))
+                files << name;
+        }
+    }
     return files;
 }
 
@@ -216,7 +310,8 @@ ToolRun CMakeProject::translationsRun(const ProjectContext &context) const
 
     QFile lists(projectFile(context));
     const QStringList files =
-        translationFilesNamed(lists.open(QIODevice::ReadOnly) ? QString::fromUtf8(lists.readAll()) : QString());
+        translationFilesNamed(lists.open(QIODevice::ReadOnly) ? QString::fromUtf8(lists.readAll()) : QString(),
+                              context.projectDir);
     if (files.isEmpty())
         return {QString(), {}, QCoreApplication::translate("TessalyWindow", "CMakeLists.txt names no translation file (.ts)")};
     // The sources of the project, not what the builds generated in the build folder.

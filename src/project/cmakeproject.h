@@ -59,5 +59,7 @@ bool isReplyOf(const CMakeModel &model, const QString &buildFolder);
 // The value of a CMakeCache.txt entry ("NAME:TYPE=value"); null when the cache has none.
 QString cacheValue(const QByteArray &cache, const QString &name);
 
-// The translation files a CMakeLists.txt names (*.ts), relative to its folder.
-QStringList translationFilesNamed(const QString &cmakeLists);
+// The translation files a CMakeLists.txt in `folder` names for certain (*.ts),
+// relative to that folder: written out whole, outside comments, with no
+// variable, pattern or escape, and either there or in a folder that is.
+QStringList translationFilesNamed(const QString &cmakeLists, const QString &folder);

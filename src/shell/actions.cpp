@@ -209,7 +209,7 @@ void TessalyWindow::createMenus()
 
     menuBar()->addSeparator();
 
-    projectMenu = menuBar()->addMenu(tr("Project"));
+    projectMenu = menuBar()->addMenu(tr("&Project"));
     projectMenu->setObjectName(QStringLiteral("projectMenu"));
     projectMenu->addAction(dirProjectAct);
     projectMenu->addSeparator();
@@ -226,7 +226,7 @@ void TessalyWindow::createMenus()
     projectMenu->addSeparator();
     projectMenu->addAction(clearMsgAct);
 
-    toolsMenu = menuBar()->addMenu(tr("Tools"));
+    toolsMenu = menuBar()->addMenu(tr("&Tools"));
     toolsMenu->setObjectName(QStringLiteral("toolsMenu"));
     toolsMenu->addAction(assistantAct);
     toolsMenu->addAction(designerAct);

@@ -26,6 +26,7 @@ void TessalyWindow::about()
                                 "The Tessaly application allows you to edit")
                            + tr(" C++ Files,\nto invoke qmake to generate projects files and make files,\n")
                            + tr("and to invoke make to generate exe files.")
-                           + tr("\nIt is developped for Windows with Qt4.3.3 Open Source and MinGW")
-                           + tr("\nand for Linux with Qt4.3.3 Open Source."));
+                           // The Qt of the build, and the one whose libraries it runs on.
+                           + tr("\nIt was built with Qt %1").arg(QLatin1String(QT_VERSION_STR))
+                           + tr("\nand runs on Qt %1.").arg(QLatin1String(qVersion())));
 }
