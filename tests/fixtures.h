@@ -64,6 +64,14 @@ struct PathGuard
     ~PathGuard() { qputenv("PATH", saved); }
 };
 
+// A machine where no Qt is found: nothing on PATH, for a window that must
+// start unconfigured rather than take the Qt it finds.
+struct NoQtOnPath
+{
+    QTemporaryDir empty;
+    PathGuard path{empty.path()};
+};
+
 // The window's part of the given class and object name, with a warning when it is missing.
 template<typename T> T *child(const QObject &window, const QString &name)
 {

@@ -71,6 +71,10 @@ class TestStartup : public QObject
     Q_OBJECT
 
 private slots:
+    // What a window shows before any configuration, on a machine where no Qt is
+    // found; the first start that finds one is tested with the configuration.
+    void initTestCase() { noQt = std::make_unique<NoQtOnPath>(); }
+    void cleanupTestCase() { noQt.reset(); }
     void settingsDecideDockAndTools_data();
     void settingsDecideDockAndTools();
     void unreadableSettingsAreReported();
@@ -86,6 +90,9 @@ private slots:
     void everyMenuOpensWithItsKey();
     void closingEmitsOnce_data();
     void closingEmitsOnce();
+
+private:
+    std::unique_ptr<NoQtOnPath> noQt;
 };
 
 void TestStartup::settingsDecideDockAndTools_data()

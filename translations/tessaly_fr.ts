@@ -933,6 +933,12 @@ Configure the project there all the same ?</source>
         <translation>%1 contient des fichiers que CMake n&apos;a pas créés.
 Configurer quand même le projet à cet endroit ?</translation>
     </message>
+    <message>
+        <source>Tessaly found Qt %1 in %2 and uses it for the Project commands.
+To use another Qt, choose Tools / Configure Tessaly.</source>
+        <translation>Tessaly a trouvé Qt %1 dans %2 et l&apos;utilise pour les commandes du menu Projet.
+Pour utiliser un autre Qt, choisissez Outils / Configurer Tessaly.</translation>
+    </message>
 </context>
 <context>
     <name>TsEditeurChild</name>

@@ -12,19 +12,35 @@
 
 // Tools → Configure Tessaly and Preferences Tessaly, and reading both at start-up.
 
-bool TessalyWindow::readConfiguration()
+Settings::ReadResult TessalyWindow::readConfiguration()
 {
-    switch (settings->readConfiguration()) {
-    case Settings::ReadResult::Missing:
-        return false;
-    case Settings::ReadResult::Unreadable:
+    const Settings::ReadResult result = settings->readConfiguration();
+    if (result == Settings::ReadResult::Unreadable)
         QMessageBox::warning(this, tr("Reading Qt configuration"),
                              tr("Impossible to read ") + settings->readFrom(settings->configurationPath()));
+    if (result == Settings::ReadResult::Read)
+        buildEnvironment();
+    return result;
+}
+
+// The first start on a machine with a Qt on PATH takes it as Configure would
+// propose it, and says so; a later Configure changes it as usual. Windows
+// keeps asking for its configuration first.
+bool TessalyWindow::takeDetectedConfiguration()
+{
+    if (platform.isWindows)
         return false;
-    case Settings::ReadResult::Read:
-        break;
-    }
+    const Configuration found = detectQt();
+    if (found.isEmpty())
+        return false;
+    settings->setConfiguration(found);
+    // Not kept when the folder cannot be written: the next start finds it again.
+    (void)settings->writeConfiguration();
     buildEnvironment();
+    appendMessage(tr("Tessaly found Qt %1 in %2 and uses it for the Project commands.\n"
+                     "To use another Qt, choose Tools / Configure Tessaly.")
+                      .arg(found.qtVersion, found.qtDir),
+                  Qt::blue);
     return true;
 }
 

@@ -83,7 +83,10 @@ TessalyWindow::TessalyWindow(QString appDirectory, QString fileName, QString set
 
     setWindowTitle(tr("Tessaly ") + QLatin1String(version));
 
-    if (!readConfiguration()) {
+    const Settings::ReadResult configuration = readConfiguration();
+    const bool configured = configuration == Settings::ReadResult::Read
+                            || (configuration == Settings::ReadResult::Missing && takeDetectedConfiguration());
+    if (!configured) {
         dirProjectAct->setEnabled(false);
         assistantAct->setEnabled(false);
         designerAct->setEnabled(false);

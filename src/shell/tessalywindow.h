@@ -2,6 +2,7 @@
 
 #include "project/platform.h"
 #include "project/projectsession.h"
+#include "project/settings.h"
 
 #include <QColor>
 #include <QList>
@@ -21,7 +22,6 @@ class QSignalMapper;
 class QToolBar;
 class DiagnosticsStore;
 class MessagesWindow;
-class Settings;
 class TsEditeurChild;
 
 // The main window: the actions, menus, toolbars, status bar, the document
@@ -107,7 +107,8 @@ private:
     void createToolBars();
     void createStatusBar();
     void showDocumentFormat();
-    bool readConfiguration();
+    Settings::ReadResult readConfiguration();
+    bool takeDetectedConfiguration();
     void buildEnvironment();
     void readPreferences();
     TsEditeurChild *activeMdiChild() const;
