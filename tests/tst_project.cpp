@@ -33,6 +33,7 @@ private slots:
     void failedStartIsShownAndDropsFollowUps();
     void jumpToMessage_data();
     void jumpToMessage();
+    void jumpToAnUnreadableFileMovesNothing();
     void closingEndsTheToolAndItsChildren();
     void failedConfigurationStopsTheBuild();
     void lastProjectComesBack_data();
@@ -467,6 +468,29 @@ void TestProject::jumpToMessage()
     s.doubleClickLine(message.left(8));
     QCOMPARE(s.children().size(), 1);
     QCOMPARE(s.active()->textCursor().blockNumber() + 1, line);
+}
+
+// A file that cannot be read is said so, and the document that was active
+// keeps its cursor: a regular file whose reading fails even for root.
+void TestProject::jumpToAnUnreadableFileMovesNothing()
+{
+    FakeProject project;
+    ProjectWindow &s = *project.session;
+    project.write("main.cpp", "a\nb\nc\nd\n");
+    TsEditeurChild *editor = s.open(project.folder + "/main.cpp");
+    editor->moveCursor(QTextCursor::End);
+    const int before = editor->textCursor().position();
+    project.write("my proj.pro", "");
+    project.write("lupdate.sh", "echo '/proc/self/mem:3: error: x' >&2\n");
+    s.runAndWait("lupdateAct");
+
+    ModalHelper boxes;
+    boxes.answer("OK");
+    s.doubleClickLine("/proc/self/mem");
+    QVERIFY(boxes.waitAnswered());
+    QVERIFY(boxes.seen.at(0).text.startsWith("Cannot read file /proc/self/mem"));
+    QCOMPARE(s.children(), QList<TsEditeurChild *>{editor});
+    QCOMPARE(editor->textCursor().position(), before);
 }
 
 // Closing the window ends the running tool and what it started.
