@@ -1,3 +1,4 @@
+#include "project/settings.h"
 #include "project/settingsfile.h"
 #include "project/wholefile.h"
 
@@ -76,6 +77,8 @@ private slots:
     void unwritablePlaces_data();
     void unwritablePlaces();
     void failedWriteKeepsOldFile();
+    void laterValues_data();
+    void laterValues();
 };
 
 void TestSettingsFile::readLines_data()
@@ -322,6 +325,40 @@ void TestSettingsFile::failedWriteKeepsOldFile()
 #else
     QSKIP("needs a file size limit");
 #endif
+}
+
+void TestSettingsFile::laterValues_data()
+{
+    QTest::addColumn<QByteArray>("ini"); // null: no file
+    QTest::addColumn<bool>("flag");
+    QTest::addColumn<int>("number");
+    QTest::newRow("no file") << QByteArray() << true << 7;
+    QTest::newRow("written before") << QByteArray("[editor]\nlineNumbers=false\nzoom=3\n") << false << 3;
+    QTest::newRow("binary garbage") << QByteArray("\x00\xff\xfe[[[\n=\x01\n", 9) << true << 7;
+    QTest::newRow("a value of another type") << QByteArray("[editor]\nlineNumbers=false\nzoom=big\n") << false << 7;
+    QTest::newRow("a section never closed") << QByteArray("[editor\nlineNumbers=false\n") << true << 7;
+}
+
+// The values added after the two files of fixed lines live in tessaly.ini
+// beside them; a missing or damaged file reads as the defaults, and writing a
+// value leaves tessaly.cfg and tessaly.prf alone.
+void TestSettingsFile::laterValues()
+{
+    QFETCH(QByteArray, ini);
+    QTemporaryDir dir;
+    Settings settings(dir.path(), dir.path(), Platform::posix());
+    QCOMPARE(settings.extraPath(), dir.filePath("tessaly.ini"));
+    if (!ini.isNull()) {
+        QFile file(settings.extraPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ini);
+    }
+    QTEST(settings.value("editor/lineNumbers", true).toBool(), "flag");
+    QTEST(settings.value("editor/zoom", 7).toInt(), "number");
+
+    QVERIFY(settings.setValue("editor/zoom", 5));
+    QCOMPARE(Settings(dir.path(), dir.path(), Platform::posix()).value("editor/zoom", 7).toInt(), 5);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"tessaly.ini"});
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFile)

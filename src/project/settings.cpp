@@ -87,7 +87,9 @@ bool Settings::setValue(const QString &key, const QVariant &value)
     QSettings file(extraPath(), QSettings::IniFormat);
     file.setValue(key, value);
     file.sync();
-    return file.status() == QSettings::NoError;
+    // A format error here is the damage of what the file held before, which
+    // QSettings writes back as it read it; the new value is in.
+    return file.status() != QSettings::AccessError;
 }
 
 BuildEnvironment Settings::assembleEnvironment(const QStringList &system)
