@@ -1,12 +1,15 @@
 #include "editor/highlighter.h"
+#include "editor/linelayout.h"
 #include "editor/tsediteurchild.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSyntaxHighlighter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -45,11 +48,13 @@ QChar kindOf(const QTextCharFormat &format)
     return QLatin1Char('?');
 }
 
-// The colours of every line of the document, lines joined by '\n'.
+// The colours of every line of the document, lines joined by '\n': each line
+// as its layout has it once laid out to be drawn.
 QString paint(const QTextDocument &document)
 {
     QStringList lines;
     for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next()) {
+        document.documentLayout()->blockBoundingRect(block);
         QString line(block.length() - 1, QLatin1Char('.'));
         for (const QTextLayout::FormatRange &range : block.layout()->formats())
             for (int i = range.start; i < range.start + range.length; ++i)
@@ -59,11 +64,11 @@ QString paint(const QTextDocument &document)
     return lines.join(QLatin1Char('\n'));
 }
 
-// A document with a layout, as an editor gives it: without one, a document
-// reports no changes and nothing would be coloured.
+// A document with the layout an editor gives it, which takes each line's
+// colours from the highlighter when it lays the line out.
 struct LaidOutDocument : QTextDocument
 {
-    LaidOutDocument() { documentLayout(); }
+    LaidOutDocument() { setDocumentLayout(new LineLayout(this)); }
 };
 
 QString paint(const QString &text)
