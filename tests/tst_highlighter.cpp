@@ -133,13 +133,18 @@ private:
     QTextCharFormat comment;
 };
 
-// Colours and block states of every line, as paint() gives them, then the states.
+// Colours and block states of every line, as paint() gives them, then the
+// states. The lines may first be laid out from the last one up, as drawing the
+// end of a document and then its top does.
 template <typename H>
-QString paintWith(const QString &text)
+QString paintWith(const QString &text, bool bottomFirst = false)
 {
     LaidOutDocument document;
     new H(&document);
     document.setPlainText(text);
+    if (bottomFirst)
+        for (QTextBlock block = document.lastBlock(); block.isValid(); block = block.previous())
+            document.documentLayout()->blockBoundingRect(block);
     QString states;
     for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next())
         states += QString::number(block.userState());
@@ -252,6 +257,7 @@ void TestHighlighter::sameColoursAsTheRules_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("fromFile"); // loaded by an editor, a piece at a time
+    QTest::addColumn<bool>("bottomFirst");
     QString headers;
     const QDir qtCore(QStringLiteral("/usr/include/x86_64-linux-gnu/qt6/QtCore"));
     for (const char *name : {"qstring.h", "qobject.h", "qnamespace.h", "qchar.h"}) {
@@ -265,17 +271,21 @@ void TestHighlighter::sameColoursAsTheRules_data()
         bytes += QChar(random.bounded(256));
     for (bool fromFile : {false, true}) {
         const char *how = fromFile ? ", loaded in pieces" : "";
-        QTest::addRow("Qt headers%s", how) << headers << fromFile;
+        QTest::addRow("Qt headers%s", how) << headers << fromFile << false;
         for (quint32 seed = 1; seed <= 4; ++seed)
-            QTest::addRow("random lines %u%s", seed, how) << randomLines(2000, seed) << fromFile;
-        QTest::addRow("Latin-1 noise%s", how) << bytes << fromFile;
+            QTest::addRow("random lines %u%s", seed, how) << randomLines(2000, seed) << fromFile << false;
+        QTest::addRow("Latin-1 noise%s", how) << bytes << fromFile << false;
     }
+    // Comments opened and closed across lines, the states of every line known
+    // before any is drawn.
+    QTest::addRow("random lines 1, drawn from the bottom up") << randomLines(2000, 1) << false << true;
 }
 
 void TestHighlighter::sameColoursAsTheRules()
 {
     QFETCH(QString, text);
     QFETCH(bool, fromFile);
+    QFETCH(bool, bottomFirst);
     QStringList actual;
     if (fromFile) {
         QTemporaryDir dir;
@@ -300,7 +310,7 @@ void TestHighlighter::sameColoursAsTheRules()
         text = blocks.join(QLatin1Char('\n'));
         actual = (paint(*editor.document()) + QLatin1Char('\n') + states).split(QLatin1Char('\n'));
     } else {
-        actual = paintWith<Highlighter>(text).split(QLatin1Char('\n'));
+        actual = paintWith<Highlighter>(text, bottomFirst).split(QLatin1Char('\n'));
     }
     const QStringList expected = paintWith<RuleHighlighter>(text).split(QLatin1Char('\n'));
     const QStringList lines = text.split(QLatin1Char('\n'));

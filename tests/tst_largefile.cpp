@@ -1,3 +1,4 @@
+#include "editor/linelayout.h"
 #include "editor/tsediteurchild.h"
 #include "fixtures.h"
 
@@ -58,6 +59,7 @@ private slots:
     void closingStopsTheLoad();
     void shownLinesCarryTheCommentColour_data();
     void shownLinesCarryTheCommentColour();
+    void onlyLinesDrawnLastHoldColours();
 };
 
 // A key typed at any moment after a large file is shown, before it is all in
@@ -287,6 +289,40 @@ void TestLargeFile::shownLinesCarryTheCommentColour()
                      && formats.front().format.foreground().color() == QColor(Qt::red),
                  qPrintable(QStringLiteral("line %1").arg(block.blockNumber() + 1)));
     }
+}
+
+// Scrolling a 10 MB file to its end and back colours every screen on the way,
+// yet the lines holding colours are never more than the layout keeps.
+void TestLargeFile::onlyLinesDrawnLastHoldColours()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.cpp"));
+    writeFile(path, generatedSource(10));
+    Session session(path);
+    TsEditeurChild *editor = session.active();
+    QTRY_VERIFY_WITH_TIMEOUT(!editor->isLoading(), 60000);
+
+    QScrollBar *bar = editor->verticalScrollBar();
+    const int steps = 400; // screens drawn each way, far more lines than are kept
+    const auto scrollTo = [&](int step) {
+        bar->setValue(int(qint64(bar->maximum()) * step / steps));
+        editor->viewport()->repaint();
+    };
+    for (int step = 0; step <= steps; ++step)
+        scrollTo(step);
+    for (int step = steps; step >= 0; --step)
+        scrollTo(step);
+
+    int coloured = 0;
+    const QTextDocument *document = editor->document();
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next())
+        coloured += !block.layout()->formats().isEmpty();
+    QVERIFY2(coloured <= LineLayout::colouredLines, qPrintable(QString::number(coloured)));
+    // The screen shown is coloured.
+    const QTextBlock top = editor->cursorForPosition(QPoint(0, 0)).block();
+    QCOMPARE(top.blockNumber(), 0);
+    QVERIFY(!top.layout()->formats().isEmpty());
+    QVERIFY(coloured > 10);
 }
 
 QTEST_MAIN(TestLargeFile)
