@@ -60,6 +60,7 @@ private slots:
     void shownLinesCarryTheCommentColour_data();
     void shownLinesCarryTheCommentColour();
     void onlyLinesDrawnLastHoldColours();
+    void veryLongLineIsShownCut();
 };
 
 // A key typed at any moment after a large file is shown, before it is all in
@@ -323,6 +324,45 @@ void TestLargeFile::onlyLinesDrawnLastHoldColours()
     QCOMPARE(top.blockNumber(), 0);
     QVERIFY(!top.layout()->formats().isEmpty());
     QVERIFY(coloured > 10);
+}
+
+// A single line of 5 MB (minified code) is wider than the widths of a text line
+// can be: it is shown cut into lines, its end drawn where the caret goes, and
+// no scroll bar leads past the text.
+void TestLargeFile::veryLongLineIsShownCut()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("minified.js"));
+    QByteArray line;
+    for (int i = 0; line.size() < 5 * 1024 * 1024; ++i)
+        line += "var a" + QByteArray::number(i) + "=f(" + QByteArray::number(i) + ");";
+    writeFile(path, line);
+    Session session(path);
+    TsEditeurChild *editor = session.active();
+    QTRY_VERIFY_WITH_TIMEOUT(!editor->isLoading(), 60000);
+    const QTextDocument *document = editor->document();
+    const QAbstractTextDocumentLayout *layout = document->documentLayout();
+    const int end = document->characterCount() - 1;
+
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(editor->textCursor().position(), end);
+    QTRY_VERIFY(editor->viewport()->rect().contains(editor->cursorRect()));
+    // The caret stands after the last character, as the layout places it.
+    QCOMPARE(editor->cursorForPosition(editor->cursorRect().center()).position(), end);
+    QVERIFY(editor->textCursor().block().layout()->lineCount() > 1);
+
+    // Scrolled to the right end, the view still shows text.
+    QScrollBar *across = editor->horizontalScrollBar();
+    QVERIFY(across->maximum() < (1 << 24));
+    QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+    across->setValue(across->maximum());
+    QApplication::processEvents();
+    const QPoint right(editor->viewport()->width() - 20, 5);
+    QVERIFY(editor->cursorForPosition(right).position() > 0);
+    QVERIFY(layout->hitTest(QPointF(across->value() + right.x(), right.y()), Qt::ExactHit) > 0);
+
+    // A point far below the document is on its last line.
+    QVERIFY(layout->hitTest(QPointF(0, 1e12), Qt::FuzzyHit) > end - LineLayout::longLineCut);
 }
 
 QTEST_MAIN(TestLargeFile)

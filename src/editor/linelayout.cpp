@@ -95,10 +95,10 @@ QTextLayout *LineLayout::laidOut(const QTextBlock &block) const
     QTextLayout *layout = block.layout();
     if (layout->lineCount() == 0) {
         colour(block, layout);
-        QTextOption option = document()->defaultTextOption();
-        option.setWrapMode(QTextOption::ManualWrap);
-        layout->setTextOption(option);
         const bool cut = block.length() - 1 > longLineCut;
+        QTextOption option = document()->defaultTextOption();
+        option.setWrapMode(cut ? QTextOption::WrapAnywhere : QTextOption::ManualWrap);
+        layout->setTextOption(option);
         layout->beginLayout();
         qreal y = 0;
         qreal widest = 0;
@@ -150,7 +150,10 @@ void LineLayout::colour(const QTextBlock &block, QTextLayout *layout) const
     Highlighter *const highlighter = this->highlighter();
     if (!highlighter)
         return;
-    const QList<QTextLayout::FormatRange> formats = highlighter->formats(block);
+    // A line cut for its length is not coloured: its hundreds of thousands of
+    // format ranges would double what each edit of it costs.
+    const QList<QTextLayout::FormatRange> formats =
+        block.length() - 1 > longLineCut ? QList<QTextLayout::FormatRange>() : highlighter->formats(block);
     if (!formats.isEmpty() || !layout->formats().isEmpty()) {
         layout->setFormats(formats);
         settleFormats(block);

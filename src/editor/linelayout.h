@@ -21,6 +21,7 @@ class QTextLayout;
 // wider lines are laid out. A line longer than `longLineCut` characters is
 // shown cut into lines of that many characters: the widths of a text line are
 // kept in 26.6 fixed point, which a few million characters would overflow.
+// Such a line is not coloured.
 //
 // Where the document has a Highlighter, a block takes its colours from it when
 // it is laid out. Only the `colouredLines` blocks laid out last keep their
