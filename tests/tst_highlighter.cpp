@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSignalSpy>
 #include <QSyntaxHighlighter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -186,6 +187,7 @@ private slots:
     void sameColoursAsTheRules_data();
     void sameColoursAsTheRules();
     void editsRecolourTheLinesBelow();
+    void anEditReportsOnlyItsOwnRange();
     void editorColoursWithoutModifying();
 };
 
@@ -345,6 +347,22 @@ void TestHighlighter::editsRecolourTheLinesBelow()
     cursor.setPosition(3, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     QCOMPARE(paint(document), QStringLiteral("KKK...\nKKK.....\nKKK..."));
+}
+
+// Colouring lines as they are laid out is no change of the text: an edit made
+// after drawing is reported for its own characters alone, not for the lines
+// coloured before it.
+void TestHighlighter::anEditReportsOnlyItsOwnRange()
+{
+    LaidOutDocument document;
+    new Highlighter(&document);
+    document.setPlainText(randomLines(300, 5));
+    paint(document);
+    QSignalSpy changes(&document, &QTextDocument::contentsChange);
+    const int at = document.findBlockByNumber(150).position();
+    QTextCursor(document.findBlockByNumber(150)).insertText(QStringLiteral("x"));
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes.front(), (QVariantList{at, 0, 1}));
 }
 
 // Every editor colours its document, and colouring is no edit: a loaded file is
