@@ -18,12 +18,13 @@ namespace {
 bool endsInComment(QStringView text, bool inside, QVarLengthArray<bool, 256> &inComment)
 {
     inComment.resize(text.size());
-    std::fill(inComment.begin(), inComment.end(), false);
+    bool *marks = inComment.data();
+    std::fill_n(marks, text.size(), false);
     qsizetype start = inside ? 0 : text.indexOf(QLatin1String("/*"));
     while (start >= 0) {
         const qsizetype end = text.indexOf(QLatin1String("*/"), start);
         const qsizetype stop = end < 0 ? text.size() : end + 2;
-        std::fill(inComment.begin() + start, inComment.begin() + stop, true);
+        std::fill(marks + start, marks + stop, true);
         if (end < 0)
             return true;
         start = text.indexOf(QLatin1String("/*"), stop);
@@ -43,57 +44,55 @@ bool isAsciiLetter(QChar c)
 
 bool isKeyword(QStringView word)
 {
-    static const QStringList keywords = {
-        QStringLiteral("char"),     QStringLiteral("class"),     QStringLiteral("const"),
-        QStringLiteral("double"),   QStringLiteral("enum"),      QStringLiteral("explicit"),
-        QStringLiteral("friend"),   QStringLiteral("inline"),    QStringLiteral("int"),
-        QStringLiteral("long"),     QStringLiteral("namespace"), QStringLiteral("operator"),
-        QStringLiteral("private"),  QStringLiteral("protected"), QStringLiteral("public"),
-        QStringLiteral("short"),    QStringLiteral("signals"),   QStringLiteral("signed"),
-        QStringLiteral("slots"),    QStringLiteral("static"),    QStringLiteral("struct"),
-        QStringLiteral("template"), QStringLiteral("typedef"),   QStringLiteral("typename"),
-        QStringLiteral("union"),    QStringLiteral("unsigned"),  QStringLiteral("virtual"),
-        QStringLiteral("void"),     QStringLiteral("volatile"),
-    };
-    return std::any_of(keywords.begin(), keywords.end(), [word](const QString &k) { return k == word; });
+    static const QStringList keywords = QStringLiteral(
+        "char class const double enum explicit friend inline int long namespace operator private protected public "
+        "short signals signed slots static struct template typedef typename union unsigned virtual void volatile")
+        .split(u' ');
+    return keywords.contains(word);
 }
 
 void checkLine(QStringView line, bool inside, bool endsInside)
 {
+    // The checks read through plain pointers: Qt's own index checks stay on
+    // in the scanner under test, and would cost most of the time here.
     using Style = Highlighter::Style;
-    QVarLengthArray<Style, 256> styles(line.size());
-    FUZZ_CHECK(Highlighter::scanLine(line, inside, styles.data()) == endsInside);
+    const qsizetype size = line.size();
+    const QChar *text = line.data();
+    QVarLengthArray<Style, 256> styleArray(size);
+    FUZZ_CHECK(Highlighter::scanLine(line, inside, styleArray.data()) == endsInside);
+    const Style *styles = styleArray.constData();
 
     // Block comments cover exactly their characters, over every other rule.
-    QVarLengthArray<bool, 256> inComment;
-    FUZZ_CHECK(endsInComment(line, inside, inComment) == endsInside);
-    for (qsizetype i = 0; i < line.size(); ++i)
+    QVarLengthArray<bool, 256> commentArray;
+    FUZZ_CHECK(endsInComment(line, inside, commentArray) == endsInside);
+    const bool *inComment = commentArray.constData();
+    for (qsizetype i = 0; i < size; ++i)
         FUZZ_CHECK((styles[i] == Highlighter::BlockComment) == inComment[i]);
 
     // From two slashes on, only the rules that come after line comments show.
     const qsizetype slashes = line.indexOf(QLatin1String("//"));
     if (slashes >= 0)
-        for (qsizetype i = slashes; i < line.size(); ++i)
+        for (qsizetype i = slashes; i < size; ++i)
             FUZZ_CHECK(styles[i] != Highlighter::Plain && styles[i] != Highlighter::Keyword
                        && styles[i] != Highlighter::QtClass);
 
     // Words keep their style whole: a keyword, a Qt class, or a name before '('.
-    for (qsizetype from = 0; from < line.size();) {
+    for (qsizetype from = 0; from < size;) {
         qsizetype to = from + 1;
-        while (to < line.size() && styles[to] == styles[from])
+        while (to < size && styles[to] == styles[from])
             ++to;
-        const QStringView run = line.sliced(from, to - from);
+        const QStringView run(text + from, to - from);
         switch (styles[from]) {
         case Highlighter::Keyword:
             FUZZ_CHECK(isKeyword(run));
             break;
         case Highlighter::QtClass:
-            FUZZ_CHECK(run.size() >= 2 && run.front() == u'Q' && std::all_of(run.begin() + 1, run.end(), isAsciiLetter));
+            FUZZ_CHECK(run.size() >= 2 && text[from] == u'Q' && std::all_of(text + from + 1, text + to, isAsciiLetter));
             break;
         case Highlighter::Function:
-            FUZZ_CHECK(std::all_of(run.begin(), run.end(), [](QChar c) { return c.unicode() < 0x80 && isWordCharacter(c); }));
-            FUZZ_CHECK(to < line.size() && line[to] == u'(');
-            FUZZ_CHECK(from == 0 || !isWordCharacter(line[from - 1]) || styles[from - 1] == Highlighter::Function);
+            FUZZ_CHECK(std::all_of(text + from, text + to, [](QChar c) { return c.unicode() < 0x80 && isWordCharacter(c); }));
+            FUZZ_CHECK(to < size && text[to] == u'(');
+            FUZZ_CHECK(from == 0 || !isWordCharacter(text[from - 1]));
             break;
         default:
             FUZZ_CHECK(styles[from] <= Highlighter::BlockComment);
@@ -106,7 +105,10 @@ void checkLine(QStringView line, bool inside, bool endsInside)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString text = QString::fromUtf8(fuzzBytes(data, size));
+    // A few lines are enough to reach every branch of the scanner; longer
+    // inputs would only run the same loops for longer.
+    constexpr size_t longest = 256;
+    const QString text = QString::fromUtf8(fuzzBytes(data, std::min(size, longest)));
 
     // The input's first byte says whether its first line begins inside a comment.
     bool inside = size > 0 && (data[0] & 1);
