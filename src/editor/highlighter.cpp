@@ -233,7 +233,7 @@ void Highlighter::scanSlice()
         slices.stop();
         return;
     }
-    constexpr int linesPerSlice = 16384;
+    constexpr int linesPerSlice = 4096;
     const int stopped = scanFrom(dirtyFrom, dirtyTo, linesPerSlice);
     if (stopped < 0) {
         dirtyFrom = dirtyTo = -1;
