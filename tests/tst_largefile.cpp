@@ -279,6 +279,8 @@ void TestLargeFile::shownLinesCarryTheCommentColour()
         QTRY_COMPARE_WITH_TIMEOUT(editor->textCursor().blockNumber(), middle - 1, 60000);
     }
     QApplication::processEvents();
+    // Lines take their colours when drawn, and Qt draws on a timer of its own.
+    editor->viewport()->repaint();
 
     const QTextBlock first = editor->cursorForPosition(QPoint(0, 0)).block();
     const QTextBlock last = editor->cursorForPosition(QPoint(0, editor->viewport()->height() - 1)).block();

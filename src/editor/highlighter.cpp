@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QVarLengthArray>
 
@@ -246,33 +247,48 @@ void Highlighter::scanSlice()
 
 int Highlighter::scanFrom(int first, int atLeastTo, int budget)
 {
+    const int count = doc->blockCount();
+    if (first >= count)
+        return -1;
     QTextBlock block = doc->findBlockByNumber(first);
+    const QTextBlock last = doc->findBlockByNumber(std::min(first + budget, count) - 1);
     const QTextBlock before = block.previous();
     bool inside = before.isValid() && before.userState() == InsideComment;
+
+    // The text of the lines at most to be scanned, taken at once: one copy
+    // rather than one per line. Each block's text is followed by a separator.
+    QTextCursor range(block);
+    range.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    const QString text = range.selectedText();
+    qsizetype offset = 0;
+
     int number = first;
     int changedFrom = -1;
     int changedTo = -1;
     int stopped = -1;
-    for (; block.isValid(); block = block.next(), ++number) {
-        if (budget-- == 0) {
-            stopped = number;
-            break;
-        }
+    for (;; block = block.next(), ++number) {
+        const qsizetype length = block.length() - 1;
         const int was = block.userState();
-        inside = scanLine(block.text(), inside);
+        inside = scanLine(QStringView(text).sliced(offset, length), inside);
+        offset += length + 1;
         const int now = inside ? InsideComment : OutsideComment;
         if (was == now) {
             if (number >= atLeastTo)
                 break;
-            continue;
+        } else {
+            block.setUserState(now);
+            if (changedFrom < 0)
+                changedFrom = number + 1;
+            changedTo = number + 1;
         }
-        block.setUserState(now);
-        if (changedFrom < 0)
-            changedFrom = number + 1;
-        changedTo = number + 1;
+        if (block == last) {
+            if (number + 1 < count)
+                stopped = number + 1;
+            break;
+        }
     }
     // The lines after those whose state changed begin in another state.
-    if (changedFrom >= 0 && changedFrom < doc->blockCount())
-        emit coloursChanged(changedFrom, std::min(changedTo, doc->blockCount() - 1));
+    if (changedFrom >= 0 && changedFrom < count)
+        emit coloursChanged(changedFrom, std::min(changedTo, count - 1));
     return stopped;
 }

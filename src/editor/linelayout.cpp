@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QScopedValueRollback>
@@ -206,23 +207,28 @@ void LineLayout::settleFormats(const QTextBlock &block) const
 void LineLayout::recolour(int firstBlock, int lastBlock)
 {
     const QTextDocument *doc = document();
-    bool any = false;
-    for (const Coloured &c : std::as_const(coloured)) {
-        QTextBlock block = blockOf(c.position, c.layout);
-        if (!block.isValid())
-            continue;
-        const int number = block.blockNumber();
-        if (number >= firstBlock && number <= lastBlock) {
-            block.clearLayout();
-            any = true;
-        }
-    }
-    if (!any)
-        return;
     const QTextBlock first = doc->findBlockByNumber(firstBlock);
     const QTextBlock last = doc->findBlockByNumber(lastBlock);
-    if (first.isValid() && last.isValid())
+    if (!first.isValid() || !last.isValid())
+        return;
+    if (colourAgain(first.position(), last.position() + last.length()))
         emit update(QRectF(0, top(first), 1e9, top(last) + last.lineCount() * height - top(first)));
+}
+
+bool LineLayout::colourAgain(int start, int end)
+{
+    // Collected first: colouring a block moves it to the end of the list.
+    QList<QTextBlock> blocks;
+    for (const Coloured &c : std::as_const(coloured)) {
+        if (c.position >= start && c.position < end) {
+            const QTextBlock block = blockOf(c.position, c.layout);
+            if (block.isValid())
+                blocks.append(block);
+        }
+    }
+    for (const QTextBlock &block : std::as_const(blocks))
+        colour(block, block.layout());
+    return !blocks.isEmpty();
 }
 
 void LineLayout::reportSize()
@@ -283,8 +289,15 @@ void LineLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     if (!last.isValid())
         last = doc->lastBlock();
     qreal widest = estimatedWidth();
+    // The text of the blocks taken at once, one copy rather than one per
+    // block; each block's text is followed by a separator.
+    QTextCursor range(first);
+    range.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    const QString blocksText = range.selectedText();
+    qsizetype offset = 0;
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        const QString text = block.text();
+        const QStringView text = QStringView(blocksText).sliced(offset, block.length() - 1);
+        offset += block.length();
         qsizetype tabs = 0;
         int lines = 1;
         if (text.size() <= longLineCut) {
@@ -322,6 +335,10 @@ void LineLayout::documentChanged(int from, int charsRemoved, int charsAdded)
         if (block == last)
             break;
     }
+    // The lines that keep a layout take their new colours at once: laid out
+    // again when next drawn, they carry the right ones meanwhile too.
+    if (first.isValid())
+        colourAgain(first.position(), last.position() + last.length());
     reportSize();
     // The blocks below may have moved: everything from the first one down is
     // drawn again, which costs no more than the part on screen.

@@ -63,9 +63,12 @@ private:
     Highlighter *highlighter() const;
     // Colours the block, and keeps it among the blocks laid out last.
     void colour(const QTextBlock &block, QTextLayout *layout) const;
-    // Drops the layouts of the blocks numbered `firstBlock` to `lastBlock`,
-    // whose colours changed, and draws them again.
+    // The blocks numbered `firstBlock` to `lastBlock` begin in another state:
+    // those that keep a layout are coloured again and drawn again.
     void recolour(int firstBlock, int lastBlock);
+    // Colours again the blocks kept with colours that begin from `start` up to
+    // `end` (positions); whether there were any.
+    bool colourAgain(int start, int end);
     // Reports a change of formats, which Qt records as a change of the text.
     void settleFormats(const QTextBlock &block) const;
     QTextBlock blockOf(int position, const QTextLayout *layout) const;
