@@ -182,7 +182,7 @@ QList<QTextLayout::FormatRange> Highlighter::formats(const QTextBlock &block) co
     return ranges;
 }
 
-void Highlighter::textChanged(int from, int charsRemoved, int charsAdded)
+void Highlighter::textChanged(int from, int charsRemoved, int charsAdded, QStringView changedText)
 {
     Q_UNUSED(charsRemoved);
     const QTextBlock first = doc->findBlock(from);
@@ -219,7 +219,9 @@ void Highlighter::textChanged(int from, int charsRemoved, int charsAdded)
     // The changed lines at once, and the lines below them as far as a screen
     // or two; further down, a slice at a time from the event loop.
     constexpr int linesAtOnce = 2000;
-    const int stopped = scanFrom(firstNumber, lastNumber, lastNumber - firstNumber + 1 + linesAtOnce);
+    int stopped = scanFrom(firstNumber, lastNumber, lastNumber - firstNumber + 1, changedText);
+    if (stopped >= 0)
+        stopped = scanFrom(stopped, stopped, linesAtOnce);
     if (stopped >= 0) {
         dirtyFrom = dirtyFrom < 0 ? stopped : std::min(dirtyFrom, stopped);
         dirtyTo = std::max(dirtyTo, stopped);
@@ -245,7 +247,7 @@ void Highlighter::scanSlice()
     }
 }
 
-int Highlighter::scanFrom(int first, int atLeastTo, int budget)
+int Highlighter::scanFrom(int first, int atLeastTo, int budget, QStringView given)
 {
     const int count = doc->blockCount();
     if (first >= count)
@@ -257,9 +259,13 @@ int Highlighter::scanFrom(int first, int atLeastTo, int budget)
 
     // The text of the lines at most to be scanned, taken at once: one copy
     // rather than one per line. Each block's text is followed by a separator.
-    QTextCursor range(block);
-    range.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
-    const QString text = range.selectedText();
+    QString taken;
+    if (given.isNull()) {
+        QTextCursor range(block);
+        range.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+        taken = range.selectedText();
+    }
+    const QStringView text = given.isNull() ? QStringView(taken) : given;
     qsizetype offset = 0;
 
     int number = first;
@@ -269,7 +275,7 @@ int Highlighter::scanFrom(int first, int atLeastTo, int budget)
     for (;; block = block.next(), ++number) {
         const qsizetype length = block.length() - 1;
         const int was = block.userState();
-        inside = scanLine(QStringView(text).sliced(offset, length), inside);
+        inside = scanLine(text.sliced(offset, length), inside);
         offset += length + 1;
         const int now = inside ? InsideComment : OutsideComment;
         if (was == now) {

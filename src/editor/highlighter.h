@@ -51,8 +51,9 @@ public:
 
     // The text from `from` changed: brings the states of the changed lines up
     // to date, and those of the lines below them as long as a line's state
-    // changes. Lines far below are done later, a slice at a time.
-    void textChanged(int from, int charsRemoved, int charsAdded);
+    // changes. Lines far below are done later, a slice at a time. The caller
+    // may give the text of the changed blocks, a separator between blocks.
+    void textChanged(int from, int charsRemoved, int charsAdded, QStringView changedText = QStringView());
 
     // Whether every line's state follows from the text above it.
     bool isSettled() const { return dirtyFrom < 0; }
@@ -66,8 +67,8 @@ private:
     // Scans on from the block numbered `first` until a line ends in the state
     // it ended in before, not before the block numbered `atLeastTo`, nor
     // further than `budget` blocks; returns the block number it stopped
-    // before, or -1 when done.
-    int scanFrom(int first, int atLeastTo, int budget);
+    // before, or -1 when done. `given`: the text of those blocks, if known.
+    int scanFrom(int first, int atLeastTo, int budget, QStringView given = QStringView());
     void scanSlice();
 
     QTextDocument *doc;

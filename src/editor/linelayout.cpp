@@ -281,19 +281,19 @@ void LineLayout::documentChanged(int from, int charsRemoved, int charsAdded)
         }
         ++it;
     }
-    if (Highlighter *highlighter = this->highlighter())
-        highlighter->textChanged(from, charsRemoved, charsAdded);
-
     const QTextBlock first = doc->findBlock(from);
     QTextBlock last = doc->findBlock(from + charsAdded);
     if (!last.isValid())
         last = doc->lastBlock();
-    qreal widest = estimatedWidth();
     // The text of the blocks taken at once, one copy rather than one per
-    // block; each block's text is followed by a separator.
+    // block and per use; each block's text is followed by a separator.
     QTextCursor range(first);
     range.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
     const QString blocksText = range.selectedText();
+    if (Highlighter *highlighter = this->highlighter())
+        highlighter->textChanged(from, charsRemoved, charsAdded, blocksText);
+
+    qreal widest = estimatedWidth();
     qsizetype offset = 0;
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
         const QStringView text = QStringView(blocksText).sliced(offset, block.length() - 1);
