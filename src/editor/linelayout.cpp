@@ -287,9 +287,12 @@ void LineLayout::documentChanged(int from, int charsRemoved, int charsAdded)
         last = doc->lastBlock();
     // The text of the blocks taken at once, one copy rather than one per
     // block and per use; each block's text is followed by a separator.
-    QTextCursor range(first);
-    range.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
-    const QString blocksText = range.selectedText();
+    QString blocksText;
+    if (first.isValid()) {
+        QTextCursor range(first);
+        range.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+        blocksText = range.selectedText();
+    }
     if (Highlighter *highlighter = this->highlighter())
         highlighter->textChanged(from, charsRemoved, charsAdded, blocksText);
 
