@@ -14,7 +14,10 @@
 //                                       "layout": FILE loaded and laid out in a bare
 //                                       QTextEdit; "highlight": what colouring adds to
 //                                       an editor's load; "open-comment", "close-comment": "/*" typed
-//                                       at the top and removed; "corpus-lines-per-s"
+//                                       at the top and removed (with "-whole" and "-cpu" until every
+//                                       line's colours are known); "corpus-lines-per-s"
+//   tessaly_probe --recolour FILE       FILE without its block comments, opened in an editor:
+//                                       "load-cpu", then "/*" typed at the top and removed, as above
 //   tessaly_probe --flood TOOL          Build runs TOOL through the messages window:
 //                                       "flood-total", "flood-late", "flood-lines"
 //   tessaly_probe --build FOLDER [plain | distcc HOSTS]
@@ -46,6 +49,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <functional>
 #include <memory>
 
 using namespace BenchClock;
@@ -58,32 +62,86 @@ QTextEdit *activeEditor(TessalyWindow &window)
     return frame ? qobject_cast<QTextEdit *>(frame->widget()) : nullptr;
 }
 
-// Types "/*" at the top of the document and removes it again, each time
-// until the document is laid out again.
+// CPU time of the whole process, in milliseconds.
+double cpuMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Runs the event loop until every line's comment state is known.
+void settle(const Highlighter *highlighter)
+{
+    while (!highlighter->isSettled())
+        QCoreApplication::processEvents();
+}
+
+// Types "/*" at the top of the document and removes it again, each time until
+// every line's colours are known again, reporting the time the edit itself
+// took ("<name>-comment", the window answers after it), the CPU time until
+// every line is known ("<name>-comment-cpu") and the time that took
+// ("<name>-comment-whole").
 void commentOutEverything(TsEditeurChild &editor)
 {
     QTextDocument *document = editor.document();
+    const Highlighter *highlighter = document->findChild<Highlighter *>();
     QTextCursor top(document);
-    qint64 start = now();
-    top.insertText(QStringLiteral("/*"));
-    document->documentLayout()->documentSize();
-    report("open-comment", msSince(start));
+    const auto timed = [&](const char *name, const std::function<void()> &edit) {
+        const double cpu = cpuMs();
+        const qint64 start = now();
+        edit();
+        document->documentLayout()->documentSize();
+        report(qPrintable(QStringLiteral("%1-comment").arg(QLatin1String(name))), msSince(start));
+        settle(highlighter);
+        report(qPrintable(QStringLiteral("%1-comment-whole").arg(QLatin1String(name))), msSince(start));
+        report(qPrintable(QStringLiteral("%1-comment-cpu").arg(QLatin1String(name))), cpuMs() - cpu);
+    };
+    timed("open", [&] { top.insertText(QStringLiteral("/*")); });
     if (document->lastBlock().userState() != 1)
         qFatal("the last line is not inside the comment");
-    start = now();
-    top.movePosition(QTextCursor::Start);
-    top.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 2);
-    top.removeSelectedText();
-    document->documentLayout()->documentSize();
-    report("close-comment", msSince(start));
+    timed("close", [&] {
+        top.movePosition(QTextCursor::Start);
+        top.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 2);
+        top.removeSelectedText();
+    });
 }
 
 // An editor that colours nothing.
 std::unique_ptr<TsEditeurChild> uncoloured()
 {
     auto editor = std::make_unique<TsEditeurChild>("ISO 8859-1");
-    delete editor->document()->findChild<QSyntaxHighlighter *>();
+    delete editor->document()->findChild<Highlighter *>();
     return editor;
+}
+
+// A file with no block comment in it, opened in a shown editor as a user
+// opens it: the CPU time of its load ("load-cpu"), then "/*" typed at its top
+// and removed again, as commentOutEverything reports them.
+void recolour(const QString &path)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("file.cpp"));
+    {
+        QFile out(file);
+        QString text = latin1File(path);
+        text.replace(QLatin1String("/*"), QLatin1String("/ *")).replace(QLatin1String("*/"), QLatin1String("* /"));
+        if (!out.open(QIODevice::WriteOnly) || out.write(text.toLatin1()) < 0)
+            qFatal("cannot write %s", qPrintable(file));
+    }
+    TsEditeurChild editor("ISO 8859-1");
+    editor.resize(900, 700);
+    editor.show();
+    const double cpu = cpuMs();
+    if (!editor.loadDocument(file))
+        qFatal("cannot load %s", qPrintable(file));
+    while (editor.isLoading())
+        QCoreApplication::processEvents();
+    settle(editor.document()->findChild<Highlighter *>());
+    report("load-cpu", cpuMs() - cpu);
+    commentOutEverything(editor);
+    if (editor.document()->lastBlock().userState() != 0)
+        qFatal("the last line is still inside the comment");
 }
 
 // What colouring costs: an editor loads the text, and one that colours
@@ -171,6 +229,10 @@ int main(int argc, char *argv[])
 
     if (mode == QLatin1String("--highlight")) {
         highlighter(path, arguments.all.value(2));
+        return 0;
+    }
+    if (mode == QLatin1String("--recolour")) {
+        recolour(path);
         return 0;
     }
 

@@ -447,6 +447,17 @@ int main(int argc, char *argv[])
         table.absolute("P4 type \"/*\" at the top of 1 MB", column(a, "open-comment"), "ms", 0);
         table.absolute("P4 remove it", column(a, "close-comment"), "ms", 0);
         table.absolute("P4 Qt headers", column(a, "corpus-lines-per-s"), "lines/s", 0);
+        // Every line of the 10 MB file turns red and back: what the states cost,
+        // against what the whole load of the file costs.
+        QList<Run> r;
+        for (int i = 0; i < runs; ++i)
+            r << launch({probe, "--recolour", large}, false);
+        table.ratio("P4 re-colouring 10 MB after \"/*\" typed at the top, CPU / its load's CPU",
+                    column(r, "open-comment-cpu"), column(r, "load-cpu"), "ms", 0.25);
+        table.ratio("P4 re-colouring 10 MB after \"/*\" removed, CPU / its load's CPU", column(r, "close-comment-cpu"),
+                    column(r, "load-cpu"), "ms", 0.25);
+        table.absolute("P4 10 MB, \"/*\" typed at the top, the edit itself", column(r, "open-comment"), "ms", 50);
+        table.absolute("P4 10 MB, every line's colours known after", column(r, "open-comment-whole"), "ms", 0);
     }
     if (only.contains("P5")) {
         std::fprintf(stderr, "P5 build output ");

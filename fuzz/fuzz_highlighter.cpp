@@ -1,129 +1,130 @@
-// The editor's colouring and new-line indentation over any text a document can hold.
+// The editor's colouring scanner and new-line indentation over any lines a
+// document can hold, called directly on each line and the state it begins in.
 
 #include "check.h"
 #include "editor/highlighter.h"
 #include "editor/indentation.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QGuiApplication>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextLayout>
+#include <QString>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 namespace {
 
-// Lays nothing out: a document needs a layout to report its changes, which is
-// what runs the highlighter, but shaping the text would only slow the fuzzer.
-class NoLayout : public QAbstractTextDocumentLayout
-{
-public:
-    using QAbstractTextDocumentLayout::QAbstractTextDocumentLayout;
-    void draw(QPainter *, const PaintContext &) override {}
-    int hitTest(const QPointF &, Qt::HitTestAccuracy) const override { return -1; }
-    int pageCount() const override { return 1; }
-    QSizeF documentSize() const override { return {}; }
-    QRectF frameBoundingRect(QTextFrame *) const override { return {}; }
-    QRectF blockBoundingRect(const QTextBlock &) const override { return {}; }
-
-protected:
-    void documentChanged(int, int, int) override {}
-};
-
-// Made once and refilled for each input: a highlighter compiles its patterns
-// when it is made.
-struct Editor
-{
-    QTextDocument document;
-
-    Editor()
-    {
-        document.setDocumentLayout(new NoLayout(&document));
-        document.setUndoRedoEnabled(false);
-        new Highlighter(&document);
-    }
-};
-
-// What the highlighter leaves on one line: its state and its colours.
-struct Line
-{
-    int state;
-    QList<QTextLayout::FormatRange> formats;
-    bool operator==(const Line &other) const { return state == other.state && formats == other.formats; }
-};
-
-QList<Line> lines(const QTextDocument &document)
-{
-    QList<Line> result;
-    for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next())
-        result.append({block.userState(), block.layout()->formats()});
-    return result;
-}
-
 // Whether a line ends inside a block comment: "/*" opens one, and the first
-// "*/" from the opening marker's own position closes it.
-bool endsInComment(const QString &text, bool inside)
+// "*/" from the opening marker's own position closes it. Marks the characters
+// of the comments in `inComment`.
+bool endsInComment(QStringView text, bool inside, QVarLengthArray<bool, 256> &inComment)
 {
+    inComment.resize(text.size());
+    bool *marks = inComment.data();
+    std::fill_n(marks, text.size(), false);
     qsizetype start = inside ? 0 : text.indexOf(QLatin1String("/*"));
     while (start >= 0) {
         const qsizetype end = text.indexOf(QLatin1String("*/"), start);
+        const qsizetype stop = end < 0 ? text.size() : end + 2;
+        std::fill(marks + start, marks + stop, true);
         if (end < 0)
             return true;
-        start = text.indexOf(QLatin1String("/*"), end + 2);
+        start = text.indexOf(QLatin1String("/*"), stop);
     }
     return false;
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+bool isWordCharacter(QChar c)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Qt gets arguments of its own: it would take out of argv those it knows.
-    static int qtArgc = 1;
-    static char *qtArgv[] = {(*argv)[0], nullptr};
-    Q_UNUSED(argc);
-    new QGuiApplication(qtArgc, qtArgv);
-    return 0;
+    return c.isLetterOrNumber() || c == u'_';
 }
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool isKeyword(QStringView word)
+{
+    static const QStringList keywords = QStringLiteral(
+        "char class const double enum explicit friend inline int long namespace operator private protected public "
+        "short signals signed slots static struct template typedef typename union unsigned virtual void volatile")
+        .split(u' ');
+    return keywords.contains(word);
+}
+
+void checkLine(QStringView line, bool inside, bool endsInside)
+{
+    // The checks read through plain pointers: Qt's own index checks stay on
+    // in the scanner under test, and would cost most of the time here.
+    using Style = Highlighter::Style;
+    const qsizetype size = line.size();
+    const QChar *text = line.data();
+    QVarLengthArray<Style, 256> styleArray(size);
+    FUZZ_CHECK(Highlighter::scanLine(line, inside, styleArray.data()) == endsInside);
+    const Style *styles = styleArray.constData();
+
+    // Block comments cover exactly their characters, over every other rule.
+    QVarLengthArray<bool, 256> commentArray;
+    FUZZ_CHECK(endsInComment(line, inside, commentArray) == endsInside);
+    const bool *inComment = commentArray.constData();
+    for (qsizetype i = 0; i < size; ++i)
+        FUZZ_CHECK((styles[i] == Highlighter::BlockComment) == inComment[i]);
+
+    // From two slashes on, only the rules that come after line comments show.
+    const qsizetype slashes = line.indexOf(QLatin1String("//"));
+    if (slashes >= 0)
+        for (qsizetype i = slashes; i < size; ++i)
+            FUZZ_CHECK(styles[i] != Highlighter::Plain && styles[i] != Highlighter::Keyword
+                       && styles[i] != Highlighter::QtClass);
+
+    // Words keep their style whole: a keyword, a Qt class, or a name before '('.
+    for (qsizetype from = 0; from < size;) {
+        qsizetype to = from + 1;
+        while (to < size && styles[to] == styles[from])
+            ++to;
+        const QStringView run(text + from, to - from);
+        switch (styles[from]) {
+        case Highlighter::Keyword:
+            FUZZ_CHECK(isKeyword(run));
+            break;
+        case Highlighter::QtClass:
+            FUZZ_CHECK(run.size() >= 2 && text[from] == u'Q' && std::all_of(text + from + 1, text + to, isAsciiLetter));
+            break;
+        case Highlighter::Function:
+            FUZZ_CHECK(std::all_of(text + from, text + to, [](QChar c) { return c.unicode() < 0x80 && isWordCharacter(c); }));
+            FUZZ_CHECK(to < size && text[to] == u'(');
+            FUZZ_CHECK(from == 0 || !isWordCharacter(text[from - 1]));
+            break;
+        default:
+            FUZZ_CHECK(styles[from] <= Highlighter::BlockComment);
+        }
+        from = to;
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString text = QString::fromUtf8(fuzzBytes(data, size));
+    // A few lines are enough to reach every branch of the scanner; longer
+    // inputs would only run the same loops for longer.
+    constexpr size_t longest = 256;
+    const QString text = QString::fromUtf8(fuzzBytes(data, std::min(size, longest)));
 
-    static Editor whole;
-    whole.document.setPlainText(text);
-    const QList<Line> coloured = lines(whole.document);
-
-    bool inside = false;
-    for (QTextBlock block = whole.document.firstBlock(); block.isValid(); block = block.next()) {
-        const QString line = block.text();
-        // Every line is highlighted, and its state says whether a block comment is still open.
-        inside = endsInComment(line, inside);
-        FUZZ_CHECK(block.userState() == (inside ? 1 : 0));
-        for (const QTextLayout::FormatRange &range : block.layout()->formats())
-            FUZZ_CHECK(range.start >= 0 && range.length >= 0 && range.start + range.length <= line.size());
+    // The input's first byte says whether its first line begins inside a comment.
+    bool inside = size > 0 && (data[0] & 1);
+    for (const QStringView line : QStringView(text).split(u'\n')) {
+        // The state alone, as it is kept for every line, and the colours drawn agree.
+        const bool endsInside = Highlighter::scanLine(line, inside);
+        checkLine(line, inside, endsInside);
+        inside = endsInside;
 
         // A new line after this one starts with its tabs, then its spaces.
-        const QString indentation = copiedIndentation(line);
+        const QString indentation = copiedIndentation(line.toString());
         qsizetype run = 0;
-        while (run < line.size() && (line.at(run) == QLatin1Char('\t') || line.at(run) == QLatin1Char(' ')))
+        while (run < line.size() && (line[run] == QLatin1Char('\t') || line[run] == QLatin1Char(' ')))
             ++run;
         const qsizetype tabs = line.left(run).count(QLatin1Char('\t'));
         FUZZ_CHECK(indentation == QString(tabs, QLatin1Char('\t')) + QString(run - tabs, QLatin1Char(' ')));
     }
-
-    // Typing the first half in front of the second colours the lines again as
-    // loading the whole text does. (Each pattern allocates on every line under
-    // the sanitizers, so this is the only second pass.)
-    qsizetype cut = text.size() / 2;
-    if (cut > 0 && text.at(cut - 1).isHighSurrogate())
-        --cut;
-    static Editor typed;
-    typed.document.setPlainText(text.mid(cut));
-    QTextCursor(&typed.document).insertText(text.left(cut));
-    if (typed.document.toRawText() == whole.document.toRawText())
-        FUZZ_CHECK(lines(typed.document) == coloured);
     return 0;
 }

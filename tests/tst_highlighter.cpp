@@ -1,12 +1,16 @@
 #include "editor/highlighter.h"
+#include "editor/linelayout.h"
 #include "editor/tsediteurchild.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSignalSpy>
+#include <QSyntaxHighlighter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -45,11 +49,13 @@ QChar kindOf(const QTextCharFormat &format)
     return QLatin1Char('?');
 }
 
-// The colours of every line of the document, lines joined by '\n'.
+// The colours of every line of the document, lines joined by '\n': each line
+// as its layout has it once laid out to be drawn.
 QString paint(const QTextDocument &document)
 {
     QStringList lines;
     for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next()) {
+        document.documentLayout()->blockBoundingRect(block);
         QString line(block.length() - 1, QLatin1Char('.'));
         for (const QTextLayout::FormatRange &range : block.layout()->formats())
             for (int i = range.start; i < range.start + range.length; ++i)
@@ -59,11 +65,11 @@ QString paint(const QTextDocument &document)
     return lines.join(QLatin1Char('\n'));
 }
 
-// A document with a layout, as an editor gives it: without one, a document
-// reports no changes and nothing would be coloured.
+// A document with the layout an editor gives it, which takes each line's
+// colours from the highlighter when it lays the line out.
 struct LaidOutDocument : QTextDocument
 {
-    LaidOutDocument() { documentLayout(); }
+    LaidOutDocument() { setDocumentLayout(new LineLayout(this)); }
 };
 
 QString paint(const QString &text)
@@ -128,13 +134,18 @@ private:
     QTextCharFormat comment;
 };
 
-// Colours and block states of every line, as paint() gives them, then the states.
+// Colours and block states of every line, as paint() gives them, then the
+// states. The lines may first be laid out from the last one up, as drawing the
+// end of a document and then its top does.
 template <typename H>
-QString paintWith(const QString &text)
+QString paintWith(const QString &text, bool bottomFirst = false)
 {
     LaidOutDocument document;
     new H(&document);
     document.setPlainText(text);
+    if (bottomFirst)
+        for (QTextBlock block = document.lastBlock(); block.isValid(); block = block.previous())
+            document.documentLayout()->blockBoundingRect(block);
     QString states;
     for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next())
         states += QString::number(block.userState());
@@ -176,6 +187,7 @@ private slots:
     void sameColoursAsTheRules_data();
     void sameColoursAsTheRules();
     void editsRecolourTheLinesBelow();
+    void anEditReportsOnlyItsOwnRange();
     void editorColoursWithoutModifying();
 };
 
@@ -247,6 +259,7 @@ void TestHighlighter::sameColoursAsTheRules_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("fromFile"); // loaded by an editor, a piece at a time
+    QTest::addColumn<bool>("bottomFirst");
     QString headers;
     const QDir qtCore(QStringLiteral("/usr/include/x86_64-linux-gnu/qt6/QtCore"));
     for (const char *name : {"qstring.h", "qobject.h", "qnamespace.h", "qchar.h"}) {
@@ -260,17 +273,21 @@ void TestHighlighter::sameColoursAsTheRules_data()
         bytes += QChar(random.bounded(256));
     for (bool fromFile : {false, true}) {
         const char *how = fromFile ? ", loaded in pieces" : "";
-        QTest::addRow("Qt headers%s", how) << headers << fromFile;
+        QTest::addRow("Qt headers%s", how) << headers << fromFile << false;
         for (quint32 seed = 1; seed <= 4; ++seed)
-            QTest::addRow("random lines %u%s", seed, how) << randomLines(2000, seed) << fromFile;
-        QTest::addRow("Latin-1 noise%s", how) << bytes << fromFile;
+            QTest::addRow("random lines %u%s", seed, how) << randomLines(2000, seed) << fromFile << false;
+        QTest::addRow("Latin-1 noise%s", how) << bytes << fromFile << false;
     }
+    // Comments opened and closed across lines, the states of every line known
+    // before any is drawn.
+    QTest::addRow("random lines 1, drawn from the bottom up") << randomLines(2000, 1) << false << true;
 }
 
 void TestHighlighter::sameColoursAsTheRules()
 {
     QFETCH(QString, text);
     QFETCH(bool, fromFile);
+    QFETCH(bool, bottomFirst);
     QStringList actual;
     if (fromFile) {
         QTemporaryDir dir;
@@ -295,7 +312,7 @@ void TestHighlighter::sameColoursAsTheRules()
         text = blocks.join(QLatin1Char('\n'));
         actual = (paint(*editor.document()) + QLatin1Char('\n') + states).split(QLatin1Char('\n'));
     } else {
-        actual = paintWith<Highlighter>(text).split(QLatin1Char('\n'));
+        actual = paintWith<Highlighter>(text, bottomFirst).split(QLatin1Char('\n'));
     }
     const QStringList expected = paintWith<RuleHighlighter>(text).split(QLatin1Char('\n'));
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -330,6 +347,22 @@ void TestHighlighter::editsRecolourTheLinesBelow()
     cursor.setPosition(3, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     QCOMPARE(paint(document), QStringLiteral("KKK...\nKKK.....\nKKK..."));
+}
+
+// Colouring lines as they are laid out is no change of the text: an edit made
+// after drawing is reported for its own characters alone, not for the lines
+// coloured before it.
+void TestHighlighter::anEditReportsOnlyItsOwnRange()
+{
+    LaidOutDocument document;
+    new Highlighter(&document);
+    document.setPlainText(randomLines(300, 5));
+    paint(document);
+    QSignalSpy changes(&document, &QTextDocument::contentsChange);
+    const int at = document.findBlockByNumber(150).position();
+    QTextCursor(document.findBlockByNumber(150)).insertText(QStringLiteral("x"));
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes.front(), (QVariantList{at, 0, 1}));
 }
 
 // Every editor colours its document, and colouring is no edit: a loaded file is

@@ -1,3 +1,4 @@
+#include "editor/linelayout.h"
 #include "editor/tsediteurchild.h"
 #include "fixtures.h"
 
@@ -58,6 +59,8 @@ private slots:
     void closingStopsTheLoad();
     void shownLinesCarryTheCommentColour_data();
     void shownLinesCarryTheCommentColour();
+    void onlyLinesDrawnLastHoldColours();
+    void veryLongLineIsShownCut();
 };
 
 // A key typed at any moment after a large file is shown, before it is all in
@@ -276,6 +279,8 @@ void TestLargeFile::shownLinesCarryTheCommentColour()
         QTRY_COMPARE_WITH_TIMEOUT(editor->textCursor().blockNumber(), middle - 1, 60000);
     }
     QApplication::processEvents();
+    // Lines take their colours when drawn, and Qt draws on a timer of its own.
+    editor->viewport()->repaint();
 
     const QTextBlock first = editor->cursorForPosition(QPoint(0, 0)).block();
     const QTextBlock last = editor->cursorForPosition(QPoint(0, editor->viewport()->height() - 1)).block();
@@ -287,6 +292,79 @@ void TestLargeFile::shownLinesCarryTheCommentColour()
                      && formats.front().format.foreground().color() == QColor(Qt::red),
                  qPrintable(QStringLiteral("line %1").arg(block.blockNumber() + 1)));
     }
+}
+
+// Scrolling a 10 MB file to its end and back colours every screen on the way,
+// yet the lines holding colours are never more than the layout keeps.
+void TestLargeFile::onlyLinesDrawnLastHoldColours()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.cpp"));
+    writeFile(path, generatedSource(10));
+    Session session(path);
+    TsEditeurChild *editor = session.active();
+    QTRY_VERIFY_WITH_TIMEOUT(!editor->isLoading(), 60000);
+
+    QScrollBar *bar = editor->verticalScrollBar();
+    const int steps = 400; // screens drawn each way, far more lines than are kept
+    const auto scrollTo = [&](int step) {
+        bar->setValue(int(qint64(bar->maximum()) * step / steps));
+        editor->viewport()->repaint();
+    };
+    for (int step = 0; step <= steps; ++step)
+        scrollTo(step);
+    for (int step = steps; step >= 0; --step)
+        scrollTo(step);
+
+    int coloured = 0;
+    const QTextDocument *document = editor->document();
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next())
+        coloured += !block.layout()->formats().isEmpty();
+    QVERIFY2(coloured <= LineLayout::colouredLines, qPrintable(QString::number(coloured)));
+    // The screen shown is coloured.
+    const QTextBlock top = editor->cursorForPosition(QPoint(0, 0)).block();
+    QCOMPARE(top.blockNumber(), 0);
+    QVERIFY(!top.layout()->formats().isEmpty());
+    QVERIFY(coloured > 10);
+}
+
+// A single line of 5 MB (minified code) is wider than the widths of a text line
+// can be: it is shown cut into lines, its end drawn where the caret goes, and
+// no scroll bar leads past the text.
+void TestLargeFile::veryLongLineIsShownCut()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("minified.js"));
+    QByteArray line;
+    for (int i = 0; line.size() < 5 * 1024 * 1024; ++i)
+        line += "var a" + QByteArray::number(i) + "=f(" + QByteArray::number(i) + ");";
+    writeFile(path, line);
+    Session session(path);
+    TsEditeurChild *editor = session.active();
+    QTRY_VERIFY_WITH_TIMEOUT(!editor->isLoading(), 60000);
+    const QTextDocument *document = editor->document();
+    const QAbstractTextDocumentLayout *layout = document->documentLayout();
+    const int end = document->characterCount() - 1;
+
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(editor->textCursor().position(), end);
+    QTRY_VERIFY(editor->viewport()->rect().contains(editor->cursorRect()));
+    // The caret stands after the last character, as the layout places it.
+    QCOMPARE(editor->cursorForPosition(editor->cursorRect().center()).position(), end);
+    QVERIFY(editor->textCursor().block().layout()->lineCount() > 1);
+
+    // Scrolled to the right end, the view still shows text.
+    QScrollBar *across = editor->horizontalScrollBar();
+    QVERIFY(across->maximum() < (1 << 24));
+    QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+    across->setValue(across->maximum());
+    QApplication::processEvents();
+    const QPoint right(editor->viewport()->width() - 20, 5);
+    QVERIFY(editor->cursorForPosition(right).position() > 0);
+    QVERIFY(layout->hitTest(QPointF(across->value() + right.x(), right.y()), Qt::ExactHit) > 0);
+
+    // A point far below the document is on its last line.
+    QVERIFY(layout->hitTest(QPointF(0, 1e12), Qt::FuzzyHit) > end - LineLayout::longLineCut);
 }
 
 QTEST_MAIN(TestLargeFile)

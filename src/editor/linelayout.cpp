@@ -1,10 +1,14 @@
 #include "editor/linelayout.h"
 
+#include "editor/highlighter.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <climits>
@@ -15,6 +19,16 @@ namespace {
 
 // Wide enough that no line is ever broken.
 constexpr qreal unboundedWidth = qreal(INT_MAX / 256);
+
+// The line of `y` among `lines` lines of `height`, clamped before it becomes
+// an int: a point far outside the document is on its first or last line.
+int lineAt(qreal y, qreal height, int lines)
+{
+    const qreal line = std::floor(y / height);
+    if (std::isnan(line))
+        return 0;
+    return int(std::clamp(line, qreal(0), qreal(std::max(lines - 1, 0))));
+}
 
 } // namespace
 
@@ -81,20 +95,35 @@ QTextLayout *LineLayout::laidOut(const QTextBlock &block) const
 {
     QTextLayout *layout = block.layout();
     if (layout->lineCount() == 0) {
+        colour(block, layout);
+        const bool cut = block.length() - 1 > longLineCut;
         QTextOption option = document()->defaultTextOption();
-        option.setWrapMode(QTextOption::ManualWrap);
+        option.setWrapMode(cut ? QTextOption::WrapAnywhere : QTextOption::ManualWrap);
         layout->setTextOption(option);
         layout->beginLayout();
         qreal y = 0;
         qreal widest = 0;
         for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
             line.setLeadingIncluded(true);
-            line.setLineWidth(unboundedWidth);
+            if (cut)
+                line.setNumColumns(longLineCut);
+            else
+                line.setLineWidth(unboundedWidth);
             line.setPosition(QPointF(0, y));
             y += height;
             widest = std::max(widest, line.naturalTextWidth());
         }
         layout->endLayout();
+        if (layout->lineCount() != block.lineCount()) {
+            // A long line cut otherwise than counted: the blocks below move.
+            QTextBlock(block).setLineCount(layout->lineCount());
+            if (!sizeReportPending) {
+                sizeReportPending = true;
+                QMetaObject::invokeMethod(const_cast<LineLayout *>(this), &LineLayout::reportSize,
+                                          Qt::QueuedConnection);
+            }
+            emit const_cast<LineLayout *>(this)->update(QRectF(0, top(block), 1e9, 1e9));
+        }
         if (widest > std::max(widestLaidOut, estimatedWidth()) && !sizeReportPending) {
             // Not from here: the editor may be painting or placing its cursor.
             sizeReportPending = true;
@@ -107,6 +136,101 @@ QTextLayout *LineLayout::laidOut(const QTextBlock &block) const
     return layout;
 }
 
+Highlighter *LineLayout::highlighter() const
+{
+    if (!colours) {
+        colours = document()->findChild<Highlighter *>(QString(), Qt::FindDirectChildrenOnly);
+        if (colours)
+            connect(colours, &Highlighter::coloursChanged, this, &LineLayout::recolour, Qt::UniqueConnection);
+    }
+    return colours;
+}
+
+void LineLayout::colour(const QTextBlock &block, QTextLayout *layout) const
+{
+    Highlighter *const highlighter = this->highlighter();
+    if (!highlighter)
+        return;
+    // A line cut for its length is not coloured: its hundreds of thousands of
+    // format ranges would double what each edit of it costs.
+    const QList<QTextLayout::FormatRange> formats =
+        block.length() - 1 > longLineCut ? QList<QTextLayout::FormatRange>() : highlighter->formats(block);
+    if (!formats.isEmpty() || !layout->formats().isEmpty()) {
+        layout->setFormats(formats);
+        settleFormats(block);
+    }
+
+    const int position = block.position();
+    const auto known = std::find_if(coloured.begin(), coloured.end(),
+                                    [layout](const Coloured &c) { return c.layout == layout; });
+    if (known != coloured.end())
+        coloured.erase(known);
+    coloured.append({position, layout});
+    while (coloured.size() > colouredLines) {
+        const Coloured oldest = coloured.takeFirst();
+        const QTextBlock old = blockOf(oldest.position, oldest.layout);
+        if (!old.isValid())
+            continue;
+        // Laid out again, and coloured from the states of then, when next needed.
+        QTextLayout *oldLayout = old.layout();
+        if (oldLayout->formats().isEmpty()) {
+            oldLayout->clearLayout();
+        } else {
+            oldLayout->clearFormats();
+            settleFormats(old);
+        }
+    }
+}
+
+QTextBlock LineLayout::blockOf(int position, const QTextLayout *layout) const
+{
+    const QTextBlock block = document()->findBlock(position);
+    if (!block.isValid() || block.position() != position || block.layout() != layout)
+        return QTextBlock();
+    return block;
+}
+
+void LineLayout::settleFormats(const QTextBlock &block) const
+{
+    // QTextLayout::setFormats records a change of the block in the document,
+    // which Qt reports to the layout with the next change of the text: an edit
+    // would then seem to span every block coloured since the last one. Reported
+    // here, and ignored, it is done with. When a change of the text is under way
+    // (the length differs from the last one seen), it goes with that change.
+    QTextDocument *doc = document();
+    if (doc->characterCount() != knownLength)
+        return;
+    QScopedValueRollback<bool> ignored(settling, true);
+    doc->markContentsDirty(block.position(), block.length());
+}
+
+void LineLayout::recolour(int firstBlock, int lastBlock)
+{
+    const QTextDocument *doc = document();
+    const QTextBlock first = doc->findBlockByNumber(firstBlock);
+    const QTextBlock last = doc->findBlockByNumber(lastBlock);
+    if (!first.isValid() || !last.isValid())
+        return;
+    if (colourAgain(first.position(), last.position() + last.length()))
+        emit update(QRectF(0, top(first), 1e9, top(last) + last.lineCount() * height - top(first)));
+}
+
+bool LineLayout::colourAgain(int start, int end)
+{
+    // Collected first: colouring a block moves it to the end of the list.
+    QList<QTextBlock> blocks;
+    for (const Coloured &c : std::as_const(coloured)) {
+        if (c.position >= start && c.position < end) {
+            const QTextBlock block = blockOf(c.position, c.layout);
+            if (block.isValid())
+                blocks.append(block);
+        }
+    }
+    for (const QTextBlock &block : std::as_const(blocks))
+        colour(block, block.layout());
+    return !blocks.isEmpty();
+}
+
 void LineLayout::reportSize()
 {
     sizeReportPending = false;
@@ -115,6 +239,8 @@ void LineLayout::reportSize()
 
 void LineLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 {
+    if (settling)
+        return;
     QTextDocument *doc = document();
     const int length = std::exchange(knownLength, doc->characterCount());
     if (from == 0 && charsRemoved == 0 && charsAdded == length && length == knownLength) {
@@ -140,33 +266,82 @@ void LineLayout::documentChanged(int from, int charsRemoved, int charsAdded)
         widestTabs = 0;
         widestLaidOut = 0;
     }
+    // The blocks laid out with colours move with the text. One whose start was
+    // removed is now part of the block holding `from`, or gone.
+    for (auto it = coloured.begin(); it != coloured.end();) {
+        if (it->position > from + charsRemoved) {
+            it->position += charsAdded - charsRemoved;
+        } else if (it->position > from) {
+            const QTextBlock joined = doc->findBlock(from);
+            if (!joined.isValid() || joined.layout() != it->layout) {
+                it = coloured.erase(it);
+                continue;
+            }
+            it->position = joined.position();
+        }
+        ++it;
+    }
     const QTextBlock first = doc->findBlock(from);
     QTextBlock last = doc->findBlock(from + charsAdded);
     if (!last.isValid())
         last = doc->lastBlock();
+    // The text of the blocks taken at once, one copy rather than one per
+    // block and per use; each block's text is followed by a separator.
+    QString blocksText;
+    if (first.isValid()) {
+        QTextCursor range(first);
+        range.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+        blocksText = range.selectedText();
+    }
+    if (Highlighter *highlighter = this->highlighter())
+        highlighter->textChanged(from, charsRemoved, charsAdded, blocksText);
+
     qreal widest = estimatedWidth();
+    qsizetype offset = 0;
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        const QString text = block.text();
+        const QStringView text = QStringView(blocksText).sliced(offset, block.length() - 1);
+        offset += block.length();
         qsizetype tabs = 0;
-        int separators = 0;
-        for (const QChar c : text) {
-            if (c == u'\t')
-                ++tabs;
-            else if (c == QChar::LineSeparator)
-                ++separators;
+        int lines = 1;
+        if (text.size() <= longLineCut) {
+            for (const QChar c : text) {
+                if (c == u'\t')
+                    ++tabs;
+                else if (c == QChar::LineSeparator)
+                    ++lines;
+            }
+        } else {
+            // Cut into lines of `longLineCut` characters, each line separator
+            // beginning a new line; laying it out corrects the count if need be.
+            lines = 0;
+            qsizetype segment = 0;
+            for (const QChar c : text) {
+                if (c == QChar::LineSeparator) {
+                    lines += int(std::max<qsizetype>(1, (segment + longLineCut - 1) / longLineCut));
+                    segment = 0;
+                } else {
+                    ++segment;
+                }
+            }
+            lines += int(std::max<qsizetype>(1, (segment + longLineCut - 1) / longLineCut));
         }
-        if (block.lineCount() != separators + 1)
-            block.setLineCount(separators + 1);
+        if (block.lineCount() != lines)
+            block.setLineCount(lines);
         block.clearLayout();
-        const qreal width = qreal(text.size() - tabs) * characterWidth + qreal(tabs) * measuredOption.tabStopDistance();
+        const qsizetype characters = std::min<qsizetype>(text.size(), longLineCut) - tabs;
+        const qreal width = qreal(characters) * characterWidth + qreal(tabs) * measuredOption.tabStopDistance();
         if (width > widest) {
             widest = width;
-            widestCharacters = text.size() - tabs;
+            widestCharacters = characters;
             widestTabs = tabs;
         }
         if (block == last)
             break;
     }
+    // The lines that keep a layout take their new colours at once: laid out
+    // again when next drawn, they carry the right ones meanwhile too.
+    if (first.isValid())
+        colourAgain(first.position(), last.position() + last.length());
     reportSize();
     // The blocks below may have moved: everything from the first one down is
     // drawn again, which costs no more than the part on screen.
@@ -178,7 +353,7 @@ void LineLayout::draw(QPainter *painter, const PaintContext &context)
     const QTextDocument *doc = document();
     const qreal margin = doc->documentMargin();
     const QRectF clip = context.clip.isValid() ? context.clip : QRectF(QPointF(0, 0), documentSize());
-    const int firstLine = std::max(0, int(std::floor((clip.top() - margin) / height)));
+    const int firstLine = lineAt(clip.top() - margin, height, lineTotal());
     const QPen pen = painter->pen();
     painter->setPen(context.palette.color(QPalette::Text));
 
@@ -226,7 +401,7 @@ int LineLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) cons
     const qreal y = point.y() - margin;
     if (accuracy == Qt::ExactHit && (y < 0 || y >= lines * height))
         return -1;
-    const int lineNumber = std::clamp(int(std::floor(y / height)), 0, lines - 1);
+    const int lineNumber = lineAt(y, height, lines);
     const QTextBlock block = doc->findBlockByLineNumber(lineNumber);
     const QTextLayout *layout = laidOut(block);
     const QTextLine line = layout->lineAt(lineNumber - block.firstLineNumber());

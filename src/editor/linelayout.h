@@ -2,8 +2,11 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
+#include <QList>
+#include <QPointer>
 #include <QTextOption>
 
+class Highlighter;
 class QTextLayout;
 
 // Lays out a plain-text document that does not wrap: every line is as high as
@@ -15,7 +18,14 @@ class QTextLayout;
 // The line count of a block is one more than its line separators (Shift+Return),
 // kept up to date as the text changes. The width of the document is estimated
 // from the longest block, counting a tab as a whole tab step, and corrected as
-// wider lines are laid out.
+// wider lines are laid out. A line longer than `longLineCut` characters is
+// shown cut into lines of that many characters: the widths of a text line are
+// kept in 26.6 fixed point, which a few million characters would overflow.
+// Such a line is not coloured.
+//
+// Where the document has a Highlighter, a block takes its colours from it when
+// it is laid out. Only the `colouredLines` blocks laid out last keep their
+// layout and colours; older ones drop them, to be laid out again when needed.
 class LineLayout : public QAbstractTextDocumentLayout
 {
     Q_OBJECT
@@ -36,6 +46,9 @@ public:
 
     qreal lineHeight() const { return height; }
 
+    static constexpr int colouredLines = 512;
+    static constexpr int longLineCut = 10000;
+
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
@@ -47,6 +60,18 @@ private:
     void measureFont();
     qreal estimatedWidth() const;
     void reportSize();
+    Highlighter *highlighter() const;
+    // Colours the block, and keeps it among the blocks laid out last.
+    void colour(const QTextBlock &block, QTextLayout *layout) const;
+    // The blocks numbered `firstBlock` to `lastBlock` begin in another state:
+    // those that keep a layout are coloured again and drawn again.
+    void recolour(int firstBlock, int lastBlock);
+    // Colours again the blocks kept with colours that begin from `start` up to
+    // `end` (positions); whether there were any.
+    bool colourAgain(int start, int end);
+    // Reports a change of formats, which Qt records as a change of the text.
+    void settleFormats(const QTextBlock &block) const;
+    QTextBlock blockOf(int position, const QTextLayout *layout) const;
 
     qreal height = 1;           // of every line
     qreal characterWidth = 1;   // of a space in the document's font
@@ -61,4 +86,14 @@ private:
     // The widest line laid out so far.
     mutable qreal widestLaidOut = 0;
     mutable bool sizeReportPending = false;
+
+    mutable QPointer<Highlighter> colours;
+    // The blocks laid out with colours, by position, the last laid out last.
+    struct Coloured
+    {
+        int position;
+        const QTextLayout *layout; // to tell the block from another one now there
+    };
+    mutable QList<Coloured> coloured;
+    mutable bool settling = false;
 };
