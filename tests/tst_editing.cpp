@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -40,6 +41,7 @@ private slots:
     void reopenInTheOtherEncoding_data();
     void reopenInTheOtherEncoding();
     void utf8Text();
+    void keptCharactersStayThroughEdits();
     void failedWriteKeepsFileAndDocument_data();
     void failedWriteKeepsFileAndDocument();
     void savedPathIsCanonical();
@@ -89,6 +91,12 @@ void TestEditing::loadThenSaveKeepsBytes_data()
     QTest::newRow("Latin-1 with e acute") << QByteArray("// caf\xE9\r\n") << latin1;
     QTest::newRow("no-break space") << QByteArray("a\xA0" "b\n") << latin1;
     QTest::newRow("mixed line ends") << QByteArray("a\nb\r\nc\rd\n") << utf8;
+    // Characters a text document takes for line or frame marks: kept as they
+    // are, and no line of their own.
+    QTest::newRow("U+2028 in a JSON string") << QByteArray("{\"a\": \"x\xE2\x80\xA8y\"}\n\"b\"\n") << utf8;
+    QTest::newRow("U+2029 in a comment") << QByteArray("// \xE2\x80\xA9\r\nint a;\r\n") << utf8;
+    QTest::newRow("U+FDD0 in a string") << QByteArray("s = \"\xEF\xB7\x90\";\nint a;\n") << utf8;
+    QTest::newRow("U+FDD1 at the end") << QByteArray("int a;\n\xEF\xB7\x91") << utf8;
 
     // Binary files: one byte stays one character, whatever it is.
     QTest::newRow("NUL bytes, no line end") << QByteArray(10000, '\0') << utf8;
@@ -126,6 +134,8 @@ void TestEditing::loadThenSaveKeepsBytes()
     const bool progressive = text.size() > SmallLoadPieces::length && firstLineEnd >= 0 && firstLineEnd + 1 < text.size();
     QTRY_VERIFY(!child->isLoading());
     QCOMPARE(child->documentText(), text);
+    // One line of the document for each line of the file, as a compiler counts them.
+    QCOMPARE(child->document()->blockCount(), text.count(QLatin1Char('\n')) + 1);
     QCOMPARE(session.label("encodingLabel"), encoding);
     QCOMPARE(session.window->statusBar()->currentMessage(),
              progressive ? QStringLiteral("File loaded") : QStringLiteral("Ready"));
@@ -161,6 +171,8 @@ void TestEditing::mixedLineEndsAreKept_data()
                                           << QByteArray("one\ntw\no\r\nthree\nfour\n") << true;
     QTest::newRow("LF first: lines joined") << lfFirst << "join line 2"
                                             << QByteArray("one\ntwothree\nfour\n") << true;
+    QTest::newRow("LF first: Shift+Return above a CR LF line") << lfFirst << "Shift+Return above line 2"
+                                                               << QByteArray("one\n\ntwo\r\nthree\nfour\n") << true;
     const QByteArray crlfFirst("one\r\ntwo\nthree\r\nfour\r\n");
     QTest::newRow("CR LF first: typed in a line") << crlfFirst << "type in line 2"
                                                   << QByteArray("one\r\nxtwo\nthree\r\nfour\r\n") << true;
@@ -205,6 +217,9 @@ void TestEditing::mixedLineEndsAreKept()
         child->setTextCursor(cursor);
         QTest::keyClick(child, Qt::Key_X);
         QTest::keyClick(child, Qt::Key_Return);
+    } else if (edit.startsWith(QLatin1String("Shift+Return above"))) {
+        child->setTextCursor(cursor);
+        QTest::keyClick(child, Qt::Key_Return, Qt::ShiftModifier);
     } else if (edit.startsWith(QLatin1String("split"))) {
         cursor.movePosition(QTextCursor::EndOfBlock);
         cursor.movePosition(QTextCursor::Left);
@@ -375,6 +390,48 @@ void TestEditing::reopenInTheOtherEncoding()
     session.action("reopenUtf8Act")->trigger();
     QCOMPARE(session.label("encodingLabel"), QStringLiteral("UTF-8"));
     QCOMPARE(child->documentText(), QString::fromUtf8("\xEF\xBF\xBD") + QString::fromUtf8(onDisk));
+}
+
+// The characters a file holds and a text document cannot take as they are
+// stay what they are through typing around them, copying and pasting; text
+// typed that looks like what shows for them stays what it is.
+void TestEditing::keptCharactersStayThroughEdits()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.json"));
+    writeFile(path, "[\"a\xE2\x80\xA8\", \"\xEF\xB7\x90\"]\n");
+    Session session(path);
+    TsEditeurChild *child = session.active();
+    QCOMPARE(child->document()->blockCount(), 2);
+    const QString shown = child->document()->firstBlock().text();
+    QCOMPARE(shown.size(), 11);
+    QVERIFY(!shown.contains(QChar::LineSeparator));
+
+    // Typed right after them, their look-alikes.
+    QTextCursor cursor(child->document());
+    cursor.setPosition(4);
+    child->setTextCursor(cursor);
+    type(child, shown.mid(3, 1));
+    cursor.setPosition(10);
+    child->setTextCursor(cursor);
+    type(child, shown.mid(8, 1));
+    QCOMPARE(child->documentText(), QString::fromUtf8("[\"a\xE2\x80\xA8") + shown.at(3) + QString::fromUtf8("\", \"\xEF\xB7\x90")
+                                        + shown.at(8) + QStringLiteral("\"]\n"));
+
+    // Copied, they are what the file holds; pasted, U+FDD0 stays, U+2028 breaks the line.
+    cursor.setPosition(0);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    child->setTextCursor(cursor);
+    session.action("copyAct")->trigger();
+    const QString copied = QApplication::clipboard()->text();
+    QCOMPARE(copied, QString::fromUtf8("[\"a\xE2\x80\xA8") + shown.at(3) + QString::fromUtf8("\", \"\xEF\xB7\x90")
+                         + shown.at(8) + QStringLiteral("\"]"));
+    child->moveCursor(QTextCursor::End);
+    session.action("pasteAct")->trigger();
+    QCOMPARE(child->document()->blockCount(), 3);
+    session.action("saveAct")->trigger();
+    const QByteArray line = "[\"a\xE2\x80\xA8" + shown.mid(3, 1).toUtf8() + "\", \"\xEF\xB7\x90" + shown.mid(8, 1).toUtf8() + "\"]";
+    QCOMPARE(readFile(path), line + "\n[\"a\n" + line.mid(6));
 }
 
 void TestEditing::utf8Text()
@@ -717,9 +774,9 @@ void TestEditing::tabsAdvanceToTheNextStop()
     QCOMPARE(x(2, 6), x(3, 6));
 }
 
-// Every line is as high as the others, right below the one before; a line
-// broken with Shift+Return takes two, and a long line never shown yet already
-// widens the document.
+// Every line is as high as the others, right below the one before; Shift+Return
+// adds a line, as Return does, and a long line never shown yet already widens
+// the document.
 void TestEditing::linesStandBelowEachOther()
 {
     Session session;
@@ -743,15 +800,17 @@ void TestEditing::linesStandBelowEachOther()
     cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 2);
     child->setTextCursor(cursor);
     QTest::keyClick(child, Qt::Key_Return, Qt::ShiftModifier);
-    QCOMPARE(document->blockCount(), 2001);
-    QCOMPARE(top(11), top(10) + 2 * step);
-    QCOMPARE(top(1500), top(0) + 1501 * step);
-    // A click on its second line lands there.
+    QCOMPARE(document->blockCount(), 2002);
+    QCOMPARE(document->findBlockByNumber(11).text(), QStringLiteral("ne 10"));
+    QCOMPARE(top(11), top(10) + step);
+    QCOMPARE(top(12), top(10) + 2 * step);
+    QCOMPARE(top(1501), top(0) + 1501 * step);
+    // A click on the line it added lands there.
     const QPointF second(document->documentMargin() + 1 - child->horizontalScrollBar()->value(),
                          top(10) + 1.5 * step - child->verticalScrollBar()->value());
     const QTextCursor clicked = child->cursorForPosition(second.toPoint());
-    QCOMPARE(clicked.blockNumber(), 10);
-    QCOMPARE(clicked.positionInBlock(), 3);
+    QCOMPARE(clicked.blockNumber(), 11);
+    QCOMPARE(clicked.positionInBlock(), 0);
 
     QTest::keyClick(child, Qt::Key_Backspace);
     QCOMPARE(top(11), top(10) + step);
@@ -995,14 +1054,14 @@ void TestEditing::indentation_data()
                                                  << none << QString::fromUtf16(u" \u00A0 x\n ") << 6;
     QTest::newRow("keypad Enter copies nothing") << "\tx" << 2 << int(Qt::Key_Enter) << int(Qt::KeypadModifier)
                                                  << "\tx\n" << 3;
-    QTest::newRow("Shift+Return copies from the block before")
-        << "  a\nb" << 5 << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "  a\nb\n  " << 8;
+    QTest::newRow("Shift+Return copies from the line it breaks")
+        << "  a\nb" << 5 << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "  a\nb\n" << 6;
     QTest::newRow("Ctrl+Return breaks nothing, copies nothing")
         << "\tx" << 2 << int(Qt::Key_Return) << int(Qt::ControlModifier) << "\tx" << 2;
     QTest::newRow("Alt+Return breaks nothing, copies nothing")
         << "  x" << 3 << int(Qt::Key_Return) << int(Qt::AltModifier) << "  x" << 3;
-    QTest::newRow("Shift+Return in the first block") << "  a" << 3 << int(Qt::Key_Return)
-                                                      << int(Qt::ShiftModifier) << "  a\n" << 4;
+    QTest::newRow("Shift+Return in the first line") << "  a" << 3 << int(Qt::Key_Return)
+                                                     << int(Qt::ShiftModifier) << "  a\n  " << 6;
 }
 
 void TestEditing::indentation()

@@ -5,6 +5,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -159,6 +160,66 @@ qsizetype firstUnencodable(const QString &text, QStringConverter::Encoding encod
         if (text.at(i).unicode() > 0xFF)
             return i;
     return -1;
+}
+
+namespace {
+
+struct StandIn
+{
+    char16_t kept;
+    char16_t standIn;
+};
+
+constexpr std::array<StandIn, 4> standIns{{
+    {u'\u2028', u'\u21B5'}, // line separator: downwards arrow with corner leftwards
+    {u'\u2029', u'\u204B'}, // paragraph separator: reversed pilcrow
+    {u'\uFDD0', u'\u25C7'}, // white diamond
+    {u'\uFDD1', u'\u25C6'}, // black diamond
+}};
+
+} // namespace
+
+bool isKeptCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'\u2028' || u == u'\u2029' || u == u'\uFDD0' || u == u'\uFDD1';
+}
+
+QChar standInOf(QChar kept)
+{
+    for (const StandIn &pair : standIns)
+        if (pair.kept == kept.unicode())
+            return QChar(pair.standIn);
+    return QChar();
+}
+
+QChar keptOf(QChar standIn)
+{
+    for (const StandIn &pair : standIns)
+        if (pair.standIn == standIn.unicode())
+            return QChar(pair.kept);
+    return QChar();
+}
+
+QList<KeptCharacter> standInKeptCharacters(QString &text)
+{
+    QList<KeptCharacter> kept;
+    // Most texts hold none: one read-only pass finds that out, with no copy.
+    const QChar *begin = text.constData();
+    const QChar *end = begin + text.size();
+    const QChar *first = std::find_if(begin, end, [](QChar c) {
+        return c.unicode() >= u'\u2028' && isKeptCharacter(c);
+    });
+    if (first == end)
+        return kept;
+    QChar *data = text.data();
+    for (qsizetype i = first - begin; i < text.size(); ++i) {
+        if (data[i].unicode() >= u'\u2028' && isKeptCharacter(data[i])) {
+            kept.append({i, data[i].unicode()});
+            data[i] = standInOf(data[i]);
+        }
+    }
+    return kept;
 }
 
 int characterCount(QStringView text)

@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QTextBlock>
 
+#include <limits>
+
 // The dialogs are built for each command, without a parent, and a rejected
 // dialog leaves the search state and the cursor as they were.
 
@@ -72,6 +74,10 @@ void TsEditeurChild::runGoToLineDialog()
     QDialog dialog;
     Ui::DlgGoToLine form;
     form.setupUi(&dialog);
+    // While the file comes in, any line can be asked for: one not in yet is
+    // reached once it is, and one past the end is the last line.
+    if (isLoading())
+        form.spinBox->setMaximum(std::numeric_limits<int>::max());
     form.spinBox->setValue(lastLine); // a line past the spin box's maximum shows as the maximum
     form.spinBox->selectAll();
 

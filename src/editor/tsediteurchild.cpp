@@ -14,8 +14,10 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTextBlock>
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -48,6 +50,31 @@ struct LineEndBefore : QTextBlockUserData
     explicit LineEndBefore(LineEnd end) : end(end) {}
     LineEnd end;
 };
+
+// The mark of a character that stands in for a kept one. An object type,
+// because text typed after such a character does not take it over.
+constexpr int keptObjectType = QTextFormat::UserObject + 1;
+
+QTextCharFormat keptFormat(QTextCharFormat format = QTextCharFormat())
+{
+    format.setObjectType(keptObjectType);
+    return format;
+}
+
+// Puts plain text in at the cursor, kept characters stood in for and marked.
+void insertKeepingCharacters(QTextCursor &cursor, QString text)
+{
+    const QList<KeptCharacter> kept = standInKeptCharacters(text);
+    qsizetype from = 0;
+    for (const KeptCharacter &character : kept) {
+        if (character.position > from)
+            cursor.insertText(text.sliced(from, character.position - from));
+        cursor.insertText(QString(text.at(character.position)), keptFormat(cursor.charFormat()));
+        from = character.position + 1;
+    }
+    if (from < text.size())
+        cursor.insertText(text.sliced(from));
+}
 
 // Whether the key changes the text, rather than moving, selecting or copying.
 bool wouldEdit(const QKeyEvent *event)
@@ -106,6 +133,7 @@ bool TsEditeurChild::loadDocument(const QString &fileName, std::optional<QString
     format = file->loaded.format;
     loadText = std::move(file->loaded.text);
     loadEnds = std::move(file->loaded.otherEnds);
+    loadKept = std::move(file->kept);
     file.reset();
 
     // Reading it again drops what an earlier load had not put in yet.
@@ -113,10 +141,12 @@ bool TsEditeurChild::loadDocument(const QString &fileName, std::optional<QString
     document()->setUndoRedoEnabled(false);
     loadedLength = pieceEnd(loadText, 0, loadPieceLength, firstScreenLines);
     markedEnds = 0;
+    markedKept = 0;
     awaitedLine = 0;
     typingRefused = false;
     setPlainText(loadText.first(loadedLength));
     markOtherLineEnds();
+    markKeptCharacters();
     bindToFile(fileName);
     if (loadedLength < loadText.size()) {
         setReadOnly(true);
@@ -140,6 +170,7 @@ void TsEditeurChild::loadNextPiece()
         cursor.insertText(QStringView(loadText).sliced(loadedLength, end - loadedLength).toString());
         loadedLength = end;
         markOtherLineEnds();
+        markKeptCharacters();
         document()->setModified(false);
     }
 
@@ -149,6 +180,7 @@ void TsEditeurChild::loadNextPiece()
         loadTimer.stop();
         loadText = QString();
         loadEnds.clear();
+        loadKept.clear();
         setReadOnly(false);
         document()->setUndoRedoEnabled(true);
         document()->setModified(false);
@@ -160,6 +192,10 @@ void TsEditeurChild::loadNextPiece()
     }
     if (awaitedLine > 0 && (finished || awaitedLine < document()->blockCount()))
         moveToLine(std::exchange(awaitedLine, 0));
+    // A caret sent to the end during the load (Ctrl+End) went along with the
+    // text put in after it: the view goes to it too.
+    else if (finished && wasLoading && textCursor().atEnd())
+        ensureCursorVisible();
     if (finished && wasLoading)
         emit loadFinished();
 }
@@ -193,7 +229,59 @@ QString TsEditeurChild::documentText() const
     QString text = document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    restoreKeptCharacters(text, 0);
     return text;
+}
+
+void TsEditeurChild::restoreKeptCharacters(QString &text, qsizetype from) const
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).unicode() < u'\u204B')
+            continue; // below every stand-in: most characters stop here
+        const QChar kept = keptOf(text.at(i));
+        if (kept.isNull())
+            continue;
+        // The format of the character before the cursor's position.
+        QTextCursor cursor(document());
+        cursor.setPosition(int(from + i + 1));
+        if (cursor.charFormat().objectType() == keptObjectType)
+            text[i] = kept;
+    }
+}
+
+QMimeData *TsEditeurChild::createMimeDataFromSelection() const
+{
+    // What is copied holds the kept characters, as the file does.
+    const QTextCursor cursor = textCursor();
+    QString text = cursor.selectedText();
+    const QString shown = text;
+    restoreKeptCharacters(text, cursor.selectionStart());
+    if (text == shown)
+        return QTextEdit::createMimeDataFromSelection();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    auto *data = new QMimeData;
+    data->setText(text);
+    return data;
+}
+
+void TsEditeurChild::insertFromMimeData(const QMimeData *source)
+{
+    const QString pasted = source->hasText() ? source->text() : QString();
+    if (std::none_of(pasted.cbegin(), pasted.cend(), isKeptCharacter)) {
+        QTextEdit::insertFromMimeData(source);
+        return;
+    }
+    // Line and paragraph separators pasted break the line, as Return does;
+    // the other kept characters are kept.
+    QString text = pasted;
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    insertKeepingCharacters(cursor, text);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
 }
 
 bool TsEditeurChild::reopenAs(QStringConverter::Encoding encoding)
@@ -217,6 +305,19 @@ void TsEditeurChild::markOtherLineEnds()
         if (!block.isValid())
             break;
         block.setUserData(new LineEndBefore(other.end));
+    }
+}
+
+// Marks the characters of the loaded file that stand in for kept ones, as far
+// as the text is in.
+void TsEditeurChild::markKeptCharacters()
+{
+    QTextCursor cursor(document());
+    for (; markedKept < loadKept.size() && loadKept.at(markedKept).position < loadedLength; ++markedKept) {
+        const int position = int(loadKept.at(markedKept).position);
+        cursor.setPosition(position);
+        cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(keptFormat());
     }
 }
 
@@ -321,7 +422,16 @@ void TsEditeurChild::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    QTextEdit::keyPressEvent(event);
+    if (event->matches(QKeySequence::InsertLineSeparator)) {
+        // Shift+Return breaks the line as Return does: a line break inside a
+        // line would be a line on screen and none in the file's count.
+        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, event->text(),
+                        event->isAutoRepeat(), event->count());
+        QTextEdit::keyPressEvent(&plain);
+        event->setAccepted(plain.isAccepted());
+    } else {
+        QTextEdit::keyPressEvent(event);
+    }
     if (event->key() == Qt::Key_Insert)
         emit insertKeyPressed();
     // Return and Shift+Return break the line; Ctrl+Return and the like insert nothing.

@@ -11,6 +11,7 @@
 
 class QCloseEvent;
 class QKeyEvent;
+class QMimeData;
 
 // One document of the workspace: a plain-text editor bound to a file, or an
 // untitled document that has never been saved.
@@ -68,6 +69,8 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    QMimeData *createMimeDataFromSelection() const override;
+    void insertFromMimeData(const QMimeData *source) override;
 
 private slots:
     void documentWasModified();
@@ -76,6 +79,10 @@ private:
     void bindToFile(const QString &fileName);
     static QString fileNameOnly(const QString &path);
     void markOtherLineEnds();
+    void markKeptCharacters();
+    // The text from the document's position `from` with the characters that
+    // stand in for kept ones turned back into them.
+    void restoreKeptCharacters(QString &text, qsizetype from) const;
     void loadNextPiece();
     void showLoadProgress();
     QList<OtherLineEnd> otherLineEnds() const;
@@ -97,6 +104,8 @@ private:
     qsizetype loadedLength = 0;
     QList<OtherLineEnd> loadEnds;
     qsizetype markedEnds = 0;
+    QList<KeptCharacter> loadKept; // and the characters stood in for
+    qsizetype markedKept = 0;
     int awaitedLine = 0;      // a move to a line not in yet, made when it is
     bool typingRefused = false;
     QTimer loadTimer;
