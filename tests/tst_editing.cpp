@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -40,6 +41,9 @@ private slots:
     void typedCharacterIsSavedOrRefused();
     void reopenInTheOtherEncoding_data();
     void reopenInTheOtherEncoding();
+    void reopenAsUtf8TellsOfBytesNotUtf8_data();
+    void reopenAsUtf8TellsOfBytesNotUtf8();
+    void reopenedDocumentIsUnmodifiedAndFocused();
     void utf8Text();
     void keptCharactersStayThroughEdits();
     void failedWriteKeepsFileAndDocument_data();
@@ -283,13 +287,20 @@ void TestEditing::typedCharacterIsSavedOrRefused_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QByteArray>("saved"); // empty: refused
+    QTest::addColumn<QString>("answer");   // to the box that refuses the character
 
     const QByteArray utf8("// price\r\nint x;\r\n");
     const QByteArray latin1("// caf\xE9\r\nint x;\r\n");
-    QTest::newRow("e acute into UTF-8") << utf8 << QString::fromUtf16(u"\u00E9") << QByteArray("// price\r\nint \xC3\xA9x;\r\n");
-    QTest::newRow("euro into UTF-8") << utf8 << QString::fromUtf16(u"\u20AC") << QByteArray("// price\r\nint \xE2\x82\xACx;\r\n");
-    QTest::newRow("e acute into ISO 8859-1") << latin1 << QString::fromUtf16(u"\u00E9") << QByteArray("// caf\xE9\r\nint \xE9x;\r\n");
-    QTest::newRow("euro into ISO 8859-1") << latin1 << QString::fromUtf16(u"\u20AC") << QByteArray();
+    QTest::newRow("e acute into UTF-8") << utf8 << QString::fromUtf16(u"\u00E9") << QByteArray("// price\r\nint \xC3\xA9x;\r\n")
+                                        << "";
+    QTest::newRow("euro into UTF-8") << utf8 << QString::fromUtf16(u"\u20AC") << QByteArray("// price\r\nint \xE2\x82\xACx;\r\n")
+                                     << "";
+    QTest::newRow("e acute into ISO 8859-1") << latin1 << QString::fromUtf16(u"\u00E9")
+                                             << QByteArray("// caf\xE9\r\nint \xE9x;\r\n") << "";
+    QTest::newRow("euro into ISO 8859-1") << latin1 << QString::fromUtf16(u"\u20AC") << QByteArray() << "OK";
+    QTest::newRow("euro into ISO 8859-1, saved as UTF-8")
+        << latin1 << QString::fromUtf16(u"\u20AC") << QByteArray("// caf\xC3\xA9\r\nint \xE2\x82\xACx;\r\n")
+        << "Save as UTF-8";
 }
 
 void TestEditing::typedCharacterIsSavedOrRefused()
@@ -297,6 +308,7 @@ void TestEditing::typedCharacterIsSavedOrRefused()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, typed);
     QFETCH(QByteArray, saved);
+    QFETCH(QString, answer);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("price.cpp"));
     writeFile(path, bytes);
@@ -310,11 +322,17 @@ void TestEditing::typedCharacterIsSavedOrRefused()
     QCOMPARE(child->document()->findBlockByNumber(1).text(), "int " + typed + "x;");
 
     ModalHelper boxes;
-    if (saved.isEmpty())
-        boxes.answer(QStringLiteral("OK"));
+    if (!answer.isEmpty())
+        boxes.answer(answer);
     session.action("saveAct")->trigger();
+    QVERIFY(boxes.waitAnswered());
+    const QString refusal = boxes.seen.value(0).text;
+    if (!answer.isEmpty())
+        QVERIFY2(refusal.contains(path) && refusal.contains(QLatin1String("line 2, column 5")), qPrintable(refusal));
     if (!saved.isEmpty()) {
         QCOMPARE(readFile(path), saved);
+        if (!answer.isEmpty()) // from now on a UTF-8 document
+            QCOMPARE(child->documentFormat().encoding, QStringConverter::Utf8);
         QVERIFY(!child->isWindowModified());
         // Save As keeps the encoding.
         const QString copy = dir.filePath(QStringLiteral("copy.cpp"));
@@ -325,10 +343,7 @@ void TestEditing::typedCharacterIsSavedOrRefused()
         QCOMPARE(readFile(copy), saved);
         return;
     }
-    QVERIFY(boxes.waitAnswered());
     QCOMPARE(boxes.seen.value(0).title, QStringLiteral("MDI"));
-    const QString text = boxes.seen.value(0).text;
-    QVERIFY2(text.contains(path) && text.contains(QLatin1String("line 2, column 5")), qPrintable(text));
     QCOMPARE(readFile(path), bytes);
     QVERIFY(child->isWindowModified());
     QCOMPARE(session.window->statusBar()->currentMessage(), QStringLiteral("Ready"));
@@ -387,7 +402,10 @@ void TestEditing::reopenInTheOtherEncoding()
     type(child, QString::fromUtf16(u"\u00E9"));
     session.action("saveAct")->trigger();
     QCOMPARE(readFile(path), "\xE9" + onDisk);
+    ModalHelper notUtf8; // E9 alone is not UTF-8, and the box says so
+    notUtf8.answer(QStringLiteral("OK"));
     session.action("reopenUtf8Act")->trigger();
+    QVERIFY(notUtf8.waitAnswered());
     QCOMPARE(session.label("encodingLabel"), QStringLiteral("UTF-8"));
     QCOMPARE(child->documentText(), QString::fromUtf8("\xEF\xBF\xBD") + QString::fromUtf8(onDisk));
 }
@@ -432,6 +450,114 @@ void TestEditing::keptCharactersStayThroughEdits()
     session.action("saveAct")->trigger();
     const QByteArray line = "[\"a\xE2\x80\xA8" + shown.mid(3, 1).toUtf8() + "\", \"\xEF\xB7\x90" + shown.mid(8, 1).toUtf8() + "\"]";
     QCOMPARE(readFile(path), line + "\n[\"a\n" + line.mid(6));
+}
+
+void TestEditing::reopenAsUtf8TellsOfBytesNotUtf8_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("answer"); // to the question before the first save; empty: none asked
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<QString>("encoding"); // once saved
+
+    const QByteArray latin1("int a;\r\n// caf\xE9\r\nint na\xEFve;\r\n");
+    QTest::newRow("ISO 8859-1 bytes, saved as UTF-8")
+        << latin1 << "Save as UTF-8" << QByteArray("xint a;\r\n// caf\xEF\xBF\xBD\r\nint na\xEF\xBF\xBDve;\r\n") << "UTF-8";
+    QTest::newRow("ISO 8859-1 bytes, encoding kept") << latin1 << "Keep ISO 8859-1" << "x" + latin1 << "ISO 8859-1";
+    QTest::newRow("ISO 8859-1 bytes, save cancelled") << latin1 << "Cancel" << latin1 << "UTF-8";
+    QTest::newRow("UTF-8: nothing to tell") << QByteArray("int a;\r\n// caf\xC3\xA9\r\n") << ""
+                                            << QByteArray("xint a;\r\n// caf\xC3\xA9\r\n") << "UTF-8";
+}
+
+// Reopened as UTF-8, a file whose bytes are not all UTF-8 says so, naming the
+// first line that holds one, and the first save that would write U+FFFD in
+// their place asks first, offering to keep the file's encoding.
+void TestEditing::reopenAsUtf8TellsOfBytesNotUtf8()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, answer);
+    QFETCH(QByteArray, saved);
+    QFETCH(QString, encoding);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cafe.cpp"));
+    writeFile(path, bytes);
+    Session session(path);
+    TsEditeurChild *child = session.active();
+    const bool valid = answer.isEmpty();
+    if (valid) // first read otherwise, to be read again as UTF-8
+        session.action("reopenLatin1Act")->trigger();
+    QCOMPARE(session.label("encodingLabel"), QStringLiteral("ISO 8859-1"));
+
+    ModalHelper boxes;
+    if (!valid)
+        boxes.answer(QStringLiteral("OK"));
+    session.action("reopenUtf8Act")->trigger();
+    QVERIFY(boxes.waitAnswered());
+    QCOMPARE(session.label("encodingLabel"), QStringLiteral("UTF-8"));
+    QVERIFY(!child->isWindowModified());
+    if (valid) {
+        QVERIFY(boxes.seen.isEmpty());
+        QCOMPARE(session.window->statusBar()->currentMessage(), QStringLiteral("Ready"));
+    } else {
+        QCOMPARE(boxes.seen.value(0).title, QStringLiteral("MDI"));
+        QCOMPARE(boxes.seen.value(0).text,
+                 path + QString::fromUtf16(u" holds bytes that are not UTF-8, the first in line 2; each of them shows "
+                                           u"as \uFFFD.\nSaving the document as UTF-8 would write \uFFFD in their place."));
+        QCOMPARE(session.window->statusBar()->currentMessage(),
+                 QString::fromUtf16(u"Bytes that are not UTF-8 show as \uFFFD, the first in line 2"));
+        QCOMPARE(child->document()->findBlockByNumber(2).text(), QString::fromUtf16(u"int na\uFFFDve;"));
+    }
+
+    QTest::keyClick(child, Qt::Key_X);
+    ModalHelper question;
+    if (!valid)
+        question.answer(answer);
+    session.action("saveAct")->trigger();
+    QVERIFY(question.waitAnswered());
+    QCOMPARE(readFile(path), saved);
+    QCOMPARE(::encodingName(child->documentFormat().encoding), encoding);
+    QCOMPARE(child->isWindowModified(), answer == QLatin1String("Cancel"));
+    if (!valid) {
+        QVERIFY2(question.seen.value(0).text.contains(QLatin1String("in line 2")), qPrintable(question.seen.value(0).text));
+        QCOMPARE(child->textCursor().position(), 1);
+    }
+    if (answer == QLatin1String("Keep ISO 8859-1"))
+        QCOMPARE(child->documentText(), QString::fromLatin1(saved).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    if (answer == QLatin1String("Save as UTF-8")) {
+        // Asked once: the next save writes what the document holds.
+        QTest::keyClick(child, Qt::Key_Y);
+        session.action("saveAct")->trigger();
+        QCOMPARE(readFile(path), "xy" + saved.mid(1));
+        QCOMPARE(question.seen.size(), 1);
+    }
+}
+
+// Chosen with the mouse from the File menu, Reopen leaves the document
+// unmodified, with the keyboard's focus: the next key types into it. The file
+// comes in a piece at a time, as a large file does.
+void TestEditing::reopenedDocumentIsUnmodifiedAndFocused()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cafe.cpp"));
+    writeFile(path, "// caf\xC3\xA9\nint a;\nint b;\n");
+    SmallLoadPieces pieces;
+    Session session(path);
+    TsEditeurChild *editor = session.active();
+    QMenuBar *bar = session.window->menuBar();
+    auto *fileMenu = child<QMenu>(*session.window, "fileMenu");
+    for (const char *reopen : {"reopenLatin1Act", "reopenUtf8Act"}) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(fileMenu->menuAction()).center());
+        QTRY_VERIFY(fileMenu->isVisible());
+        QTest::mouseClick(fileMenu, Qt::LeftButton, {}, fileMenu->actionGeometry(session.action(reopen)).center());
+        QTRY_VERIFY(!fileMenu->isVisible());
+        QTRY_VERIFY(!editor->isLoading());
+        QVERIFY(!editor->isWindowModified());
+        QCOMPARE(QApplication::focusWidget(), editor);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z);
+        QVERIFY(editor->documentText().startsWith(QLatin1Char('z')));
+        QVERIFY(editor->isWindowModified());
+        editor->document()->undo();
+        QVERIFY(!editor->isWindowModified());
+    }
 }
 
 void TestEditing::utf8Text()

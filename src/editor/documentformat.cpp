@@ -106,9 +106,8 @@ QString latin1Text(const QByteArray &bytes)
 }
 
 // The bytes as UTF-8, their byte-order mark aside; nothing when they are not
-// all UTF-8, unless `lenient`, which turns what is not into replacement
-// characters.
-std::optional<LoadedText> decodeUtf8(const QByteArray &bytes, const Platform &platform, bool lenient)
+// all UTF-8.
+std::optional<LoadedText> decodeUtf8(const QByteArray &bytes, const Platform &platform)
 {
     const bool byteOrderMark = bytes.startsWith(utf8ByteOrderMark);
     QStringDecoder utf8(QStringConverter::Utf8,
@@ -116,9 +115,79 @@ std::optional<LoadedText> decodeUtf8(const QByteArray &bytes, const Platform &pl
     QString text = decodedText(utf8, QByteArrayView(bytes).sliced(byteOrderMark ? utf8ByteOrderMark.size() : 0));
     // Stateless, the decoder expects no more bytes: a sequence cut short at
     // the very end is an error too.
-    if (utf8.hasError() && !lenient)
+    if (utf8.hasError())
         return std::nullopt;
     return decoded(std::move(text), QStringConverter::Utf8, byteOrderMark, platform);
+}
+
+// The length of the UTF-8 character that starts the bytes, or 0 when they
+// start with none: a stray byte, an overlong form, a surrogate, a character
+// beyond U+10FFFF or one cut short. The same rules as Qt's decoder.
+int utf8CharacterLength(const uchar *bytes, qsizetype left)
+{
+    const uchar lead = bytes[0];
+    if (lead < 0x80)
+        return 1;
+    int length = 0;
+    char32_t character = 0;
+    char32_t least = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, character = lead & 0x1F, least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, character = lead & 0x0F, least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, character = lead & 0x07, least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (left < length)
+        return 0;
+    for (int i = 1; i < length; ++i) {
+        if ((bytes[i] & 0xC0) != 0x80)
+            return 0;
+        character = (character << 6) | (bytes[i] & 0x3F);
+    }
+    if (character < least || character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+// The bytes as UTF-8 whatever they are: each byte that is not part of a
+// character becomes one U+FFFD, listed with its position once the line ends
+// are turned into LF.
+LoadedText decodeUtf8Leniently(const QByteArray &bytes, const Platform &platform)
+{
+    const bool byteOrderMark = bytes.startsWith(utf8ByteOrderMark);
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype size = bytes.size();
+    QString text;
+    // For each U+FFFD of the text in order, the byte it stands for, or -1
+    // for one the bytes hold as a character.
+    std::vector<int> replacements;
+    qsizetype run = byteOrderMark ? utf8ByteOrderMark.size() : 0;
+    for (qsizetype i = run; i < size;) {
+        const int length = utf8CharacterLength(data + i, size - i);
+        if (length > 0) {
+            if (length == 3 && data[i] == 0xEF && data[i + 1] == 0xBF && data[i + 2] == 0xBD)
+                replacements.push_back(-1);
+            i += length;
+            continue;
+        }
+        text += QString::fromUtf8(bytes.constData() + run, i - run);
+        text += QChar::ReplacementCharacter;
+        replacements.push_back(data[i]);
+        run = ++i;
+    }
+    text += QString::fromUtf8(bytes.constData() + run, size - run);
+
+    LoadedText loaded = decoded(std::move(text), QStringConverter::Utf8, byteOrderMark, platform);
+    qsizetype at = -1;
+    for (const int byte : replacements) {
+        at = loaded.text.indexOf(QChar::ReplacementCharacter, at + 1);
+        if (byte >= 0)
+            loaded.undecoded.append({at, quint8(byte)});
+    }
+    return loaded;
 }
 
 } // namespace
@@ -127,7 +196,7 @@ LoadedText decodeDocument(const QByteArray &bytes, const Platform &platform)
 {
     // Most files are UTF-8 (or ASCII): validated and decoded in one pass.
     if (platform.utf8Documents)
-        if (std::optional<LoadedText> loaded = decodeUtf8(bytes, platform, false))
+        if (std::optional<LoadedText> loaded = decodeUtf8(bytes, platform))
             return *std::move(loaded);
     return decoded(latin1Text(bytes), QStringConverter::Latin1, false, platform);
 }
@@ -135,7 +204,7 @@ LoadedText decodeDocument(const QByteArray &bytes, const Platform &platform)
 LoadedText decodeDocument(const QByteArray &bytes, const Platform &platform, QStringConverter::Encoding encoding)
 {
     if (encoding == QStringConverter::Utf8)
-        return *decodeUtf8(bytes, platform, true);
+        return decodeUtf8Leniently(bytes, platform);
     return decoded(latin1Text(bytes), QStringConverter::Latin1, false, platform);
 }
 

@@ -34,17 +34,30 @@ struct OtherLineEnd
     }
 };
 
+// A byte that is not UTF-8 in bytes read as UTF-8 anyway, shown as U+FFFD.
+struct UndecodedByte
+{
+    qsizetype position = 0; // of its U+FFFD in the text
+    quint8 byte = 0;
+    friend bool operator==(const UndecodedByte &a, const UndecodedByte &b)
+    {
+        return a.position == b.position && a.byte == b.byte;
+    }
+};
+
 struct LoadedText
 {
     QString text; // every line end turned into LF
     DocumentFormat format;
     QList<OtherLineEnd> otherEnds; // in line order; empty unless the ends are mixed
+    QList<UndecodedByte> undecoded; // in order; each is one U+FFFD of the text
 };
 
 // The document held by a file's bytes, in the encoding they are found to be in.
 LoadedText decodeDocument(const QByteArray &bytes, const Platform &platform);
-// The same in the given encoding, whatever the bytes look like. Bytes that
-// are not UTF-8 read as UTF-8 show as replacement characters.
+// The same in the given encoding, whatever the bytes look like. Each byte
+// that is not part of a UTF-8 character, read as UTF-8, shows as one
+// replacement character, U+FFFD, and is listed.
 LoadedText decodeDocument(const QByteArray &bytes, const Platform &platform, QStringConverter::Encoding encoding);
 
 // What a new document is written as.

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTextBlock>
 
 #include <algorithm>
@@ -60,6 +61,11 @@ QTextCharFormat keptFormat(QTextCharFormat format = QTextCharFormat())
     format.setObjectType(keptObjectType);
     return format;
 }
+
+// The mark of a U+FFFD that stands for a byte of the file that is not UTF-8,
+// and the byte.
+constexpr int undecodedObjectType = QTextFormat::UserObject + 2;
+constexpr int undecodedByteProperty = QTextFormat::UserProperty + 1;
 
 // Puts plain text in at the cursor, kept characters stood in for and marked.
 void insertKeepingCharacters(QTextCursor &cursor, QString text)
@@ -134,7 +140,10 @@ bool TsEditeurChild::loadDocument(const QString &fileName, std::optional<QString
     loadText = std::move(file->loaded.text);
     loadEnds = std::move(file->loaded.otherEnds);
     loadKept = std::move(file->kept);
+    loadUndecoded = std::move(file->loaded.undecoded);
     file.reset();
+    firstUndecodedLine = loadUndecoded.isEmpty() ? 0 : positionAt(loadText, loadUndecoded.front().position).line;
+    replacementsAccepted = false;
 
     // Reading it again drops what an earlier load had not put in yet.
     loadTimer.stop();
@@ -142,11 +151,13 @@ bool TsEditeurChild::loadDocument(const QString &fileName, std::optional<QString
     loadedLength = pieceEnd(loadText, 0, loadPieceLength, firstScreenLines);
     markedEnds = 0;
     markedKept = 0;
+    markedUndecoded = 0;
     awaitedLine = 0;
     typingRefused = false;
     setPlainText(loadText.first(loadedLength));
     markOtherLineEnds();
     markKeptCharacters();
+    markUndecodedBytes();
     bindToFile(fileName);
     if (loadedLength < loadText.size()) {
         setReadOnly(true);
@@ -171,6 +182,7 @@ void TsEditeurChild::loadNextPiece()
         loadedLength = end;
         markOtherLineEnds();
         markKeptCharacters();
+        markUndecodedBytes();
         document()->setModified(false);
     }
 
@@ -181,6 +193,7 @@ void TsEditeurChild::loadNextPiece()
         loadText = QString();
         loadEnds.clear();
         loadKept.clear();
+        loadUndecoded.clear();
         setReadOnly(false);
         document()->setUndoRedoEnabled(true);
         document()->setModified(false);
@@ -290,9 +303,18 @@ bool TsEditeurChild::reopenAs(QStringConverter::Encoding encoding)
         format.encoding = encoding;
         return true;
     }
-    if (!askToSave())
+    if (!askToSave() || !loadDocument(documentPath, encoding))
         return false;
-    return loadDocument(documentPath, encoding);
+    if (firstUndecodedLine > 0) {
+        emit statusMessage(tr("Bytes that are not UTF-8 show as \uFFFD, the first in line %1").arg(firstUndecodedLine),
+                           10000);
+        QMessageBox::warning(this, tr("MDI"),
+                             tr("%1 holds bytes that are not UTF-8, the first in line %2; each of them shows as \uFFFD.\n"
+                                "Saving the document as UTF-8 would write \uFFFD in their place.")
+                                 .arg(documentPath)
+                                 .arg(firstUndecodedLine));
+    }
+    return true;
 }
 
 // Marks the lines of the loaded file whose end is not the usual one, as far
@@ -321,6 +343,45 @@ void TsEditeurChild::markKeptCharacters()
     }
 }
 
+void TsEditeurChild::markUndecodedBytes()
+{
+    QTextCursor cursor(document());
+    for (; markedUndecoded < loadUndecoded.size() && loadUndecoded.at(markedUndecoded).position < loadedLength;
+         ++markedUndecoded) {
+        const UndecodedByte &undecoded = loadUndecoded.at(markedUndecoded);
+        QTextCharFormat format;
+        format.setObjectType(undecodedObjectType);
+        format.setProperty(undecodedByteProperty, int(undecoded.byte));
+        cursor.setPosition(int(undecoded.position));
+        cursor.setPosition(int(undecoded.position) + 1, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(format);
+    }
+}
+
+qsizetype TsEditeurChild::firstUndecodedByte(const QString &text) const
+{
+    for (qsizetype i = text.indexOf(QChar::ReplacementCharacter); i >= 0;
+         i = text.indexOf(QChar::ReplacementCharacter, i + 1)) {
+        QTextCursor cursor(document());
+        cursor.setPosition(int(i + 1));
+        if (cursor.charFormat().objectType() == undecodedObjectType)
+            return i;
+    }
+    return -1;
+}
+
+void TsEditeurChild::restoreUndecodedBytes(QString &text) const
+{
+    for (qsizetype i = text.indexOf(QChar::ReplacementCharacter); i >= 0;
+         i = text.indexOf(QChar::ReplacementCharacter, i + 1)) {
+        QTextCursor cursor(document());
+        cursor.setPosition(int(i + 1));
+        const QTextCharFormat format = cursor.charFormat();
+        if (format.objectType() == undecodedObjectType)
+            text[i] = QChar(format.intProperty(undecodedByteProperty));
+    }
+}
+
 QList<OtherLineEnd> TsEditeurChild::otherLineEnds() const
 {
     QList<OtherLineEnd> otherEnds;
@@ -333,21 +394,76 @@ QList<OtherLineEnd> TsEditeurChild::otherLineEnds() const
     return otherEnds;
 }
 
+bool TsEditeurChild::askBeforeReplacingBytes(const QString &fileName, const QString &text, bool *keepBytes)
+{
+    *keepBytes = false;
+    if (format.encoding != QStringConverter::Utf8 || replacementsAccepted)
+        return true;
+    const qsizetype replaced = firstUndecodedByte(text);
+    if (replaced < 0)
+        return true;
+    QMessageBox box(QMessageBox::Warning, tr("MDI"),
+                    tr("Saving %1 as UTF-8 writes \uFFFD in place of the bytes of the file that are not UTF-8, "
+                       "the first in line %2: they are lost.\nKeep the file's encoding, ISO 8859-1, which "
+                       "writes them back as they were?")
+                        .arg(fileName)
+                        .arg(positionAt(text, replaced).line),
+                    QMessageBox::Cancel, this);
+    QPushButton *keep = box.addButton(tr("Keep ISO 8859-1"), QMessageBox::AcceptRole);
+    QPushButton *utf8 = box.addButton(tr("Save as UTF-8"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(keep);
+    box.exec();
+    if (box.clickedButton() == keep) {
+        *keepBytes = true;
+        return true;
+    }
+    if (box.clickedButton() != utf8)
+        return false;
+    replacementsAccepted = true; // asked once
+    return true;
+}
+
+bool TsEditeurChild::askToSaveAsUtf8(const QString &fileName, const QString &text, qsizetype bad)
+{
+    // Writing it would silently turn the character into '?'.
+    const TextPosition at = positionAt(text, bad);
+    QMessageBox box(QMessageBox::Warning, tr("MDI"),
+                    tr("Cannot write file %1:\nthe character at line %2, column %3 does not exist "
+                       "in ISO 8859-1. Nothing was written.\nUTF-8 holds every character: the document "
+                       "can be saved as UTF-8.")
+                        .arg(fileName)
+                        .arg(at.line)
+                        .arg(at.column),
+                    QMessageBox::Ok, this);
+    QPushButton *utf8 = box.addButton(tr("Save as UTF-8"), QMessageBox::AcceptRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+    return box.clickedButton() == utf8;
+}
+
 bool TsEditeurChild::writeDocument(const QString &fileName)
 {
     finishLoading();
-    const QString text = documentText();
+    const DocumentFormat before = format;
+    QString text = documentText();
+    bool keepBytes = false;
+    if (!askBeforeReplacingBytes(fileName, text, &keepBytes))
+        return false;
+    if (keepBytes) {
+        format.encoding = QStringConverter::Latin1;
+        format.byteOrderMark = false;
+        restoreUndecodedBytes(text);
+    }
     const qsizetype bad = firstUnencodable(text, format.encoding);
     if (bad >= 0) {
-        // Writing it would silently turn the character into '?'.
-        const TextPosition at = positionAt(text, bad);
-        QMessageBox::warning(this, tr("MDI"),
-                             tr("Cannot write file %1:\nthe character at line %2, column %3 does not exist "
-                                "in ISO 8859-1. Nothing was written.")
-                                 .arg(fileName)
-                                 .arg(at.line)
-                                 .arg(at.column));
-        return false;
+        if (!askToSaveAsUtf8(fileName, text, bad)) {
+            format = before;
+            return false;
+        }
+        format.encoding = QStringConverter::Utf8;
+        format.byteOrderMark = false;
+        text = documentText();
+        keepBytes = false;
     }
 
     bool written;
@@ -357,11 +473,23 @@ bool TsEditeurChild::writeDocument(const QString &fileName)
         written = writeWholeFile(fileName, encodeDocument(text, format, otherLineEnds()), &error);
     }
     if (!written) {
+        format = before;
         QMessageBox::warning(this, tr("MDI"), tr("Cannot write file %1:\n%2.").arg(fileName, error));
         return false;
     }
 
     bindToFile(fileName);
+    if (keepBytes) {
+        // The bytes written back show as what they are in ISO 8859-1, one
+        // character each, so the caret stays where it was.
+        const int position = textCursor().position();
+        loadDocument(documentPath, QStringConverter::Latin1);
+        QTextCursor cursor = textCursor();
+        cursor.setPosition(qMin(position, document()->characterCount() - 1));
+        setTextCursor(cursor);
+    }
+    if (format.encoding != before.encoding)
+        emit formatChanged();
     return true;
 }
 
@@ -443,6 +571,9 @@ void TsEditeurChild::keyPressEvent(QKeyEvent *event)
 
 void TsEditeurChild::documentWasModified()
 {
+    // The pieces of a file coming in change the text but not the file's.
+    if (isLoading())
+        return;
     setWindowModified(document()->isModified());
 }
 

@@ -65,6 +65,8 @@ signals:
     void loadFinished();
     // For the status bar, shown `timeout` ms (0: until replaced).
     void statusMessage(const QString &text, int timeout);
+    // The document went to its file in another encoding than before.
+    void formatChanged();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -80,6 +82,19 @@ private:
     static QString fileNameOnly(const QString &path);
     void markOtherLineEnds();
     void markKeptCharacters();
+    void markUndecodedBytes();
+    // Where the text, as documentText() gives it, holds a U+FFFD that stands
+    // for a byte of the file that is not UTF-8; -1 when it holds none.
+    qsizetype firstUndecodedByte(const QString &text) const;
+    // Turns each such U+FFFD back into the ISO 8859-1 character of its byte.
+    void restoreUndecodedBytes(QString &text) const;
+    // Before a save that would write U+FFFD in place of bytes that are not
+    // UTF-8: false when the user cancels; `keepBytes` tells whether the file
+    // keeps its encoding, ISO 8859-1, with those bytes.
+    bool askBeforeReplacingBytes(const QString &fileName, const QString &text, bool *keepBytes);
+    // Before the save of a document whose encoding cannot hold a character:
+    // true when the user chooses UTF-8.
+    bool askToSaveAsUtf8(const QString &fileName, const QString &text, qsizetype bad);
     // The text from the document's position `from` with the characters that
     // stand in for kept ones turned back into them.
     void restoreKeptCharacters(QString &text, qsizetype from) const;
@@ -106,6 +121,10 @@ private:
     qsizetype markedEnds = 0;
     QList<KeptCharacter> loadKept; // and the characters stood in for
     qsizetype markedKept = 0;
+    QList<UndecodedByte> loadUndecoded; // and the bytes that are not UTF-8
+    qsizetype markedUndecoded = 0;
+    int firstUndecodedLine = 0;   // of the file last read: 0 when all of it decoded
+    bool replacementsAccepted = false; // the user chose to write U+FFFD for them
     int awaitedLine = 0;      // a move to a line not in yet, made when it is
     bool typingRefused = false;
     QTimer loadTimer;

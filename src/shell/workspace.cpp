@@ -162,6 +162,13 @@ void TessalyWindow::reopenAs(QStringConverter::Encoding encoding)
         numLineNumCol();
         showDocumentFormat();
     }
+    // Chosen from the menu with the mouse while the file came in again, the
+    // command would leave the keyboard's focus with the closed menu: the next
+    // keys go to the document.
+    if (child) {
+        activateWindow();
+        child->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TessalyWindow::undo()
