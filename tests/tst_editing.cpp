@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -39,6 +40,7 @@ private slots:
     void newDocumentGetsLfAndNumbers();
     void typedCharacterIsSavedOrRefused_data();
     void typedCharacterIsSavedOrRefused();
+    void windowsInstanceRefusesWithoutOtherEncoding();
     void reopenInTheOtherEncoding_data();
     void reopenInTheOtherEncoding();
     void reopenAsUtf8TellsOfBytesNotUtf8_data();
@@ -347,6 +349,27 @@ void TestEditing::typedCharacterIsSavedOrRefused()
     QCOMPARE(readFile(path), bytes);
     QVERIFY(child->isWindowModified());
     QCOMPARE(session.window->statusBar()->currentMessage(), QStringLiteral("Ready"));
+}
+
+// The Windows instance keeps every document ISO 8859-1: its refusal offers
+// no other encoding.
+void TestEditing::windowsInstanceRefusesWithoutOtherEncoding()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("price.cpp"));
+    writeFile(path, "int x;\r\n");
+    TsEditeurChild child("ISO 8859-1", Platform::windows());
+    QVERIFY(child.loadDocument(path));
+    type(&child, QString::fromUtf16(u"\u20AC"));
+
+    ModalHelper boxes;
+    int buttons = 0;
+    boxes.answer(QStringLiteral("OK"), [&](QWidget *box) { buttons = int(qobject_cast<QMessageBox *>(box)->buttons().size()); });
+    QVERIFY(!child.saveDocument());
+    QVERIFY(boxes.waitAnswered());
+    QCOMPARE(buttons, 1);
+    QVERIFY(!boxes.seen.value(0).text.contains(QLatin1String("UTF-8")));
+    QCOMPARE(readFile(path), QByteArray("int x;\r\n"));
 }
 
 void TestEditing::reopenInTheOtherEncoding_data()

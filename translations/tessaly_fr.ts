@@ -1005,6 +1005,12 @@ UTF-8 holds every character: the document can be saved as UTF-8.</source>
 le caractère de la ligne %2, colonne %3 n&apos;existe pas en ISO 8859-1. Rien n&apos;a été écrit.
 L&apos;UTF-8 contient tous les caractères : le document peut être enregistré en UTF-8.</translation>
     </message>
+    <message>
+        <source>Cannot write file %1:
+the character at line %2, column %3 does not exist in ISO 8859-1. Nothing was written.</source>
+        <translation>Impossible d&apos;écrire le fichier %1 :
+le caractère de la ligne %2, colonne %3 n&apos;existe pas en ISO 8859-1. Rien n&apos;a été écrit.</translation>
+    </message>
 </context>
 <context>
     <name>TsTextBrowser</name>

@@ -427,6 +427,16 @@ bool TsEditeurChild::askToSaveAsUtf8(const QString &fileName, const QString &tex
 {
     // Writing it would silently turn the character into '?'.
     const TextPosition at = positionAt(text, bad);
+    // Where every document is ISO 8859-1, there is no other choice.
+    if (!platform.utf8Documents) {
+        QMessageBox::warning(this, tr("MDI"),
+                             tr("Cannot write file %1:\nthe character at line %2, column %3 does not exist "
+                                "in ISO 8859-1. Nothing was written.")
+                                 .arg(fileName)
+                                 .arg(at.line)
+                                 .arg(at.column));
+        return false;
+    }
     QMessageBox box(QMessageBox::Warning, tr("MDI"),
                     tr("Cannot write file %1:\nthe character at line %2, column %3 does not exist "
                        "in ISO 8859-1. Nothing was written.\nUTF-8 holds every character: the document "
