@@ -44,7 +44,11 @@ DocumentFile readDocumentFile(const QString &path, const Platform &platform,
         return file;
     try {
         file.loaded = encoding ? decodeDocument(bytes, platform, *encoding) : decodeDocument(bytes, platform);
-        file.kept = standInKeptCharacters(file.loaded.text);
+        // Only UTF-8 holds them, and only where its bytes hold E2 or EF, the
+        // first bytes of their forms: most files are spared the look at
+        // every character.
+        if (file.loaded.format.encoding == QStringConverter::Utf8 && (bytes.contains('\xE2') || bytes.contains('\xEF')))
+            file.kept = standInKeptCharacters(file.loaded.text);
     } catch (const std::bad_alloc &) {
         // The bytes fitted, their text does not.
         file.errorString = notEnoughMemoryReason();

@@ -473,6 +473,8 @@ bool TsEditeurChild::writeDocument(const QString &fileName)
         format.encoding = QStringConverter::Utf8;
         format.byteOrderMark = false;
         text = documentText();
+        // Chosen over keeping the bytes, if that was asked: not asked again.
+        replacementsAccepted = replacementsAccepted || keepBytes;
         keepBytes = false;
     }
 
