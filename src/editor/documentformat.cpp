@@ -161,6 +161,13 @@ LoadedText decodeUtf8Leniently(const QByteArray &bytes, const Platform &platform
     const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
     const qsizetype size = bytes.size();
     QString text;
+    // Each run of characters decoded as it is: a U+FEFF that starts one is
+    // text, not a mark to drop.
+    const auto decodeRun = [&](qsizetype from, qsizetype to) {
+        QStringDecoder utf8(QStringConverter::Utf8,
+                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        text += utf8.decode(QByteArrayView(bytes).sliced(from, to - from));
+    };
     // For each U+FFFD of the text in order, the byte it stands for, or -1
     // for one the bytes hold as a character.
     std::vector<int> replacements;
@@ -173,12 +180,12 @@ LoadedText decodeUtf8Leniently(const QByteArray &bytes, const Platform &platform
             i += length;
             continue;
         }
-        text += QString::fromUtf8(bytes.constData() + run, i - run);
+        decodeRun(run, i);
         text += QChar::ReplacementCharacter;
         replacements.push_back(data[i]);
         run = ++i;
     }
-    text += QString::fromUtf8(bytes.constData() + run, size - run);
+    decodeRun(run, size);
 
     LoadedText loaded = decoded(std::move(text), QStringConverter::Utf8, byteOrderMark, platform);
     qsizetype at = -1;
