@@ -234,9 +234,9 @@ void TestDocumentFormat::bytesNotUtf8ReadAsUtf8_data()
     QTest::newRow("byte order mark aside") << QByteArray("\xEF\xBB\xBF" "caf\xE9") << QString::fromUtf16(u"caf\uFFFD")
                                            << "3:e9";
     QTest::newRow("second byte order mark is text") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF\xFF")
-                                                    << QString::fromUtf16(u"\uFEFF\uFFFD") << "1:ff";
+                                                    << QStringLiteral("\uFEFF\uFFFD") << "1:ff";
     QTest::newRow("U+FEFF after a stray byte is text") << QByteArray("\xFF\xEF\xBB\xBFx")
-                                                       << QString::fromUtf16(u"\uFFFD\uFEFFx") << "0:ff";
+                                                       << QStringLiteral("\uFFFD\uFEFFx") << "0:ff";
     QTest::newRow("UTF-8: none") << QByteArray("caf\xC3\xA9 \xF0\x9F\x98\x80") << QString::fromUtf16(u"caf\u00E9 \U0001F600")
                                  << "";
 }
