@@ -1,5 +1,5 @@
 // A tool's output as the messages window receives it: in pieces cut anywhere,
-// each decoded by the stream's own decoder up to its first zero byte.
+// each decoded by the stream's own decoder without its zero bytes.
 //
 // Input: the last byte picks the platform's encoding (odd: Windows, Latin-1;
 // even: Unix, UTF-8), the one before it the number of pieces, and the bytes
@@ -32,13 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     QStringDecoder stream(encoding);
     QString shown;
-    QByteArray kept; // each piece up to its first zero byte
+    QByteArray kept; // each piece without its zero bytes
     qsizetype from = 0;
     for (const qsizetype to : cuts) {
         const QByteArray piece = output.mid(from, to - from);
         shown += toolOutputText(stream, piece);
-        const qsizetype zero = piece.indexOf('\0');
-        kept += zero < 0 ? piece : piece.left(zero);
+        kept += QByteArray(piece).replace('\0', QByteArray());
         from = to;
     }
 

@@ -110,18 +110,18 @@ void TestCompilerMessage::filePath()
     QTEST(messageFilePath(platform, projectDir, fileName), "path");
 }
 
-// A piece is shown up to its first zero byte, and a character split between two
+// A piece is shown without its zero bytes, and a character split between two
 // pieces comes out whole.
 void TestCompilerMessage::outputPieces()
 {
     QStringDecoder utf8(QStringConverter::Utf8);
-    QCOMPARE(toolOutputText(utf8, QByteArray("done\0garbage", 12)), QStringLiteral("done"));
+    QCOMPARE(toolOutputText(utf8, QByteArray("done\0next\0", 10)), QStringLiteral("donenext"));
     const QByteArray quote = "\xe2\x80\x98x\xe2\x80\x99"; // gcc's ‘x’
     QCOMPARE(toolOutputText(utf8, quote.left(2)), QString());
     QCOMPARE(toolOutputText(utf8, quote.mid(2)), QStringLiteral("\u2018x\u2019"));
 
     QStringDecoder latin1(QStringConverter::Latin1);
-    QCOMPARE(toolOutputText(latin1, QByteArray("caf\xe9\0\xe9t\xe9", 8)), QStringLiteral("caf\u00e9"));
+    QCOMPARE(toolOutputText(latin1, QByteArray("caf\xe9\0\xe9t\xe9", 8)), QStringLiteral("caf\u00e9\u00e9t\u00e9"));
 }
 
 void TestCompilerMessage::outputLines_data()

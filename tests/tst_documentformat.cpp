@@ -27,6 +27,8 @@ private slots:
     void newDocuments();
     void everyByteIsItsOwnCharacter();
     void reopenInTheOtherEncoding();
+    void bytesNotUtf8ReadAsUtf8_data();
+    void bytesNotUtf8ReadAsUtf8();
     void typedCharacters_data();
     void typedCharacters();
     void unencodablePosition_data();
@@ -212,6 +214,44 @@ void TestDocumentFormat::reopenInTheOtherEncoding()
     QCOMPARE(asUtf8.format.encoding, QStringConverter::Utf8);
     QVERIFY(asUtf8.format.byteOrderMark);
     QCOMPARE(asUtf8.text, QString::fromUtf16(u"caf\uFFFD"));
+}
+
+void TestDocumentFormat::bytesNotUtf8ReadAsUtf8_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("undecoded"); // position:byte, in order
+
+    QTest::newRow("Latin-1 accents, CR LF") << QByteArray("caf\xE9\r\nna\xEFve\r\n")
+                                            << QString::fromUtf16(u"caf\uFFFD\nna\uFFFDve\n") << "3:e9 7:ef";
+    QTest::newRow("a replacement character of the file is no byte")
+        << QByteArray("\xEF\xBF\xBD \xFF") << QString::fromUtf16(u"\uFFFD \uFFFD") << "2:ff";
+    QTest::newRow("character cut short: each byte") << QByteArray("\xE2\x82!") << QString::fromUtf16(u"\uFFFD\uFFFD!")
+                                                    << "0:e2 1:82";
+    QTest::newRow("overlong form and surrogate") << QByteArray("\xC0\xAF\xED\xA0\x80")
+                                                 << QString::fromUtf16(u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD")
+                                                 << "0:c0 1:af 2:ed 3:a0 4:80";
+    QTest::newRow("byte order mark aside") << QByteArray("\xEF\xBB\xBF" "caf\xE9") << QString::fromUtf16(u"caf\uFFFD")
+                                           << "3:e9";
+    QTest::newRow("second byte order mark is text") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF\xFF")
+                                                    << QStringLiteral("\uFEFF\uFFFD") << "1:ff";
+    QTest::newRow("U+FEFF after a stray byte is text") << QByteArray("\xFF\xEF\xBB\xBFx")
+                                                       << QStringLiteral("\uFFFD\uFEFFx") << "0:ff";
+    QTest::newRow("UTF-8: none") << QByteArray("caf\xC3\xA9 \xF0\x9F\x98\x80") << QString::fromUtf16(u"caf\u00E9 \U0001F600")
+                                 << "";
+}
+
+// Read as UTF-8 anyway, each byte that is not part of a character shows as
+// one U+FFFD and is listed where it stands.
+void TestDocumentFormat::bytesNotUtf8ReadAsUtf8()
+{
+    QFETCH(QByteArray, bytes);
+    const LoadedText loaded = decodeDocument(bytes, Platform::posix(), QStringConverter::Utf8);
+    QTEST(loaded.text, "text");
+    QStringList undecoded;
+    for (const UndecodedByte &byte : loaded.undecoded)
+        undecoded << QStringLiteral("%1:%2").arg(byte.position).arg(byte.byte, 2, 16, QLatin1Char('0'));
+    QTEST(undecoded.join(QLatin1Char(' ')), "undecoded");
 }
 
 void TestDocumentFormat::typedCharacters_data()

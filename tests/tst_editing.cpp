@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -15,6 +16,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -37,9 +40,14 @@ private slots:
     void newDocumentGetsLfAndNumbers();
     void typedCharacterIsSavedOrRefused_data();
     void typedCharacterIsSavedOrRefused();
+    void windowsInstanceRefusesWithoutOtherEncoding();
     void reopenInTheOtherEncoding_data();
     void reopenInTheOtherEncoding();
+    void reopenAsUtf8TellsOfBytesNotUtf8_data();
+    void reopenAsUtf8TellsOfBytesNotUtf8();
+    void reopenedDocumentIsUnmodifiedAndFocused();
     void utf8Text();
+    void keptCharactersStayThroughEdits();
     void failedWriteKeepsFileAndDocument_data();
     void failedWriteKeepsFileAndDocument();
     void savedPathIsCanonical();
@@ -89,6 +97,12 @@ void TestEditing::loadThenSaveKeepsBytes_data()
     QTest::newRow("Latin-1 with e acute") << QByteArray("// caf\xE9\r\n") << latin1;
     QTest::newRow("no-break space") << QByteArray("a\xA0" "b\n") << latin1;
     QTest::newRow("mixed line ends") << QByteArray("a\nb\r\nc\rd\n") << utf8;
+    // Characters a text document takes for line or frame marks: kept as they
+    // are, and no line of their own.
+    QTest::newRow("U+2028 in a JSON string") << QByteArray("{\"a\": \"x\xE2\x80\xA8y\"}\n\"b\"\n") << utf8;
+    QTest::newRow("U+2029 in a comment") << QByteArray("// \xE2\x80\xA9\r\nint a;\r\n") << utf8;
+    QTest::newRow("U+FDD0 in a string") << QByteArray("s = \"\xEF\xB7\x90\";\nint a;\n") << utf8;
+    QTest::newRow("U+FDD1 at the end") << QByteArray("int a;\n\xEF\xB7\x91") << utf8;
 
     // Binary files: one byte stays one character, whatever it is.
     QTest::newRow("NUL bytes, no line end") << QByteArray(10000, '\0') << utf8;
@@ -126,6 +140,8 @@ void TestEditing::loadThenSaveKeepsBytes()
     const bool progressive = text.size() > SmallLoadPieces::length && firstLineEnd >= 0 && firstLineEnd + 1 < text.size();
     QTRY_VERIFY(!child->isLoading());
     QCOMPARE(child->documentText(), text);
+    // One line of the document for each line of the file, as a compiler counts them.
+    QCOMPARE(child->document()->blockCount(), text.count(QLatin1Char('\n')) + 1);
     QCOMPARE(session.label("encodingLabel"), encoding);
     QCOMPARE(session.window->statusBar()->currentMessage(),
              progressive ? QStringLiteral("File loaded") : QStringLiteral("Ready"));
@@ -161,6 +177,8 @@ void TestEditing::mixedLineEndsAreKept_data()
                                           << QByteArray("one\ntw\no\r\nthree\nfour\n") << true;
     QTest::newRow("LF first: lines joined") << lfFirst << "join line 2"
                                             << QByteArray("one\ntwothree\nfour\n") << true;
+    QTest::newRow("LF first: Shift+Return above a CR LF line") << lfFirst << "Shift+Return above line 2"
+                                                               << QByteArray("one\n\ntwo\r\nthree\nfour\n") << true;
     const QByteArray crlfFirst("one\r\ntwo\nthree\r\nfour\r\n");
     QTest::newRow("CR LF first: typed in a line") << crlfFirst << "type in line 2"
                                                   << QByteArray("one\r\nxtwo\nthree\r\nfour\r\n") << true;
@@ -205,6 +223,9 @@ void TestEditing::mixedLineEndsAreKept()
         child->setTextCursor(cursor);
         QTest::keyClick(child, Qt::Key_X);
         QTest::keyClick(child, Qt::Key_Return);
+    } else if (edit.startsWith(QLatin1String("Shift+Return above"))) {
+        child->setTextCursor(cursor);
+        QTest::keyClick(child, Qt::Key_Return, Qt::ShiftModifier);
     } else if (edit.startsWith(QLatin1String("split"))) {
         cursor.movePosition(QTextCursor::EndOfBlock);
         cursor.movePosition(QTextCursor::Left);
@@ -268,13 +289,20 @@ void TestEditing::typedCharacterIsSavedOrRefused_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QByteArray>("saved"); // empty: refused
+    QTest::addColumn<QString>("answer");   // to the box that refuses the character
 
     const QByteArray utf8("// price\r\nint x;\r\n");
     const QByteArray latin1("// caf\xE9\r\nint x;\r\n");
-    QTest::newRow("e acute into UTF-8") << utf8 << QString::fromUtf16(u"\u00E9") << QByteArray("// price\r\nint \xC3\xA9x;\r\n");
-    QTest::newRow("euro into UTF-8") << utf8 << QString::fromUtf16(u"\u20AC") << QByteArray("// price\r\nint \xE2\x82\xACx;\r\n");
-    QTest::newRow("e acute into ISO 8859-1") << latin1 << QString::fromUtf16(u"\u00E9") << QByteArray("// caf\xE9\r\nint \xE9x;\r\n");
-    QTest::newRow("euro into ISO 8859-1") << latin1 << QString::fromUtf16(u"\u20AC") << QByteArray();
+    QTest::newRow("e acute into UTF-8") << utf8 << QString::fromUtf16(u"\u00E9") << QByteArray("// price\r\nint \xC3\xA9x;\r\n")
+                                        << "";
+    QTest::newRow("euro into UTF-8") << utf8 << QString::fromUtf16(u"\u20AC") << QByteArray("// price\r\nint \xE2\x82\xACx;\r\n")
+                                     << "";
+    QTest::newRow("e acute into ISO 8859-1") << latin1 << QString::fromUtf16(u"\u00E9")
+                                             << QByteArray("// caf\xE9\r\nint \xE9x;\r\n") << "";
+    QTest::newRow("euro into ISO 8859-1") << latin1 << QString::fromUtf16(u"\u20AC") << QByteArray() << "OK";
+    QTest::newRow("euro into ISO 8859-1, saved as UTF-8")
+        << latin1 << QString::fromUtf16(u"\u20AC") << QByteArray("// caf\xC3\xA9\r\nint \xE2\x82\xACx;\r\n")
+        << "Save as UTF-8";
 }
 
 void TestEditing::typedCharacterIsSavedOrRefused()
@@ -282,6 +310,7 @@ void TestEditing::typedCharacterIsSavedOrRefused()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, typed);
     QFETCH(QByteArray, saved);
+    QFETCH(QString, answer);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("price.cpp"));
     writeFile(path, bytes);
@@ -295,11 +324,17 @@ void TestEditing::typedCharacterIsSavedOrRefused()
     QCOMPARE(child->document()->findBlockByNumber(1).text(), "int " + typed + "x;");
 
     ModalHelper boxes;
-    if (saved.isEmpty())
-        boxes.answer(QStringLiteral("OK"));
+    if (!answer.isEmpty())
+        boxes.answer(answer);
     session.action("saveAct")->trigger();
+    QVERIFY(boxes.waitAnswered());
+    const QString refusal = boxes.seen.value(0).text;
+    if (!answer.isEmpty())
+        QVERIFY2(refusal.contains(path) && refusal.contains(QLatin1String("line 2, column 5")), qPrintable(refusal));
     if (!saved.isEmpty()) {
         QCOMPARE(readFile(path), saved);
+        if (!answer.isEmpty()) // from now on a UTF-8 document
+            QCOMPARE(child->documentFormat().encoding, QStringConverter::Utf8);
         QVERIFY(!child->isWindowModified());
         // Save As keeps the encoding.
         const QString copy = dir.filePath(QStringLiteral("copy.cpp"));
@@ -310,13 +345,31 @@ void TestEditing::typedCharacterIsSavedOrRefused()
         QCOMPARE(readFile(copy), saved);
         return;
     }
-    QVERIFY(boxes.waitAnswered());
     QCOMPARE(boxes.seen.value(0).title, QStringLiteral("MDI"));
-    const QString text = boxes.seen.value(0).text;
-    QVERIFY2(text.contains(path) && text.contains(QLatin1String("line 2, column 5")), qPrintable(text));
     QCOMPARE(readFile(path), bytes);
     QVERIFY(child->isWindowModified());
     QCOMPARE(session.window->statusBar()->currentMessage(), QStringLiteral("Ready"));
+}
+
+// The Windows instance keeps every document ISO 8859-1: its refusal offers
+// no other encoding.
+void TestEditing::windowsInstanceRefusesWithoutOtherEncoding()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("price.cpp"));
+    writeFile(path, "int x;\r\n");
+    TsEditeurChild child("ISO 8859-1", Platform::windows());
+    QVERIFY(child.loadDocument(path));
+    type(&child, QString::fromUtf16(u"\u20AC"));
+
+    ModalHelper boxes;
+    int buttons = 0;
+    boxes.answer(QStringLiteral("OK"), [&](QWidget *box) { buttons = int(qobject_cast<QMessageBox *>(box)->buttons().size()); });
+    QVERIFY(!child.saveDocument());
+    QVERIFY(boxes.waitAnswered());
+    QCOMPARE(buttons, 1);
+    QVERIFY(!boxes.seen.value(0).text.contains(QLatin1String("UTF-8")));
+    QCOMPARE(readFile(path), QByteArray("int x;\r\n"));
 }
 
 void TestEditing::reopenInTheOtherEncoding_data()
@@ -372,9 +425,162 @@ void TestEditing::reopenInTheOtherEncoding()
     type(child, QString::fromUtf16(u"\u00E9"));
     session.action("saveAct")->trigger();
     QCOMPARE(readFile(path), "\xE9" + onDisk);
+    ModalHelper notUtf8; // E9 alone is not UTF-8, and the box says so
+    notUtf8.answer(QStringLiteral("OK"));
     session.action("reopenUtf8Act")->trigger();
+    QVERIFY(notUtf8.waitAnswered());
     QCOMPARE(session.label("encodingLabel"), QStringLiteral("UTF-8"));
     QCOMPARE(child->documentText(), QString::fromUtf8("\xEF\xBF\xBD") + QString::fromUtf8(onDisk));
+}
+
+// The characters a file holds and a text document cannot take as they are
+// stay what they are through typing around them, copying and pasting; text
+// typed that looks like what shows for them stays what it is.
+void TestEditing::keptCharactersStayThroughEdits()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.json"));
+    writeFile(path, "[\"a\xE2\x80\xA8\", \"\xEF\xB7\x90\"]\n");
+    Session session(path);
+    TsEditeurChild *child = session.active();
+    QCOMPARE(child->document()->blockCount(), 2);
+    const QString shown = child->document()->firstBlock().text();
+    QCOMPARE(shown.size(), 11);
+    QVERIFY(!shown.contains(QChar::LineSeparator));
+
+    // Typed right after them, their look-alikes.
+    QTextCursor cursor(child->document());
+    cursor.setPosition(4);
+    child->setTextCursor(cursor);
+    type(child, shown.mid(3, 1));
+    cursor.setPosition(10);
+    child->setTextCursor(cursor);
+    type(child, shown.mid(8, 1));
+    QCOMPARE(child->documentText(), QString::fromUtf8("[\"a\xE2\x80\xA8") + shown.at(3) + QString::fromUtf8("\", \"\xEF\xB7\x90")
+                                        + shown.at(8) + QStringLiteral("\"]\n"));
+
+    // Copied, they are what the file holds; pasted, U+FDD0 stays, U+2028 breaks the line.
+    cursor.setPosition(0);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    child->setTextCursor(cursor);
+    session.action("copyAct")->trigger();
+    const QString copied = QApplication::clipboard()->text();
+    QCOMPARE(copied, QString::fromUtf8("[\"a\xE2\x80\xA8") + shown.at(3) + QString::fromUtf8("\", \"\xEF\xB7\x90")
+                         + shown.at(8) + QStringLiteral("\"]"));
+    child->moveCursor(QTextCursor::End);
+    session.action("pasteAct")->trigger();
+    QCOMPARE(child->document()->blockCount(), 3);
+    session.action("saveAct")->trigger();
+    const QByteArray line = "[\"a\xE2\x80\xA8" + shown.mid(3, 1).toUtf8() + "\", \"\xEF\xB7\x90" + shown.mid(8, 1).toUtf8() + "\"]";
+    QCOMPARE(readFile(path), line + "\n[\"a\n" + line.mid(6));
+}
+
+void TestEditing::reopenAsUtf8TellsOfBytesNotUtf8_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("answer"); // to the question before the first save; empty: none asked
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<QString>("encoding"); // once saved
+
+    const QByteArray latin1("int a;\r\n// caf\xE9\r\nint na\xEFve;\r\n");
+    QTest::newRow("ISO 8859-1 bytes, saved as UTF-8")
+        << latin1 << "Save as UTF-8" << QByteArray("xint a;\r\n// caf\xEF\xBF\xBD\r\nint na\xEF\xBF\xBDve;\r\n") << "UTF-8";
+    QTest::newRow("ISO 8859-1 bytes, encoding kept") << latin1 << "Keep ISO 8859-1" << "x" + latin1 << "ISO 8859-1";
+    QTest::newRow("ISO 8859-1 bytes, save cancelled") << latin1 << "Cancel" << latin1 << "UTF-8";
+    QTest::newRow("UTF-8: nothing to tell") << QByteArray("int a;\r\n// caf\xC3\xA9\r\n") << ""
+                                            << QByteArray("xint a;\r\n// caf\xC3\xA9\r\n") << "UTF-8";
+}
+
+// Reopened as UTF-8, a file whose bytes are not all UTF-8 says so, naming the
+// first line that holds one, and the first save that would write U+FFFD in
+// their place asks first, offering to keep the file's encoding.
+void TestEditing::reopenAsUtf8TellsOfBytesNotUtf8()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, answer);
+    QFETCH(QByteArray, saved);
+    QFETCH(QString, encoding);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cafe.cpp"));
+    writeFile(path, bytes);
+    Session session(path);
+    TsEditeurChild *child = session.active();
+    const bool valid = answer.isEmpty();
+    if (valid) // first read otherwise, to be read again as UTF-8
+        session.action("reopenLatin1Act")->trigger();
+    QCOMPARE(session.label("encodingLabel"), QStringLiteral("ISO 8859-1"));
+
+    ModalHelper boxes;
+    if (!valid)
+        boxes.answer(QStringLiteral("OK"));
+    session.action("reopenUtf8Act")->trigger();
+    QVERIFY(boxes.waitAnswered());
+    QCOMPARE(session.label("encodingLabel"), QStringLiteral("UTF-8"));
+    QVERIFY(!child->isWindowModified());
+    if (valid) {
+        QVERIFY(boxes.seen.isEmpty());
+        QCOMPARE(session.window->statusBar()->currentMessage(), QStringLiteral("Ready"));
+    } else {
+        QCOMPARE(boxes.seen.value(0).title, QStringLiteral("MDI"));
+        QCOMPARE(boxes.seen.value(0).text,
+                 path + QString::fromUtf16(u" holds bytes that are not UTF-8, the first in line 2; each of them shows "
+                                           u"as \uFFFD.\nSaving the document as UTF-8 would write \uFFFD in their place."));
+        QCOMPARE(session.window->statusBar()->currentMessage(),
+                 QString::fromUtf16(u"Bytes that are not UTF-8 show as \uFFFD, the first in line 2"));
+        QCOMPARE(child->document()->findBlockByNumber(2).text(), QString::fromUtf16(u"int na\uFFFDve;"));
+    }
+
+    QTest::keyClick(child, Qt::Key_X);
+    ModalHelper question;
+    if (!valid)
+        question.answer(answer);
+    session.action("saveAct")->trigger();
+    QVERIFY(question.waitAnswered());
+    QCOMPARE(readFile(path), saved);
+    QCOMPARE(::encodingName(child->documentFormat().encoding), encoding);
+    QCOMPARE(child->isWindowModified(), answer == QLatin1String("Cancel"));
+    if (!valid) {
+        QVERIFY2(question.seen.value(0).text.contains(QLatin1String("in line 2")), qPrintable(question.seen.value(0).text));
+        QCOMPARE(child->textCursor().position(), 1);
+    }
+    if (answer == QLatin1String("Keep ISO 8859-1"))
+        QCOMPARE(child->documentText(), QString::fromLatin1(saved).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    if (answer == QLatin1String("Save as UTF-8")) {
+        // Asked once: the next save writes what the document holds.
+        QTest::keyClick(child, Qt::Key_Y);
+        session.action("saveAct")->trigger();
+        QCOMPARE(readFile(path), "xy" + saved.mid(1));
+        QCOMPARE(question.seen.size(), 1);
+    }
+}
+
+// Chosen with the mouse from the File menu, Reopen leaves the document
+// unmodified, with the keyboard's focus: the next key types into it. The file
+// comes in a piece at a time, as a large file does.
+void TestEditing::reopenedDocumentIsUnmodifiedAndFocused()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cafe.cpp"));
+    writeFile(path, "// caf\xC3\xA9\nint a;\nint b;\n");
+    SmallLoadPieces pieces;
+    Session session(path);
+    TsEditeurChild *editor = session.active();
+    QMenuBar *bar = session.window->menuBar();
+    auto *fileMenu = child<QMenu>(*session.window, "fileMenu");
+    for (const char *reopen : {"reopenLatin1Act", "reopenUtf8Act"}) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(fileMenu->menuAction()).center());
+        QTRY_VERIFY(fileMenu->isVisible());
+        QTest::mouseClick(fileMenu, Qt::LeftButton, {}, fileMenu->actionGeometry(session.action(reopen)).center());
+        QTRY_VERIFY(!fileMenu->isVisible());
+        QTRY_VERIFY(!editor->isLoading());
+        QVERIFY(!editor->isWindowModified());
+        QCOMPARE(QApplication::focusWidget(), editor);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z);
+        QVERIFY(editor->documentText().startsWith(QLatin1Char('z')));
+        QVERIFY(editor->isWindowModified());
+        editor->document()->undo();
+        QVERIFY(!editor->isWindowModified());
+    }
 }
 
 void TestEditing::utf8Text()
@@ -717,9 +923,9 @@ void TestEditing::tabsAdvanceToTheNextStop()
     QCOMPARE(x(2, 6), x(3, 6));
 }
 
-// Every line is as high as the others, right below the one before; a line
-// broken with Shift+Return takes two, and a long line never shown yet already
-// widens the document.
+// Every line is as high as the others, right below the one before; Shift+Return
+// adds a line, as Return does, and a long line never shown yet already widens
+// the document.
 void TestEditing::linesStandBelowEachOther()
 {
     Session session;
@@ -743,15 +949,17 @@ void TestEditing::linesStandBelowEachOther()
     cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 2);
     child->setTextCursor(cursor);
     QTest::keyClick(child, Qt::Key_Return, Qt::ShiftModifier);
-    QCOMPARE(document->blockCount(), 2001);
-    QCOMPARE(top(11), top(10) + 2 * step);
-    QCOMPARE(top(1500), top(0) + 1501 * step);
-    // A click on its second line lands there.
+    QCOMPARE(document->blockCount(), 2002);
+    QCOMPARE(document->findBlockByNumber(11).text(), QStringLiteral("ne 10"));
+    QCOMPARE(top(11), top(10) + step);
+    QCOMPARE(top(12), top(10) + 2 * step);
+    QCOMPARE(top(1501), top(0) + 1501 * step);
+    // A click on the line it added lands there.
     const QPointF second(document->documentMargin() + 1 - child->horizontalScrollBar()->value(),
                          top(10) + 1.5 * step - child->verticalScrollBar()->value());
     const QTextCursor clicked = child->cursorForPosition(second.toPoint());
-    QCOMPARE(clicked.blockNumber(), 10);
-    QCOMPARE(clicked.positionInBlock(), 3);
+    QCOMPARE(clicked.blockNumber(), 11);
+    QCOMPARE(clicked.positionInBlock(), 0);
 
     QTest::keyClick(child, Qt::Key_Backspace);
     QCOMPARE(top(11), top(10) + step);
@@ -995,14 +1203,14 @@ void TestEditing::indentation_data()
                                                  << none << QString::fromUtf16(u" \u00A0 x\n ") << 6;
     QTest::newRow("keypad Enter copies nothing") << "\tx" << 2 << int(Qt::Key_Enter) << int(Qt::KeypadModifier)
                                                  << "\tx\n" << 3;
-    QTest::newRow("Shift+Return copies from the block before")
-        << "  a\nb" << 5 << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "  a\nb\n  " << 8;
+    QTest::newRow("Shift+Return copies from the line it breaks")
+        << "  a\nb" << 5 << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "  a\nb\n" << 6;
     QTest::newRow("Ctrl+Return breaks nothing, copies nothing")
         << "\tx" << 2 << int(Qt::Key_Return) << int(Qt::ControlModifier) << "\tx" << 2;
     QTest::newRow("Alt+Return breaks nothing, copies nothing")
         << "  x" << 3 << int(Qt::Key_Return) << int(Qt::AltModifier) << "  x" << 3;
-    QTest::newRow("Shift+Return in the first block") << "  a" << 3 << int(Qt::Key_Return)
-                                                      << int(Qt::ShiftModifier) << "  a\n" << 4;
+    QTest::newRow("Shift+Return in the first line") << "  a" << 3 << int(Qt::Key_Return)
+                                                     << int(Qt::ShiftModifier) << "  a\n  " << 6;
 }
 
 void TestEditing::indentation()

@@ -1,3 +1,6 @@
+#include "editor/documentfile.h"
+#include "project/platform.h"
+#include "project/wholefile.h"
 #include "projectfixture.h"
 
 #include <QElapsedTimer>
@@ -65,8 +68,11 @@ class TestFaults : public QObject
 private slots:
     void deletedFileIsRecreated();
     void failedSaveKeepsTheWindowOpen();
+    void fileLargerThanMemoryIsRefused_data();
+    void fileLargerThanMemoryIsRefused();
     void toolOutputArrivesWhole_data();
     void toolOutputArrivesWhole();
+    void zeroByteHidesNothingAfterIt();
     void closingEndsAnEndlessTool_data();
     void closingEndsAnEndlessTool();
 };
@@ -119,6 +125,44 @@ void TestFaults::failedSaveKeepsTheWindowOpen()
     QCOMPARE(child->documentText(), QStringLiteral("// unsaved\nint a;\n"));
     QVERIFY(child->isWindowModified());
     QVERIFY(!QFileInfo::exists(folder));
+}
+
+void TestFaults::fileLargerThanMemoryIsRefused_data()
+{
+    QTest::addColumn<bool>("readAhead"); // as the file named on the command line is
+    QTest::newRow("Open") << false;
+    QTest::newRow("read ahead at start-up") << true;
+}
+
+// A file larger than the memory is refused with the reason, and the program
+// goes on. A sparse file takes no room on the disk.
+void TestFaults::fileLargerThanMemoryIsRefused()
+{
+    QFETCH(bool, readAhead);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("huge.log"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(qMax(physicalMemory() * 2, qint64(1) << 40)));
+    file.close();
+
+    ModalHelper boxes;
+    std::unique_ptr<Session> session;
+    if (readAhead) {
+        boxes.answer(QStringLiteral("OK"));
+        ::readAhead(path, Platform::native());
+        session = std::make_unique<Session>(path);
+    } else {
+        session = std::make_unique<Session>();
+        boxes.answer(QString(), ModalHelper::chooseFile(path));
+        boxes.answer(QStringLiteral("OK"));
+        session->action("openAct")->trigger();
+    }
+    QVERIFY(boxes.waitAnswered());
+    QCOMPARE(boxes.seen.last().title, QStringLiteral("MDI"));
+    QCOMPARE(boxes.seen.last().text, "Cannot read file " + path + ":\nthere is not enough memory to hold it.");
+    QTRY_VERIFY(session->area->subWindowList().isEmpty());
+    QVERIFY(session->window->isVisible());
 }
 
 void TestFaults::toolOutputArrivesWhole_data()
@@ -177,6 +221,31 @@ void TestFaults::toolOutputArrivesWhole()
     // And the window still answers: its event loop turns.
     QSignalSpy turned(&probe, &LatenessProbe::ticked);
     QVERIFY(turned.wait());
+}
+
+// A zero byte in a tool's output, binary garbage for instance, hides nothing
+// that came with it: the error lines after it are shown, and each one takes
+// the user to its line.
+void TestFaults::zeroByteHidesNothingAfterIt()
+{
+    FakeProject project;
+    ProjectWindow &s = *project.session;
+    project.write("my proj.pro", "");
+    project.write("main.cpp", "int a;\nint b;\nint c;\n");
+    // One write, so that all of it comes in one read.
+    project.write("lupdate.sh", "printf 'garbage\\000after\\nmain.cpp:2:5: error: first\\n"
+                                "main.cpp:3:5: error: second\\n' >&2\n");
+    s.runAndWait("lupdateAct");
+
+    const QStringList shown = s.paragraphs();
+    QVERIFY2(shown.contains("garbageafter red"), qPrintable(shown.join('\n')));
+    QVERIFY2(shown.contains("main.cpp:2:5: error: first red"), qPrintable(shown.join('\n')));
+    QVERIFY2(shown.contains("main.cpp:3:5: error: second red"), qPrintable(shown.join('\n')));
+    s.doubleClickLine("main.cpp:3:5");
+    QTRY_VERIFY(s.active());
+    QCOMPARE(s.active()->textCursor().block().text(), QStringLiteral("int c;"));
+    s.doubleClickLine("main.cpp:2:5");
+    QTRY_COMPARE(s.active()->textCursor().block().text(), QStringLiteral("int b;"));
 }
 
 void TestFaults::closingEndsAnEndlessTool_data()

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -55,6 +56,8 @@ private slots:
     void loadsInPieces();
     void commandsWaitForTheWholeText_data();
     void commandsWaitForTheWholeText();
+    void movesDuringTheLoadEndWhereAsked_data();
+    void movesDuringTheLoadEndWhereAsked();
     void closingStopsTheLoad_data();
     void closingStopsTheLoad();
     void shownLinesCarryTheCommentColour_data();
@@ -217,6 +220,47 @@ void TestLargeFile::commandsWaitForTheWholeText()
     QTRY_VERIFY_WITH_TIMEOUT(!editor->isLoading(), 60000);
     const qsizetype replaced = command == QLatin1String("Replace") ? lastName.size() - 5 : 0;
     QCOMPARE(editor->documentText().size(), file.text.size() - replaced);
+}
+
+// A move asked for while the file comes in ends where it was asked to, in
+// view, once the file is in: Go to line takes a line past those in (and past
+// the 10000 the dialog offers otherwise), and Ctrl+End's caret, which goes
+// along with the text put in after it, is followed by the view.
+void TestLargeFile::movesDuringTheLoadEndWhereAsked_data()
+{
+    QTest::addColumn<QString>("move");
+    QTest::newRow("Go to line, the last line") << "go to line";
+    QTest::newRow("Ctrl+End") << "Ctrl+End";
+}
+
+void TestLargeFile::movesDuringTheLoadEndWhereAsked()
+{
+    QFETCH(QString, move);
+    ManyPieces file;
+    QVERIFY(file.lines > 10000);
+    Session session(file.path);
+    TsEditeurChild *editor = session.active();
+    QVERIFY(editor->isLoading());
+
+    int line; // from 1
+    if (move == QLatin1String("go to line")) {
+        line = file.lines;
+        ModalHelper dialogs;
+        dialogs.answer(QStringLiteral("OK"), [&](QWidget *dialog) {
+            dialog->findChild<QSpinBox *>(QStringLiteral("spinBox"))->setValue(line);
+        });
+        session.action("goToLineAct")->trigger();
+        QVERIFY(dialogs.waitAnswered());
+    } else {
+        line = file.lines + 1; // the empty line after the last line end
+        QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        QVERIFY(editor->isLoading());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!editor->isLoading(), 60000);
+    QCoreApplication::processEvents();
+    QCOMPARE(editor->textCursor().blockNumber() + 1, line);
+    QCOMPARE(session.label("positionLabel"), QStringLiteral(" Line : %1 - Col : 1 ").arg(line));
+    QVERIFY(editor->viewport()->rect().contains(editor->cursorRect()));
 }
 
 // Closing the document or the window during the load stops it: nothing is

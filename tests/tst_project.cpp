@@ -135,7 +135,7 @@ void TestProject::finishLine_data()
     QTest::newRow("killed") << QByteArray("kill -KILL $$")
                             << QStringList{"Process finished - exit code = 9 - exit status = crashed exit blue"};
     QTest::newRow("zero byte") << QByteArray("printf 'before\\000after\\n'")
-                               << QStringList{"before black", "Process finished - exit code = 0 - exit status = normal exit blue"};
+                               << QStringList{"beforeafter black", "Process finished - exit code = 0 - exit status = normal exit blue"};
     QTest::newRow("markup stays text") << QByteArray("echo '<b>bold</b> &amp;'")
                                        << QStringList{"<b>bold</b> &amp; black",
                                                       "Process finished - exit code = 0 - exit status = normal exit blue"};

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -157,6 +158,8 @@ private slots:
     void goToLine_data();
     void goToLine();
     void linesBeyondTheSpinBox();
+    void lineBreaksCountAsLines_data();
+    void lineBreaksCountAsLines();
 };
 
 void TestSearch::searchStep_data()
@@ -463,6 +466,39 @@ void TestSearch::linesBeyondTheSpinBox()
     session.run("goToLineAct", QStringLiteral("OK"), {}, &shown);
     QCOMPARE(shown.line, 10000);
     QCOMPARE(editor->textCursor().block().text(), QStringLiteral("10000"));
+}
+
+void TestSearch::lineBreaksCountAsLines_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Shift+Return") << "Shift+Return";
+    QTest::newRow("pasted line separator") << QString(QChar::LineSeparator);
+    QTest::newRow("pasted paragraph separator") << QString(QChar::ParagraphSeparator);
+}
+
+// A line break made with Shift+Return or pasted as U+2028 or U+2029 is a line
+// like any other, in the file as on screen: a jump to a line below it (Go to
+// line, or a compiler message) lands on the text that line holds.
+void TestSearch::lineBreaksCountAsLines()
+{
+    QFETCH(QString, how);
+    SearchSession session;
+    TsEditeurChild *editor = session.newDocument(QStringLiteral("a\nb\nc\nd"));
+    QTextCursor cursor(editor->document()->findBlockByNumber(1));
+    editor->setTextCursor(cursor);
+    if (how == QLatin1String("Shift+Return")) {
+        QTest::keyClick(editor, Qt::Key_Return, Qt::ShiftModifier);
+    } else {
+        QApplication::clipboard()->setText(how);
+        session.action("pasteAct")->trigger();
+    }
+    QCOMPARE(editor->documentText(), QStringLiteral("a\n\nb\nc\nd"));
+    QCOMPARE(session.label("positionLabel"), QStringLiteral(" Line : 3 - Col : 1 "));
+
+    session.run("goToLineAct", QStringLiteral("OK"), line(1));
+    session.run("goToLineAct", QStringLiteral("OK"), line(4));
+    QCOMPARE(editor->textCursor().block().text(), QStringLiteral("c"));
+    QCOMPARE(session.label("positionLabel"), QStringLiteral(" Line : 4 - Col : 1 "));
 }
 
 QTEST_MAIN(TestSearch)

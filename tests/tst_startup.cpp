@@ -1,3 +1,4 @@
+#include "editor/documentfile.h"
 #include "fixtures.h"
 #include "modalhelper.h"
 #include "help/tstextbrowser.h"
@@ -12,6 +13,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QResource>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -19,6 +21,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTextStream>
 #include <QToolBar>
 #include <QTranslator>
 
@@ -90,6 +93,8 @@ private slots:
     void everyMenuOpensWithItsKey();
     void closingEmitsOnce_data();
     void closingEmitsOnce();
+    void fileOfTheCommandLine_data();
+    void fileOfTheCommandLine();
 
 private:
     std::unique_ptr<NoQtOnPath> noQt;
@@ -431,5 +436,70 @@ void TestStartup::closingEmitsOnce()
     QVERIFY(!window.isVisible());
 }
 
-QTEST_MAIN(TestStartup)
+namespace {
+
+// Set in the environment, this test program runs as the program's entry does
+// up to the window, with the command line given, and tells the file it would
+// read ahead and the file it would open.
+const char entryVariable[] = "TST_STARTUP_AS_ENTRY";
+
+int runAsEntry(int argc, char *argv[])
+{
+    const QString ahead = fileToReadAhead(argc, argv);
+    QApplication app(argc, argv);
+    QTextStream(stdout) << "read ahead: " << ahead << "\nopened: " << commandLineFile(QCoreApplication::arguments())
+                        << '\n';
+    return 0;
+}
+
+} // namespace
+
+void TestStartup::fileOfTheCommandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("readAhead");
+    QTest::addColumn<QString>("opened");
+
+    QTest::newRow("a file") << QStringList{"hello.cpp"} << "hello.cpp" << "hello.cpp";
+    QTest::newRow("-reverse, a file") << QStringList{"-reverse", "hello.cpp"} << "" << "hello.cpp";
+    QTest::newRow("-style Fusion, a file") << QStringList{"-style", "Fusion", "hello.cpp"} << "" << "hello.cpp";
+    QTest::newRow("a session manager's restart")
+        << QStringList{"-session", "10d4c1f0a2000173", "hello.cpp"} << "" << "hello.cpp";
+    QTest::newRow("a file, then -style Fusion") << QStringList{"hello.cpp", "-style", "Fusion"} << "hello.cpp"
+                                                << "hello.cpp";
+    QTest::newRow("none") << QStringList{} << "" << "";
+    QTest::newRow("-style Fusion, none") << QStringList{"-style", "Fusion"} << "" << "";
+}
+
+// Qt's own options before the file name are Qt's, not a file; the file named
+// is read ahead only when it cannot be one of them.
+void TestStartup::fileOfTheCommandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, readAhead);
+    QFETCH(QString, opened);
+    QProcess entry;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(entryVariable), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    entry.setProcessEnvironment(environment);
+    entry.start(QCoreApplication::applicationFilePath(), arguments);
+    QVERIFY(entry.waitForFinished(60000));
+    QVERIFY2(entry.exitStatus() == QProcess::NormalExit && entry.exitCode() == 0, entry.readAllStandardError());
+    const QStringList told = QString::fromLocal8Bit(entry.readAllStandardOutput()).split(QLatin1Char('\n'));
+    QCOMPARE(told.value(0), "read ahead: " + readAhead);
+    QCOMPARE(told.value(1), "opened: " + opened);
+}
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsSet(entryVariable))
+        return runAsEntry(argc, argv);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestStartup test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_startup.moc"

@@ -762,18 +762,6 @@ d&apos;appeler qmake pour générer les fichiers projet et les Makefiles,
         <translation>et d&apos;appeler make pour générer les exécutables.</translation>
     </message>
     <message>
-        <source>
-It was built with Qt %1</source>
-        <translation>
-Elle a été construite avec Qt %1</translation>
-    </message>
-    <message>
-        <source>
-and runs on Qt %1.</source>
-        <translation>
-et fonctionne avec Qt %1.</translation>
-    </message>
-    <message>
         <source>Project name : </source>
         <translation>Nom du projet : </translation>
     </message>
@@ -920,12 +908,28 @@ Ce fichier n&apos;existe pas !</translation>
         <translation>Shift+F8</translation>
     </message>
     <message>
+        <source>there is not enough memory to hold it</source>
+        <translation>la mémoire ne suffit pas à le contenir</translation>
+    </message>
+    <message>
         <source>&amp;Project</source>
         <translation>&amp;Projet</translation>
     </message>
     <message>
         <source>&amp;Tools</source>
         <translation>&amp;Outils</translation>
+    </message>
+    <message>
+        <source>
+It was built with Qt %1</source>
+        <translation>
+Elle a été construite avec Qt %1</translation>
+    </message>
+    <message>
+        <source>
+and runs on Qt %1.</source>
+        <translation>
+et fonctionne avec Qt %1.</translation>
     </message>
     <message>
         <source>%1 holds files that CMake did not make.
@@ -962,12 +966,6 @@ Pour utiliser un autre Qt, choisissez Outils / Configurer Tessaly.</translation>
     </message>
     <message>
         <source>Cannot write file %1:
-the character at line %2, column %3 does not exist in ISO 8859-1. Nothing was written.</source>
-        <translation>Impossible d&apos;écrire le fichier %1 :
-le caractère de la ligne %2, colonne %3 n&apos;existe pas en ISO 8859-1. Rien n&apos;a été écrit.</translation>
-    </message>
-    <message>
-        <source>Cannot write file %1:
 %2.</source>
         <translation>Impossible d&apos;écrire le fichier %1 :
 %2.</translation>
@@ -997,6 +995,44 @@ Voulez-vous enregistrer les modifications ?</translation>
     <message>
         <source>Loading %1%</source>
         <translation>Chargement %1 %</translation>
+    </message>
+    <message>
+        <source>Bytes that are not UTF-8 show as �, the first in line %1</source>
+        <translation>Les octets qui ne sont pas de l&apos;UTF-8 s&apos;affichent en �, le premier à la ligne %1</translation>
+    </message>
+    <message>
+        <source>%1 holds bytes that are not UTF-8, the first in line %2; each of them shows as �.
+Saving the document as UTF-8 would write � in their place.</source>
+        <translation>%1 contient des octets qui ne sont pas de l&apos;UTF-8, le premier à la ligne %2 ; chacun s&apos;affiche en �.
+Enregistrer le document en UTF-8 écrirait � à leur place.</translation>
+    </message>
+    <message>
+        <source>Saving %1 as UTF-8 writes � in place of the bytes of the file that are not UTF-8, the first in line %2: they are lost.
+Keep the file&apos;s encoding, ISO 8859-1, which writes them back as they were?</source>
+        <translation>Enregistrer %1 en UTF-8 écrit � à la place des octets du fichier qui ne sont pas de l&apos;UTF-8, le premier à la ligne %2 : ils sont perdus.
+Garder l&apos;encodage du fichier, ISO 8859-1, qui les réécrit tels qu&apos;ils étaient ?</translation>
+    </message>
+    <message>
+        <source>Keep ISO 8859-1</source>
+        <translation>Garder ISO 8859-1</translation>
+    </message>
+    <message>
+        <source>Save as UTF-8</source>
+        <translation>Enregistrer en UTF-8</translation>
+    </message>
+    <message>
+        <source>Cannot write file %1:
+the character at line %2, column %3 does not exist in ISO 8859-1. Nothing was written.
+UTF-8 holds every character: the document can be saved as UTF-8.</source>
+        <translation>Impossible d&apos;écrire le fichier %1 :
+le caractère de la ligne %2, colonne %3 n&apos;existe pas en ISO 8859-1. Rien n&apos;a été écrit.
+L&apos;UTF-8 contient tous les caractères : le document peut être enregistré en UTF-8.</translation>
+    </message>
+    <message>
+        <source>Cannot write file %1:
+the character at line %2, column %3 does not exist in ISO 8859-1. Nothing was written.</source>
+        <translation>Impossible d&apos;écrire le fichier %1 :
+le caractère de la ligne %2, colonne %3 n&apos;existe pas en ISO 8859-1. Rien n&apos;a été écrit.</translation>
     </message>
 </context>
 <context>

@@ -11,11 +11,14 @@ int main(int argc, char *argv[])
 {
     mapLargeBuffers();
     // The file named is read while the application and its window are built.
-    const QString fileName = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    if (!fileName.isEmpty())
-        readAhead(fileName, Platform::native());
+    const QString ahead = fileToReadAhead(argc, argv);
+    if (!ahead.isEmpty())
+        readAhead(ahead, Platform::native());
 
     QApplication app(argc, argv);
+    // Qt has taken out its own options ("-style Fusion", "-reverse", a session
+    // manager's "-session <id>"): what is left names the file.
+    const QString fileName = commandLineFile(QCoreApplication::arguments());
     // Names the user's configuration folder (~/.config/tessaly), whatever the executable is called.
     QApplication::setApplicationName(QStringLiteral("tessaly"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/tessaly.png")));

@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <future>
+#include <new>
 #include <utility>
 
 namespace {
@@ -34,14 +35,39 @@ DocumentFile readDocumentFile(const QString &path, const Platform &platform,
         return file;
     }
     QFile device(path);
-    QByteArray bytes;
-    if (!device.open(QIODevice::ReadOnly) || !readWholeFile(device, &bytes)) {
+    if (!device.open(QIODevice::ReadOnly)) {
         file.errorString = device.errorString();
         return file;
     }
-    file.loaded = encoding ? decodeDocument(bytes, platform, *encoding) : decodeDocument(bytes, platform);
+    QByteArray bytes;
+    if (!readWholeFile(device, &bytes, &file.errorString))
+        return file;
+    try {
+        file.loaded = encoding ? decodeDocument(bytes, platform, *encoding) : decodeDocument(bytes, platform);
+        // Only UTF-8 holds them, and only where its bytes hold E2 or EF, the
+        // first bytes of their forms: most files are spared the look at
+        // every character.
+        if (file.loaded.format.encoding == QStringConverter::Utf8 && (bytes.contains('\xE2') || bytes.contains('\xEF')))
+            file.kept = standInKeptCharacters(file.loaded.text);
+    } catch (const std::bad_alloc &) {
+        // The bytes fitted, their text does not.
+        file.errorString = notEnoughMemoryReason();
+        return file;
+    }
     file.status = DocumentFile::Read;
     return file;
+}
+
+QString fileToReadAhead(int argc, const char *const argv[])
+{
+    if (argc < 2 || argv[1][0] == '-')
+        return QString();
+    return QString::fromLocal8Bit(argv[1]);
+}
+
+QString commandLineFile(const QStringList &arguments)
+{
+    return arguments.value(1);
 }
 
 void readAhead(const QString &path, const Platform &platform)

@@ -3,6 +3,7 @@
 #include "editor/documentformat.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -14,7 +15,8 @@ struct DocumentFile
     enum Status { Read, NotRegular, Failed };
     Status status = Failed;
     QString errorString; // the system's reason, when Failed
-    LoadedText loaded;
+    LoadedText loaded;   // its kept characters stood in for
+    QList<KeptCharacter> kept;
 };
 
 // Reads the whole file and decodes it, in the encoding its bytes are found to
@@ -22,6 +24,16 @@ struct DocumentFile
 // read, and a folder are not opened.
 DocumentFile readDocumentFile(const QString &path, const Platform &platform,
                               std::optional<QStringConverter::Encoding> encoding = std::nullopt);
+
+// The file named on the command line, as far as it can be told before the
+// application has taken out the options meant for Qt, some of which take a
+// value ("-style Fusion"): a first argument that is not an option. Empty
+// when there is none.
+QString fileToReadAhead(int argc, const char *const argv[]);
+
+// The file named on the command line, once the application has taken out the
+// options meant for Qt: the first argument left (QCoreApplication::arguments()).
+QString commandLineFile(const QStringList &arguments);
 
 // Starts reading a file on a thread of its own, for the file named on the
 // command line to be read while the application and its window are built.

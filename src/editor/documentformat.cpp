@@ -5,6 +5,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -105,9 +106,8 @@ QString latin1Text(const QByteArray &bytes)
 }
 
 // The bytes as UTF-8, their byte-order mark aside; nothing when they are not
-// all UTF-8, unless `lenient`, which turns what is not into replacement
-// characters.
-std::optional<LoadedText> decodeUtf8(const QByteArray &bytes, const Platform &platform, bool lenient)
+// all UTF-8.
+std::optional<LoadedText> decodeUtf8(const QByteArray &bytes, const Platform &platform)
 {
     const bool byteOrderMark = bytes.startsWith(utf8ByteOrderMark);
     QStringDecoder utf8(QStringConverter::Utf8,
@@ -115,9 +115,86 @@ std::optional<LoadedText> decodeUtf8(const QByteArray &bytes, const Platform &pl
     QString text = decodedText(utf8, QByteArrayView(bytes).sliced(byteOrderMark ? utf8ByteOrderMark.size() : 0));
     // Stateless, the decoder expects no more bytes: a sequence cut short at
     // the very end is an error too.
-    if (utf8.hasError() && !lenient)
+    if (utf8.hasError())
         return std::nullopt;
     return decoded(std::move(text), QStringConverter::Utf8, byteOrderMark, platform);
+}
+
+// The length of the UTF-8 character that starts the bytes, or 0 when they
+// start with none: a stray byte, an overlong form, a surrogate, a character
+// beyond U+10FFFF or one cut short. The same rules as Qt's decoder.
+int utf8CharacterLength(const uchar *bytes, qsizetype left)
+{
+    const uchar lead = bytes[0];
+    if (lead < 0x80)
+        return 1;
+    int length = 0;
+    char32_t character = 0;
+    char32_t least = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, character = lead & 0x1F, least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, character = lead & 0x0F, least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, character = lead & 0x07, least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (left < length)
+        return 0;
+    for (int i = 1; i < length; ++i) {
+        if ((bytes[i] & 0xC0) != 0x80)
+            return 0;
+        character = (character << 6) | (bytes[i] & 0x3F);
+    }
+    if (character < least || character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+// The bytes as UTF-8 whatever they are: each byte that is not part of a
+// character becomes one U+FFFD, listed with its position once the line ends
+// are turned into LF.
+LoadedText decodeUtf8Leniently(const QByteArray &bytes, const Platform &platform)
+{
+    const bool byteOrderMark = bytes.startsWith(utf8ByteOrderMark);
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype size = bytes.size();
+    QString text;
+    // Each run of characters decoded as it is: a U+FEFF that starts one is
+    // text, not a mark to drop.
+    const auto decodeRun = [&](qsizetype from, qsizetype to) {
+        QStringDecoder utf8(QStringConverter::Utf8,
+                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        text += utf8.decode(QByteArrayView(bytes).sliced(from, to - from));
+    };
+    // For each U+FFFD of the text in order, the byte it stands for, or -1
+    // for one the bytes hold as a character.
+    std::vector<int> replacements;
+    qsizetype run = byteOrderMark ? utf8ByteOrderMark.size() : 0;
+    for (qsizetype i = run; i < size;) {
+        const int length = utf8CharacterLength(data + i, size - i);
+        if (length > 0) {
+            if (length == 3 && data[i] == 0xEF && data[i + 1] == 0xBF && data[i + 2] == 0xBD)
+                replacements.push_back(-1);
+            i += length;
+            continue;
+        }
+        decodeRun(run, i);
+        text += QChar::ReplacementCharacter;
+        replacements.push_back(data[i]);
+        run = ++i;
+    }
+    decodeRun(run, size);
+
+    LoadedText loaded = decoded(std::move(text), QStringConverter::Utf8, byteOrderMark, platform);
+    qsizetype at = -1;
+    for (const int byte : replacements) {
+        at = loaded.text.indexOf(QChar::ReplacementCharacter, at + 1);
+        if (byte >= 0)
+            loaded.undecoded.append({at, quint8(byte)});
+    }
+    return loaded;
 }
 
 } // namespace
@@ -126,7 +203,7 @@ LoadedText decodeDocument(const QByteArray &bytes, const Platform &platform)
 {
     // Most files are UTF-8 (or ASCII): validated and decoded in one pass.
     if (platform.utf8Documents)
-        if (std::optional<LoadedText> loaded = decodeUtf8(bytes, platform, false))
+        if (std::optional<LoadedText> loaded = decodeUtf8(bytes, platform))
             return *std::move(loaded);
     return decoded(latin1Text(bytes), QStringConverter::Latin1, false, platform);
 }
@@ -134,7 +211,7 @@ LoadedText decodeDocument(const QByteArray &bytes, const Platform &platform)
 LoadedText decodeDocument(const QByteArray &bytes, const Platform &platform, QStringConverter::Encoding encoding)
 {
     if (encoding == QStringConverter::Utf8)
-        return *decodeUtf8(bytes, platform, true);
+        return decodeUtf8Leniently(bytes, platform);
     return decoded(latin1Text(bytes), QStringConverter::Latin1, false, platform);
 }
 
@@ -159,6 +236,66 @@ qsizetype firstUnencodable(const QString &text, QStringConverter::Encoding encod
         if (text.at(i).unicode() > 0xFF)
             return i;
     return -1;
+}
+
+namespace {
+
+struct StandIn
+{
+    char16_t kept;
+    char16_t standIn;
+};
+
+constexpr std::array<StandIn, 4> standIns{{
+    {u'\u2028', u'\u21B5'}, // line separator: downwards arrow with corner leftwards
+    {u'\u2029', u'\u204B'}, // paragraph separator: reversed pilcrow
+    {u'\uFDD0', u'\u25C7'}, // white diamond
+    {u'\uFDD1', u'\u25C6'}, // black diamond
+}};
+
+} // namespace
+
+bool isKeptCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'\u2028' || u == u'\u2029' || u == u'\uFDD0' || u == u'\uFDD1';
+}
+
+QChar standInOf(QChar kept)
+{
+    for (const StandIn &pair : standIns)
+        if (pair.kept == kept.unicode())
+            return QChar(pair.standIn);
+    return QChar();
+}
+
+QChar keptOf(QChar standIn)
+{
+    for (const StandIn &pair : standIns)
+        if (pair.standIn == standIn.unicode())
+            return QChar(pair.kept);
+    return QChar();
+}
+
+QList<KeptCharacter> standInKeptCharacters(QString &text)
+{
+    QList<KeptCharacter> kept;
+    // Most texts hold none: one read-only pass finds that out, with no copy.
+    const QChar *begin = text.constData();
+    const QChar *end = begin + text.size();
+    const QChar *first = std::find_if(begin, end, [](QChar c) {
+        return c.unicode() >= u'\u2028' && isKeptCharacter(c);
+    });
+    if (first == end)
+        return kept;
+    QChar *data = text.data();
+    for (qsizetype i = first - begin; i < text.size(); ++i) {
+        if (data[i].unicode() >= u'\u2028' && isKeptCharacter(data[i])) {
+            kept.append({i, data[i].unicode()});
+            data[i] = standInOf(data[i]);
+        }
+    }
+    return kept;
 }
 
 int characterCount(QStringView text)

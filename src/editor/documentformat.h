@@ -34,17 +34,30 @@ struct OtherLineEnd
     }
 };
 
+// A byte that is not UTF-8 in bytes read as UTF-8 anyway, shown as U+FFFD.
+struct UndecodedByte
+{
+    qsizetype position = 0; // of its U+FFFD in the text
+    quint8 byte = 0;
+    friend bool operator==(const UndecodedByte &a, const UndecodedByte &b)
+    {
+        return a.position == b.position && a.byte == b.byte;
+    }
+};
+
 struct LoadedText
 {
     QString text; // every line end turned into LF
     DocumentFormat format;
     QList<OtherLineEnd> otherEnds; // in line order; empty unless the ends are mixed
+    QList<UndecodedByte> undecoded; // in order; each is one U+FFFD of the text
 };
 
 // The document held by a file's bytes, in the encoding they are found to be in.
 LoadedText decodeDocument(const QByteArray &bytes, const Platform &platform);
-// The same in the given encoding, whatever the bytes look like. Bytes that
-// are not UTF-8 read as UTF-8 show as replacement characters.
+// The same in the given encoding, whatever the bytes look like. Each byte
+// that is not part of a UTF-8 character, read as UTF-8, shows as one
+// replacement character, U+FFFD, and is listed.
 LoadedText decodeDocument(const QByteArray &bytes, const Platform &platform, QStringConverter::Encoding encoding);
 
 // What a new document is written as.
@@ -71,6 +84,31 @@ TextPosition positionAt(const QString &text, qsizetype index);
 // line alone is longer; at the end of the text when the rest fits. Pieces
 // never cut a line, which would be laid out again with every piece.
 qsizetype pieceEnd(QStringView text, qsizetype from, qsizetype maxLength, qsizetype maxLines);
+
+// Characters a text document cannot hold as they are: it takes U+2029 and
+// U+FDD0, U+FDD1 (its own marks of a paragraph's end, a frame's start and
+// end) for the end of a line, and breaks the line on screen at U+2028. A
+// file that holds them keeps them: in the document each one is stood in for
+// by a visible character, marked as standing for it, and written back as it
+// was. The stand-ins are ↵ for U+2028, ⁋ for U+2029, ◇ for U+FDD0 and ◆ for
+// U+FDD1.
+struct KeptCharacter
+{
+    qsizetype position = 0; // in the text
+    char16_t character = 0;
+    friend bool operator==(const KeptCharacter &a, const KeptCharacter &b)
+    {
+        return a.position == b.position && a.character == b.character;
+    }
+};
+
+bool isKeptCharacter(QChar c);
+// The stand-in of a kept character, and the kept character of a stand-in (a
+// null character for any other).
+QChar standInOf(QChar kept);
+QChar keptOf(QChar standIn);
+// Replaces each kept character of the text by its stand-in, and lists them.
+QList<KeptCharacter> standInKeptCharacters(QString &text);
 
 // Characters of a piece of text: a pair of surrogates is one.
 int characterCount(QStringView text);

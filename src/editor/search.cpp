@@ -5,8 +5,11 @@
 #include "ui_DlgRemplace.h"
 
 #include <QDialog>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QTextBlock>
+
+#include <limits>
 
 // The dialogs are built for each command, without a parent, and a rejected
 // dialog leaves the search state and the cursor as they were.
@@ -72,6 +75,21 @@ void TsEditeurChild::runGoToLineDialog()
     QDialog dialog;
     Ui::DlgGoToLine form;
     form.setupUi(&dialog);
+    // While the file comes in, any line can be asked for: one not in yet is
+    // reached once it is, and one past the end is the last line. The box then
+    // grows to the left, into the label's free room, until the number of the
+    // file's last line fits as 10000 does.
+    if (isLoading()) {
+        form.spinBox->setMaximum(std::numeric_limits<int>::max());
+        const QFontMetrics metrics(form.spinBox->font());
+        const QString lastLine = QString::number(loadText.count(QLatin1Char('\n')) + 1);
+        const int missing = metrics.horizontalAdvance(lastLine) - metrics.horizontalAdvance(QStringLiteral("10000"));
+        const int labelEnd = form.labelNumLine->x()
+                             + QFontMetrics(form.labelNumLine->font()).horizontalAdvance(form.labelNumLine->text());
+        QRect geometry = form.spinBox->geometry();
+        geometry.setLeft(qMax(geometry.left() - qMax(missing, 0), qMin(geometry.left(), labelEnd + 6)));
+        form.spinBox->setGeometry(geometry);
+    }
     form.spinBox->setValue(lastLine); // a line past the spin box's maximum shows as the maximum
     form.spinBox->selectAll();
 

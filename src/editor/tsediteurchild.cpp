@@ -14,8 +14,11 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
 #include <QTextBlock>
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -48,6 +51,36 @@ struct LineEndBefore : QTextBlockUserData
     explicit LineEndBefore(LineEnd end) : end(end) {}
     LineEnd end;
 };
+
+// The mark of a character that stands in for a kept one. An object type,
+// because text typed after such a character does not take it over.
+constexpr int keptObjectType = QTextFormat::UserObject + 1;
+
+QTextCharFormat keptFormat(QTextCharFormat format = QTextCharFormat())
+{
+    format.setObjectType(keptObjectType);
+    return format;
+}
+
+// The mark of a U+FFFD that stands for a byte of the file that is not UTF-8,
+// and the byte.
+constexpr int undecodedObjectType = QTextFormat::UserObject + 2;
+constexpr int undecodedByteProperty = QTextFormat::UserProperty + 1;
+
+// Puts plain text in at the cursor, kept characters stood in for and marked.
+void insertKeepingCharacters(QTextCursor &cursor, QString text)
+{
+    const QList<KeptCharacter> kept = standInKeptCharacters(text);
+    qsizetype from = 0;
+    for (const KeptCharacter &character : kept) {
+        if (character.position > from)
+            cursor.insertText(text.sliced(from, character.position - from));
+        cursor.insertText(QString(text.at(character.position)), keptFormat(cursor.charFormat()));
+        from = character.position + 1;
+    }
+    if (from < text.size())
+        cursor.insertText(text.sliced(from));
+}
 
 // Whether the key changes the text, rather than moving, selecting or copying.
 bool wouldEdit(const QKeyEvent *event)
@@ -106,17 +139,25 @@ bool TsEditeurChild::loadDocument(const QString &fileName, std::optional<QString
     format = file->loaded.format;
     loadText = std::move(file->loaded.text);
     loadEnds = std::move(file->loaded.otherEnds);
+    loadKept = std::move(file->kept);
+    loadUndecoded = std::move(file->loaded.undecoded);
     file.reset();
+    firstUndecodedLine = loadUndecoded.isEmpty() ? 0 : positionAt(loadText, loadUndecoded.front().position).line;
+    replacementsAccepted = false;
 
     // Reading it again drops what an earlier load had not put in yet.
     loadTimer.stop();
     document()->setUndoRedoEnabled(false);
     loadedLength = pieceEnd(loadText, 0, loadPieceLength, firstScreenLines);
     markedEnds = 0;
+    markedKept = 0;
+    markedUndecoded = 0;
     awaitedLine = 0;
     typingRefused = false;
     setPlainText(loadText.first(loadedLength));
     markOtherLineEnds();
+    markKeptCharacters();
+    markUndecodedBytes();
     bindToFile(fileName);
     if (loadedLength < loadText.size()) {
         setReadOnly(true);
@@ -140,6 +181,8 @@ void TsEditeurChild::loadNextPiece()
         cursor.insertText(QStringView(loadText).sliced(loadedLength, end - loadedLength).toString());
         loadedLength = end;
         markOtherLineEnds();
+        markKeptCharacters();
+        markUndecodedBytes();
         document()->setModified(false);
     }
 
@@ -149,6 +192,8 @@ void TsEditeurChild::loadNextPiece()
         loadTimer.stop();
         loadText = QString();
         loadEnds.clear();
+        loadKept.clear();
+        loadUndecoded.clear();
         setReadOnly(false);
         document()->setUndoRedoEnabled(true);
         document()->setModified(false);
@@ -160,6 +205,10 @@ void TsEditeurChild::loadNextPiece()
     }
     if (awaitedLine > 0 && (finished || awaitedLine < document()->blockCount()))
         moveToLine(std::exchange(awaitedLine, 0));
+    // A caret sent to the end during the load (Ctrl+End) went along with the
+    // text put in after it: the view goes to it too.
+    else if (finished && wasLoading && textCursor().atEnd())
+        ensureCursorVisible();
     if (finished && wasLoading)
         emit loadFinished();
 }
@@ -193,7 +242,59 @@ QString TsEditeurChild::documentText() const
     QString text = document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    restoreKeptCharacters(text, 0);
     return text;
+}
+
+void TsEditeurChild::restoreKeptCharacters(QString &text, qsizetype from) const
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).unicode() < u'\u204B')
+            continue; // below every stand-in: most characters stop here
+        const QChar kept = keptOf(text.at(i));
+        if (kept.isNull())
+            continue;
+        // The format of the character before the cursor's position.
+        QTextCursor cursor(document());
+        cursor.setPosition(int(from + i + 1));
+        if (cursor.charFormat().objectType() == keptObjectType)
+            text[i] = kept;
+    }
+}
+
+QMimeData *TsEditeurChild::createMimeDataFromSelection() const
+{
+    // What is copied holds the kept characters, as the file does.
+    const QTextCursor cursor = textCursor();
+    QString text = cursor.selectedText();
+    const QString shown = text;
+    restoreKeptCharacters(text, cursor.selectionStart());
+    if (text == shown)
+        return QTextEdit::createMimeDataFromSelection();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    auto *data = new QMimeData;
+    data->setText(text);
+    return data;
+}
+
+void TsEditeurChild::insertFromMimeData(const QMimeData *source)
+{
+    const QString pasted = source->hasText() ? source->text() : QString();
+    if (std::none_of(pasted.cbegin(), pasted.cend(), isKeptCharacter)) {
+        QTextEdit::insertFromMimeData(source);
+        return;
+    }
+    // Line and paragraph separators pasted break the line, as Return does;
+    // the other kept characters are kept.
+    QString text = pasted;
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    insertKeepingCharacters(cursor, text);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
 }
 
 bool TsEditeurChild::reopenAs(QStringConverter::Encoding encoding)
@@ -202,9 +303,18 @@ bool TsEditeurChild::reopenAs(QStringConverter::Encoding encoding)
         format.encoding = encoding;
         return true;
     }
-    if (!askToSave())
+    if (!askToSave() || !loadDocument(documentPath, encoding))
         return false;
-    return loadDocument(documentPath, encoding);
+    if (firstUndecodedLine > 0) {
+        emit statusMessage(tr("Bytes that are not UTF-8 show as \uFFFD, the first in line %1").arg(firstUndecodedLine),
+                           10000);
+        QMessageBox::warning(this, tr("MDI"),
+                             tr("%1 holds bytes that are not UTF-8, the first in line %2; each of them shows as \uFFFD.\n"
+                                "Saving the document as UTF-8 would write \uFFFD in their place.")
+                                 .arg(documentPath)
+                                 .arg(firstUndecodedLine));
+    }
+    return true;
 }
 
 // Marks the lines of the loaded file whose end is not the usual one, as far
@@ -220,6 +330,58 @@ void TsEditeurChild::markOtherLineEnds()
     }
 }
 
+// Marks the characters of the loaded file that stand in for kept ones, as far
+// as the text is in.
+void TsEditeurChild::markKeptCharacters()
+{
+    QTextCursor cursor(document());
+    for (; markedKept < loadKept.size() && loadKept.at(markedKept).position < loadedLength; ++markedKept) {
+        const int position = int(loadKept.at(markedKept).position);
+        cursor.setPosition(position);
+        cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(keptFormat());
+    }
+}
+
+void TsEditeurChild::markUndecodedBytes()
+{
+    QTextCursor cursor(document());
+    for (; markedUndecoded < loadUndecoded.size() && loadUndecoded.at(markedUndecoded).position < loadedLength;
+         ++markedUndecoded) {
+        const UndecodedByte &undecoded = loadUndecoded.at(markedUndecoded);
+        QTextCharFormat format;
+        format.setObjectType(undecodedObjectType);
+        format.setProperty(undecodedByteProperty, int(undecoded.byte));
+        cursor.setPosition(int(undecoded.position));
+        cursor.setPosition(int(undecoded.position) + 1, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(format);
+    }
+}
+
+qsizetype TsEditeurChild::firstUndecodedByte(const QString &text) const
+{
+    for (qsizetype i = text.indexOf(QChar::ReplacementCharacter); i >= 0;
+         i = text.indexOf(QChar::ReplacementCharacter, i + 1)) {
+        QTextCursor cursor(document());
+        cursor.setPosition(int(i + 1));
+        if (cursor.charFormat().objectType() == undecodedObjectType)
+            return i;
+    }
+    return -1;
+}
+
+void TsEditeurChild::restoreUndecodedBytes(QString &text) const
+{
+    for (qsizetype i = text.indexOf(QChar::ReplacementCharacter); i >= 0;
+         i = text.indexOf(QChar::ReplacementCharacter, i + 1)) {
+        QTextCursor cursor(document());
+        cursor.setPosition(int(i + 1));
+        const QTextCharFormat format = cursor.charFormat();
+        if (format.objectType() == undecodedObjectType)
+            text[i] = QChar(format.intProperty(undecodedByteProperty));
+    }
+}
+
 QList<OtherLineEnd> TsEditeurChild::otherLineEnds() const
 {
     QList<OtherLineEnd> otherEnds;
@@ -232,14 +394,41 @@ QList<OtherLineEnd> TsEditeurChild::otherLineEnds() const
     return otherEnds;
 }
 
-bool TsEditeurChild::writeDocument(const QString &fileName)
+bool TsEditeurChild::askBeforeReplacingBytes(const QString &fileName, const QString &text, bool *keepBytes)
 {
-    finishLoading();
-    const QString text = documentText();
-    const qsizetype bad = firstUnencodable(text, format.encoding);
-    if (bad >= 0) {
-        // Writing it would silently turn the character into '?'.
-        const TextPosition at = positionAt(text, bad);
+    *keepBytes = false;
+    if (format.encoding != QStringConverter::Utf8 || replacementsAccepted)
+        return true;
+    const qsizetype replaced = firstUndecodedByte(text);
+    if (replaced < 0)
+        return true;
+    QMessageBox box(QMessageBox::Warning, tr("MDI"),
+                    tr("Saving %1 as UTF-8 writes \uFFFD in place of the bytes of the file that are not UTF-8, "
+                       "the first in line %2: they are lost.\nKeep the file's encoding, ISO 8859-1, which "
+                       "writes them back as they were?")
+                        .arg(fileName)
+                        .arg(positionAt(text, replaced).line),
+                    QMessageBox::Cancel, this);
+    QPushButton *keep = box.addButton(tr("Keep ISO 8859-1"), QMessageBox::AcceptRole);
+    QPushButton *utf8 = box.addButton(tr("Save as UTF-8"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(keep);
+    box.exec();
+    if (box.clickedButton() == keep) {
+        *keepBytes = true;
+        return true;
+    }
+    if (box.clickedButton() != utf8)
+        return false;
+    replacementsAccepted = true; // asked once
+    return true;
+}
+
+bool TsEditeurChild::askToSaveAsUtf8(const QString &fileName, const QString &text, qsizetype bad)
+{
+    // Writing it would silently turn the character into '?'.
+    const TextPosition at = positionAt(text, bad);
+    // Where every document is ISO 8859-1, there is no other choice.
+    if (!platform.utf8Documents) {
         QMessageBox::warning(this, tr("MDI"),
                              tr("Cannot write file %1:\nthe character at line %2, column %3 does not exist "
                                 "in ISO 8859-1. Nothing was written.")
@@ -247,6 +436,46 @@ bool TsEditeurChild::writeDocument(const QString &fileName)
                                  .arg(at.line)
                                  .arg(at.column));
         return false;
+    }
+    QMessageBox box(QMessageBox::Warning, tr("MDI"),
+                    tr("Cannot write file %1:\nthe character at line %2, column %3 does not exist "
+                       "in ISO 8859-1. Nothing was written.\nUTF-8 holds every character: the document "
+                       "can be saved as UTF-8.")
+                        .arg(fileName)
+                        .arg(at.line)
+                        .arg(at.column),
+                    QMessageBox::Ok, this);
+    QPushButton *utf8 = box.addButton(tr("Save as UTF-8"), QMessageBox::AcceptRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+    return box.clickedButton() == utf8;
+}
+
+bool TsEditeurChild::writeDocument(const QString &fileName)
+{
+    finishLoading();
+    const DocumentFormat before = format;
+    QString text = documentText();
+    bool keepBytes = false;
+    if (!askBeforeReplacingBytes(fileName, text, &keepBytes))
+        return false;
+    if (keepBytes) {
+        format.encoding = QStringConverter::Latin1;
+        format.byteOrderMark = false;
+        restoreUndecodedBytes(text);
+    }
+    const qsizetype bad = firstUnencodable(text, format.encoding);
+    if (bad >= 0) {
+        if (!askToSaveAsUtf8(fileName, text, bad)) {
+            format = before;
+            return false;
+        }
+        format.encoding = QStringConverter::Utf8;
+        format.byteOrderMark = false;
+        text = documentText();
+        // Chosen over keeping the bytes, if that was asked: not asked again.
+        replacementsAccepted = replacementsAccepted || keepBytes;
+        keepBytes = false;
     }
 
     bool written;
@@ -256,11 +485,23 @@ bool TsEditeurChild::writeDocument(const QString &fileName)
         written = writeWholeFile(fileName, encodeDocument(text, format, otherLineEnds()), &error);
     }
     if (!written) {
+        format = before;
         QMessageBox::warning(this, tr("MDI"), tr("Cannot write file %1:\n%2.").arg(fileName, error));
         return false;
     }
 
     bindToFile(fileName);
+    if (keepBytes) {
+        // The bytes written back show as what they are in ISO 8859-1, one
+        // character each, so the caret stays where it was.
+        const int position = textCursor().position();
+        loadDocument(documentPath, QStringConverter::Latin1);
+        QTextCursor cursor = textCursor();
+        cursor.setPosition(qMin(position, document()->characterCount() - 1));
+        setTextCursor(cursor);
+    }
+    if (format.encoding != before.encoding)
+        emit formatChanged();
     return true;
 }
 
@@ -321,7 +562,16 @@ void TsEditeurChild::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    QTextEdit::keyPressEvent(event);
+    if (event->matches(QKeySequence::InsertLineSeparator)) {
+        // Shift+Return breaks the line as Return does: a line break inside a
+        // line would be a line on screen and none in the file's count.
+        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, event->text(),
+                        event->isAutoRepeat(), event->count());
+        QTextEdit::keyPressEvent(&plain);
+        event->setAccepted(plain.isAccepted());
+    } else {
+        QTextEdit::keyPressEvent(event);
+    }
     if (event->key() == Qt::Key_Insert)
         emit insertKeyPressed();
     // Return and Shift+Return break the line; Ctrl+Return and the like insert nothing.
@@ -333,6 +583,9 @@ void TsEditeurChild::keyPressEvent(QKeyEvent *event)
 
 void TsEditeurChild::documentWasModified()
 {
+    // The pieces of a file coming in change the text but not the file's.
+    if (isLoading())
+        return;
     setWindowModified(document()->isModified());
 }
 

@@ -11,6 +11,7 @@
 
 class QCloseEvent;
 class QKeyEvent;
+class QMimeData;
 
 // One document of the workspace: a plain-text editor bound to a file, or an
 // untitled document that has never been saved.
@@ -64,10 +65,14 @@ signals:
     void loadFinished();
     // For the status bar, shown `timeout` ms (0: until replaced).
     void statusMessage(const QString &text, int timeout);
+    // The document went to its file in another encoding than before.
+    void formatChanged();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    QMimeData *createMimeDataFromSelection() const override;
+    void insertFromMimeData(const QMimeData *source) override;
 
 private slots:
     void documentWasModified();
@@ -76,6 +81,23 @@ private:
     void bindToFile(const QString &fileName);
     static QString fileNameOnly(const QString &path);
     void markOtherLineEnds();
+    void markKeptCharacters();
+    void markUndecodedBytes();
+    // Where the text, as documentText() gives it, holds a U+FFFD that stands
+    // for a byte of the file that is not UTF-8; -1 when it holds none.
+    qsizetype firstUndecodedByte(const QString &text) const;
+    // Turns each such U+FFFD back into the ISO 8859-1 character of its byte.
+    void restoreUndecodedBytes(QString &text) const;
+    // Before a save that would write U+FFFD in place of bytes that are not
+    // UTF-8: false when the user cancels; `keepBytes` tells whether the file
+    // keeps its encoding, ISO 8859-1, with those bytes.
+    bool askBeforeReplacingBytes(const QString &fileName, const QString &text, bool *keepBytes);
+    // Before the save of a document whose encoding cannot hold a character:
+    // true when the user chooses UTF-8.
+    bool askToSaveAsUtf8(const QString &fileName, const QString &text, qsizetype bad);
+    // The text from the document's position `from` with the characters that
+    // stand in for kept ones turned back into them.
+    void restoreKeptCharacters(QString &text, qsizetype from) const;
     void loadNextPiece();
     void showLoadProgress();
     QList<OtherLineEnd> otherLineEnds() const;
@@ -97,6 +119,12 @@ private:
     qsizetype loadedLength = 0;
     QList<OtherLineEnd> loadEnds;
     qsizetype markedEnds = 0;
+    QList<KeptCharacter> loadKept; // and the characters stood in for
+    qsizetype markedKept = 0;
+    QList<UndecodedByte> loadUndecoded; // and the bytes that are not UTF-8
+    qsizetype markedUndecoded = 0;
+    int firstUndecodedLine = 0;   // of the file last read: 0 when all of it decoded
+    bool replacementsAccepted = false; // the user chose to write U+FFFD for them
     int awaitedLine = 0;      // a move to a line not in yet, made when it is
     bool typingRefused = false;
     QTimer loadTimer;

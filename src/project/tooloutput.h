@@ -4,13 +4,17 @@
 #include <QString>
 #include <QStringDecoder>
 
-// One piece of a tool's output as the messages window shows it: up to its first
-// zero byte, decoded by the stream's own decoder so that a character split
-// between two pieces still comes out whole.
+// One piece of a tool's output as the messages window shows it: without its
+// zero bytes, which a text view cannot hold (a zero byte is never part of a
+// character, in UTF-8 as in the 8-bit encodings), decoded by the stream's own
+// decoder so that a character split between two pieces still comes out whole.
 inline QString toolOutputText(QStringDecoder &decoder, const QByteArray &piece)
 {
-    const qsizetype zero = piece.indexOf('\0');
-    return decoder.decode(zero < 0 ? piece : piece.left(zero));
+    if (!piece.contains('\0'))
+        return decoder.decode(piece);
+    QByteArray withoutZeros = piece;
+    withoutZeros.removeIf([](char byte) { return byte == '\0'; });
+    return decoder.decode(withoutZeros);
 }
 
 // One stream of a tool's output cut into whole lines. A tool's write can reach

@@ -6,25 +6,64 @@
 #include <QFile>
 #include <QSaveFile>
 
-bool readWholeFile(QFile &file, QByteArray *bytes)
+#include <new>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+QString notEnoughMemoryReason()
 {
-    // The size is only what the file had when asked: it may grow or shrink
-    // while it is read, and a file of the system may say 0 and hold more.
-    QByteArray read(file.size(), Qt::Uninitialized);
-    preferLargePages(read.data(), read.size());
-    qint64 got = 0;
-    while (got < read.size()) {
-        const qint64 count = file.read(read.data() + got, read.size() - got);
-        if (count < 0)
-            return false;
-        if (count == 0)
-            break;
-        got += count;
+    return QCoreApplication::translate("TessalyWindow", "there is not enough memory to hold it");
+}
+
+qint64 physicalMemory()
+{
+#ifdef Q_OS_UNIX
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageSize > 0)
+        return qint64(pages) * pageSize;
+#endif
+    return 0;
+}
+
+bool readWholeFile(QFile &file, QByteArray *bytes, QString *errorString)
+{
+    const auto failed = [&](const QString &reason) {
+        if (errorString)
+            *errorString = reason;
+        return false;
+    };
+    // A file larger than the memory is refused before anything is taken for
+    // it; one that fits but leaves too little beside it fails when the
+    // memory is asked for.
+    const qint64 memory = physicalMemory();
+    if (memory > 0 && file.size() > memory)
+        return failed(notEnoughMemoryReason());
+    try {
+        // The size is only what the file had when asked: it may grow or shrink
+        // while it is read, and a file of the system may say 0 and hold more.
+        QByteArray read(file.size(), Qt::Uninitialized);
+        preferLargePages(read.data(), read.size());
+        qint64 got = 0;
+        while (got < read.size()) {
+            const qint64 count = file.read(read.data() + got, read.size() - got);
+            if (count < 0)
+                return failed(file.errorString());
+            if (count == 0)
+                break;
+            got += count;
+        }
+        read.truncate(got);
+        read += file.readAll();
+        *bytes = std::move(read);
+    } catch (const std::bad_alloc &) {
+        return failed(notEnoughMemoryReason());
     }
-    read.truncate(got);
-    read += file.readAll();
-    *bytes = std::move(read);
-    return file.error() == QFileDevice::NoError;
+    if (file.error() != QFileDevice::NoError)
+        return failed(file.errorString());
+    return true;
 }
 
 bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *errorString)

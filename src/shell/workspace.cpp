@@ -66,6 +66,7 @@ TsEditeurChild *TessalyWindow::createMdiChild()
     connect(child, &TsEditeurChild::insertKeyPressed, this, &TessalyWindow::insertRewrite);
     connect(child, &TsEditeurChild::enterKeyPressed, this, &TessalyWindow::indentAuto);
     connect(child, &TsEditeurChild::statusMessage, statusBar(), &QStatusBar::showMessage);
+    connect(child, &TsEditeurChild::formatChanged, this, &TessalyWindow::showDocumentFormat);
     connect(child, &TsEditeurChild::loadFinished, this, [this] { statusBar()->showMessage(tr("File loaded"), 2000); });
 
     positionLabel->setText(tr(" Line : 1 - Col : 1 "));
@@ -166,6 +167,13 @@ void TessalyWindow::reopenAs(QStringConverter::Encoding encoding)
     if (child && child->reopenAs(encoding)) {
         numLineNumCol();
         showDocumentFormat();
+    }
+    // Chosen from the menu with the mouse while the file came in again, the
+    // command would leave the keyboard's focus with the closed menu: the next
+    // keys go to the document.
+    if (child) {
+        activateWindow();
+        child->setFocus(Qt::OtherFocusReason);
     }
 }
 
