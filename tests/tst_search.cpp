@@ -12,9 +12,11 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextBlock>
+#include <QTranslator>
 
 #include <functional>
 #include <memory>
@@ -157,6 +159,7 @@ private slots:
     void dialogKeys();
     void goToLine_data();
     void goToLine();
+    void notFoundBoxShowsItsTitle();
     void linesBeyondTheSpinBox();
     void lineBreaksCountAsLines_data();
     void lineBreaksCountAsLines();
@@ -410,27 +413,32 @@ void TestSearch::dialogKeys()
 
 void TestSearch::goToLine_data()
 {
+    QTest::addColumn<int>("count"); // lines in the document
     QTest::addColumn<int>("value");
     QTest::addColumn<int>("reached");
 
-    QTest::newRow("0") << 0 << 1;
-    QTest::newRow("1") << 1 << 1;
-    QTest::newRow("middle") << 7 << 7;
-    QTest::newRow("last") << 20 << 20;
-    QTest::newRow("beyond the end") << 500 << 20;
-    QTest::newRow("beyond the spin box") << 20000 << 20;
+    QTest::newRow("0") << 20 << 0 << 1;
+    QTest::newRow("1") << 20 << 1 << 1;
+    QTest::newRow("middle") << 20 << 7 << 7;
+    QTest::newRow("last") << 20 << 20 << 20;
+    QTest::newRow("beyond the end") << 20 << 500 << 20;
+    QTest::newRow("beyond the spin box") << 20 << 20000 << 20;
+    // A longer file is gone through to its last line, whose number fits the box.
+    QTest::newRow("past 10000 in a long file") << 123456 << 100000 << 100000;
+    QTest::newRow("beyond the end of a long file") << 123456 << 200000 << 123456;
 }
 
-// From a selection at the end of a 20-line document; the next dialog proposes
-// the line reached, selected.
+// From a selection at the end of a document; the next dialog proposes the
+// line reached, selected.
 void TestSearch::goToLine()
 {
+    QFETCH(int, count);
     QFETCH(int, value);
     QFETCH(int, reached);
 
     SearchSession session;
     QStringList lines;
-    for (int i = 1; i <= 20; ++i)
+    for (int i = 1; i <= count; ++i)
         lines << QStringLiteral("line %1").arg(i);
     TsEditeurChild *editor = session.newDocument(lines.join(QLatin1Char('\n')));
     select(editor, 3, int(editor->toPlainText().size()));
@@ -446,10 +454,11 @@ void TestSearch::goToLine()
     session.run("goToLineAct", QStringLiteral("Cancel"), {}, &shown);
     QCOMPARE(shown.line, reached);
     QCOMPARE(shown.lineSelected, QString::number(reached));
+    QVERIFY2(shown.lineNeeds <= shown.lineRoom, qPrintable(QStringLiteral("%1 > %2").arg(shown.lineNeeds).arg(shown.lineRoom)));
 }
 
-// The dialog stops at 10000, but moving to a line directly goes further; the
-// dialog then proposes its maximum.
+// In a file longer than 10000 lines, a line reached directly (a message's
+// jump) past 10000 is the one the dialog proposes next.
 void TestSearch::linesBeyondTheSpinBox()
 {
     SearchSession session;
@@ -464,8 +473,8 @@ void TestSearch::linesBeyondTheSpinBox()
 
     Shown shown;
     session.run("goToLineAct", QStringLiteral("OK"), {}, &shown);
-    QCOMPARE(shown.line, 10000);
-    QCOMPARE(editor->textCursor().block().text(), QStringLiteral("10000"));
+    QCOMPARE(shown.line, 10040);
+    QCOMPARE(editor->textCursor().block().text(), QStringLiteral("10040"));
 }
 
 void TestSearch::lineBreaksCountAsLines_data()
@@ -499,6 +508,31 @@ void TestSearch::lineBreaksCountAsLines()
     session.run("goToLineAct", QStringLiteral("OK"), line(4));
     QCOMPARE(editor->textCursor().block().text(), QStringLiteral("c"));
     QCOMPARE(session.label("positionLabel"), QStringLiteral(" Line : 4 - Col : 1 "));
+}
+
+// In French too, the not-found box is wide enough for its title in a title bar
+// that also holds the window's icon and buttons.
+void TestSearch::notFoundBoxShowsItsTitle()
+{
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(TESSALY_BUILD_DIR "/tessaly_fr")));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    const auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+    SearchSession session;
+    session.newDocument(QStringLiteral("int a;\n"));
+    QString title;
+    int width = 0;
+    ModalHelper modals;
+    modals.answer(QStringLiteral("OK"), [&](QWidget *box) {
+        title = box->windowTitle();
+        width = box->width();
+    });
+    session.window->findChild<QAction *>(QStringLiteral("repeatAct"))->trigger();
+    QVERIFY(modals.waitAnswered());
+    QCOMPARE(title, QStringLiteral("Rechercher/Remplacer"));
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    QVERIFY2(width >= QFontMetrics(bold).horizontalAdvance(title) + 120, qPrintable(QString::number(width)));
 }
 
 QTEST_MAIN(TestSearch)

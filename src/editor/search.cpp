@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QTextBlock>
 
@@ -53,6 +54,22 @@ void TsEditeurChild::runReplaceDialog()
         searchAgain();
 }
 
+namespace {
+
+// A box as wide as a title bar needs for its title beside the window's icon
+// and buttons: a short text would leave the title cut.
+void widenForTitle(QMessageBox &box)
+{
+    QFont bold = box.font();
+    bold.setBold(true);
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 120, 0,
+                                      QSizePolicy::Minimum, QSizePolicy::Expanding),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+} // namespace
+
 // One step: the next occurrence after the selection (or the cursor), up to the
 // end of the document, is selected, or replaced when a replacement is set.
 // An empty search text never matches.
@@ -62,8 +79,10 @@ void TsEditeurChild::searchAgain()
     const QTextDocument::FindFlags flags =
         caseSensitive ? QTextDocument::FindCaseSensitively : QTextDocument::FindFlags();
     if (!find(findText, flags)) {
-        QMessageBox::information(this, tr("Find/Replace"), QLatin1Char('"') + findText + tr("\" not find"),
-                                 QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Information, tr("Find/Replace"), QLatin1Char('"') + findText + tr("\" not find"),
+                        QMessageBox::Ok, this);
+        widenForTitle(box);
+        box.exec();
         return;
     }
     if (!replaceText.isEmpty())
@@ -75,14 +94,19 @@ void TsEditeurChild::runGoToLineDialog()
     QDialog dialog;
     Ui::DlgGoToLine form;
     form.setupUi(&dialog);
-    // While the file comes in, any line can be asked for: one not in yet is
-    // reached once it is, and one past the end is the last line. The box then
-    // grows to the left, into the label's free room, until the number of the
-    // file's last line fits as 10000 does.
-    if (isLoading()) {
+    // A file longer than 10000 lines can be gone through to its last line.
+    // While it comes in, any line can be asked for: one not in yet is reached
+    // once it is, and one past the end is the last line. The box then grows to
+    // the left, into the label's free room, until the number of the file's
+    // last line fits as 10000 does.
+    const qsizetype lines = isLoading() ? loadText.count(QLatin1Char('\n')) + 1 : document()->blockCount();
+    if (isLoading())
         form.spinBox->setMaximum(std::numeric_limits<int>::max());
+    else if (lines > form.spinBox->maximum())
+        form.spinBox->setMaximum(int(lines));
+    if (lines > 10000) {
         const QFontMetrics metrics(form.spinBox->font());
-        const QString lastLine = QString::number(loadText.count(QLatin1Char('\n')) + 1);
+        const QString lastLine = QString::number(lines);
         const int missing = metrics.horizontalAdvance(lastLine) - metrics.horizontalAdvance(QStringLiteral("10000"));
         const int labelEnd = form.labelNumLine->x()
                              + QFontMetrics(form.labelNumLine->font()).horizontalAdvance(form.labelNumLine->text());
