@@ -240,7 +240,7 @@ void LineLayout::reportSize()
 void LineLayout::expectInsertion(QStringView text)
 {
     expected = text;
-    expectedFrom = document()->characterCount();
+    expectedLength = document()->characterCount();
 }
 
 void LineLayout::documentChanged(int from, int charsRemoved, int charsAdded)
@@ -248,7 +248,7 @@ void LineLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     if (settling)
         return;
     const QStringView given = std::exchange(expected, QStringView());
-    const int lengthBefore = std::exchange(expectedFrom, -1);
+    const int lengthBefore = std::exchange(expectedLength, -1);
     QTextDocument *doc = document();
     const int length = std::exchange(knownLength, doc->characterCount());
     if (from == 0 && charsRemoved == 0 && charsAdded == length && length == knownLength) {

@@ -106,5 +106,5 @@ private:
 
     // What `expectInsertion` was given, and the document's length then.
     QStringView expected;
-    int expectedFrom = -1;
+    int expectedLength = -1;
 };
