@@ -6,7 +6,8 @@
 // Window figures need an X server ($DISPLAY): "mapped" is the moment the X
 // server maps the program's first top-level window, seen from outside the
 // program; "settled" is the moment its main thread last worked before going
-// quiet for half a second. Tessaly and its floor run alternately, A B A B, and
+// quiet for half a second; "shown" is the moment the screen, read back from
+// the X server, first shows what that window is awaited to show. Tessaly and its floor run alternately, A B A B, and
 // each figure is the median of the runs, with the range beside it.
 //
 // With --peers, P1 to P3 also run the editors users would pick instead
@@ -61,9 +62,79 @@ qint64 mainThreadCpu(pid_t pid)
     return file.readAll().split(' ').value(0).toLongLong();
 }
 
+// What a window is awaited to show once mapped, read back from the X server.
+enum class OnScreen {
+    Mapped,        // nothing more
+    MenuTexts,     // the texts of its menu bar
+    ColouredLines, // lines coloured as C++
+};
+
+// Whether `pixels` (a ZPixmap of 32 bits a pixel, blue first) of the top left
+// corner of a window show `what`.
+bool shows(OnScreen what, const uint8_t *pixels, int width, int height)
+{
+    if (what == OnScreen::ColouredLines) {
+        // The editor's colours exactly, as the strokes of coloured text have
+        // them; nothing else in Tessaly's window has them, its icons are shaded.
+        static constexpr uint32_t colours[] = {0x000080, 0x800080, 0xff0000, 0x008000, 0x0000ff};
+        int count = 0;
+        for (int i = 0; i < width * height; ++i) {
+            const uint8_t *p = pixels + 4 * i;
+            const uint32_t rgb = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+            count += std::find(std::begin(colours), std::end(colours), rgb) != std::end(colours);
+        }
+        return count >= 100;
+    }
+    // The menu bar: dark strokes on a light background, along the window's top.
+    const int rows = std::min(height, 24), columns = std::min(width, 400);
+    int light = 0, dark = 0;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < columns; ++x) {
+            const uint8_t *p = pixels + 4 * (y * width + x);
+            const uint8_t low = std::min({p[0], p[1], p[2]}), high = std::max({p[0], p[1], p[2]});
+            light += low > 0xd0;
+            dark += high < 0x60;
+        }
+    }
+    return 2 * light >= rows * columns && dark >= 100;
+}
+
+// The moment `window`, just mapped, first shows `what` on the screen of `x`:
+// the screen is read back every few milliseconds, and the moment is that of
+// the first request whose answer shows it.
+qint64 shownAt(xcb_connection_t *x, xcb_window_t window, OnScreen what, qint64 deadline)
+{
+    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+    xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(x, xcb_get_geometry(x, window), nullptr);
+    if (!geometry)
+        qFatal("the mapped window is gone");
+    // The top left part is enough, and keeps each read short.
+    const int left = std::max<int>(geometry->x, 0), top = std::max<int>(geometry->y, 0);
+    const int width = std::min({int(geometry->width), 640, screen->width_in_pixels - left});
+    const int height = std::min({int(geometry->height), 480, screen->height_in_pixels - top});
+    free(geometry);
+    while (now() < deadline) {
+        const qint64 asked = now();
+        xcb_get_image_reply_t *image = xcb_get_image_reply(
+            x, xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, left, top, width, height, ~0u), nullptr);
+        if (!image)
+            qFatal("cannot read the screen back");
+        if (xcb_get_image_data_length(image) != 4 * width * height)
+            qFatal("the screen has not 32 bits a pixel");
+        const bool seen = shows(what, xcb_get_image_data(image), width, height);
+        free(image);
+        if (seen)
+            return asked;
+        usleep(2000);
+    }
+    qFatal("the window never showed what was awaited");
+}
+
 // Starts a program and collects its figures. With `window`, waits for its
-// first top-level window to be mapped and for it to settle, then ends it.
-Run launch(const QStringList &command, bool window, const QString &workingDir = QString())
+// first top-level window to be mapped and for it to settle, then ends it;
+// or, awaiting something `onScreen`, ends it as soon as it is shown ("shown").
+Run launch(const QStringList &command, bool window, const QString &workingDir = QString(),
+           OnScreen onScreen = OnScreen::Mapped)
 {
     xcb_connection_t *x = nullptr;
     if (window) {
@@ -105,25 +176,30 @@ Run launch(const QStringList &command, bool window, const QString &workingDir = 
     Run run;
     if (window) {
         qint64 mapped = 0;
+        xcb_window_t mappedWindow = XCB_NONE;
         while (!mapped) {
             pollfd fd{xcb_get_file_descriptor(x), POLLIN, 0};
             if (poll(&fd, 1, 30000) <= 0)
                 qFatal("no window mapped by %s", qPrintable(command.join(' ')));
             while (xcb_generic_event_t *event = xcb_poll_for_event(x)) {
-                if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY
-                    && !reinterpret_cast<xcb_map_notify_event_t *>(event)->override_redirect && !mapped)
+                const auto *map = reinterpret_cast<xcb_map_notify_event_t *>(event);
+                if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY && !map->override_redirect && !mapped) {
                     mapped = now();
+                    mappedWindow = map->window;
+                }
                 free(event);
             }
         }
-        xcb_disconnect(x);
         run.figures[QStringLiteral("mapped")] = ms(start, mapped);
+        if (onScreen != OnScreen::Mapped)
+            run.figures[QStringLiteral("shown")] = ms(start, shownAt(x, mappedWindow, onScreen, start + 30000000000LL));
+        xcb_disconnect(x);
 
         // Busy means more than 5 ms of CPU in the last 50 ms.
         struct Sample { qint64 at, cpu; };
         QList<Sample> samples;
         qint64 lastBusy = mapped;
-        while (now() - lastBusy < 500000000 && now() - start < 120000000000LL) {
+        while (onScreen == OnScreen::Mapped && now() - lastBusy < 500000000 && now() - start < 120000000000LL) {
             usleep(2000);
             const Sample sample{now(), mainThreadCpu(pid)};
             if (sample.cpu < 0)
@@ -134,7 +210,8 @@ Run launch(const QStringList &command, bool window, const QString &workingDir = 
             if (sample.cpu - samples.first().cpu > 5000000)
                 lastBusy = sample.at;
         }
-        run.figures[QStringLiteral("settled")] = ms(start, lastBusy);
+        if (onScreen == OnScreen::Mapped)
+            run.figures[QStringLiteral("settled")] = ms(start, lastBusy);
         kill(pid, SIGTERM);
     }
 
@@ -400,6 +477,18 @@ int main(int argc, char *argv[])
         alternate({probe, "--startup", file}, {probe, "--startup"}, false, &withFile, &without);
         table.ratio(figure + ", first screen painted / start-up without a file", column(withFile, "painted"),
                     column(without, "painted"), "ms", 1.3);
+        // The same seen by the user: the program itself, from its launch to
+        // the file's first lines on screen in their colours, against the same
+        // launch without a file to its menus on screen.
+        QList<Run> colouredLines, menuTexts;
+        for (int i = 0; i < runs; ++i) {
+            colouredLines << launch({tessaly, file}, true, QString(), OnScreen::ColouredLines);
+            menuTexts << launch({tessaly}, true, QString(), OnScreen::MenuTexts);
+            std::fprintf(stderr, ".");
+        }
+        std::fprintf(stderr, "\n");
+        table.ratio(figure + ", launch→first lines coloured on screen / →menus on screen without a file (outside)",
+                    column(colouredLines, "shown"), column(menuTexts, "shown"), "ms", 1.3);
     };
     if (only.contains("P2")) {
         std::fprintf(stderr, "P2 open 1 MB ");

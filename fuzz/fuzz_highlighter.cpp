@@ -9,6 +9,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -53,8 +54,8 @@ bool isKeyword(QStringView word)
 
 void checkLine(QStringView line, bool inside, bool endsInside)
 {
-    // The checks read through plain pointers: Qt's own index checks stay on
-    // in the scanner under test, and would cost most of the time here.
+    // The checks read through plain pointers, as the scanner does: Qt's own
+    // index checks, on in this build, would cost most of the time here.
     using Style = Highlighter::Style;
     const qsizetype size = line.size();
     const QChar *text = line.data();
@@ -112,19 +113,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // The input's first byte says whether its first line begins inside a comment.
     bool inside = size > 0 && (data[0] & 1);
-    for (const QStringView line : QStringView(text).split(u'\n')) {
+    qsizetype from = 0;
+    while (from <= text.size()) {
+        qsizetype to = text.indexOf(u'\n', from);
+        if (to < 0)
+            to = text.size();
+        // The scanner reads through a plain pointer: each line gets a buffer of
+        // its own, exactly as long, so that a read past its end is caught.
+        const qsizetype length = to - from;
+        const std::unique_ptr<QChar[]> copy(new QChar[length]);
+        std::copy_n(text.constData() + from, length, copy.get());
+        const QStringView line(copy.get(), length);
+        from = to + 1;
+
         // The state alone, as it is kept for every line, and the colours drawn agree.
         const bool endsInside = Highlighter::scanLine(line, inside);
         checkLine(line, inside, endsInside);
         inside = endsInside;
 
         // A new line after this one starts with its tabs, then its spaces.
-        const QString indentation = copiedIndentation(line.toString());
+        const QString indentation = copiedIndentation(QString::fromRawData(line.data(), length));
         qsizetype run = 0;
-        while (run < line.size() && (line[run] == QLatin1Char('\t') || line[run] == QLatin1Char(' ')))
-            ++run;
-        const qsizetype tabs = line.left(run).count(QLatin1Char('\t'));
-        FUZZ_CHECK(indentation == QString(tabs, QLatin1Char('\t')) + QString(run - tabs, QLatin1Char(' ')));
+        qsizetype tabs = 0;
+        for (; run < length && (line.data()[run] == u'\t' || line.data()[run] == u' '); ++run)
+            tabs += line.data()[run] == u'\t';
+        FUZZ_CHECK(indentation.size() == run);
+        const QChar *indent = indentation.constData();
+        FUZZ_CHECK(std::all_of(indent, indent + tabs, [](QChar c) { return c == u'\t'; }));
+        FUZZ_CHECK(std::all_of(indent + tabs, indent + run, [](QChar c) { return c == u' '; }));
     }
     return 0;
 }

@@ -189,6 +189,8 @@ private slots:
     void editsRecolourTheLinesBelow();
     void anEditReportsOnlyItsOwnRange();
     void editorColoursWithoutModifying();
+    void insertedTextGivenAhead_data();
+    void insertedTextGivenAhead();
 };
 
 void TestHighlighter::colours_data()
@@ -390,6 +392,51 @@ void TestHighlighter::editorColoursWithoutModifying()
     QCOMPARE(paint(*editor.document()), QStringLiteral("KKK.FFFF...\nMMMMMMM...\n"));
     QVERIFY(!editor.document()->isModified());
     QVERIFY(!editor.isWindowModified());
+}
+
+void TestHighlighter::insertedTextGivenAhead_data()
+{
+    QTest::addColumn<bool>("atLineEnds");
+    QTest::newRow("pieces ending at line ends") << true;
+    // Each piece after the first then goes on a line already begun, whose
+    // text the given piece does not hold.
+    QTest::newRow("pieces cut inside lines") << false;
+}
+
+// Text appended a piece at a time, each piece given to the layout before it
+// goes in, as a file is loaded: the colours, states and size are those of the
+// same text set at once.
+void TestHighlighter::insertedTextGivenAhead()
+{
+    QFETCH(bool, atLineEnds);
+    const QString text = randomLines(400, 11) + QLatin1Char('\n');
+    LaidOutDocument document;
+    new Highlighter(&document);
+    auto *layout = static_cast<LineLayout *>(document.documentLayout());
+    QTextCursor cursor(&document);
+    for (qsizetype from = 0; from < text.size();) {
+        qsizetype to = std::min(from + 300, text.size());
+        if (atLineEnds)
+            to = text.indexOf(QLatin1Char('\n'), to - 1) + 1;
+        const QStringView piece = QStringView(text).sliced(from, to - from);
+        layout->expectInsertion(piece);
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(piece.toString());
+        from = to;
+    }
+
+    LaidOutDocument reference;
+    new Highlighter(&reference);
+    reference.setPlainText(text);
+    QCOMPARE(document.blockCount(), reference.blockCount());
+    QCOMPARE(document.documentLayout()->documentSize(), reference.documentLayout()->documentSize());
+    QString states, referenceStates;
+    for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next())
+        states += QString::number(block.userState());
+    for (QTextBlock block = reference.firstBlock(); block.isValid(); block = block.next())
+        referenceStates += QString::number(block.userState());
+    QCOMPARE(states, referenceStates);
+    QCOMPARE(paint(document), paint(reference));
 }
 
 QTEST_MAIN(TestHighlighter)

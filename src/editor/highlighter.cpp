@@ -7,7 +7,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
-#include <iterator>
+#include <array>
 
 namespace {
 
@@ -23,46 +23,84 @@ QTextCharFormat coloured(Qt::GlobalColor colour, bool bold = false)
     return format;
 }
 
+// The scanner reads the line through a plain pointer: it looks at every
+// character, and a checked index would cost more than the test itself.
+
+// Letters, digits and '_' among the ASCII characters, by code: a look-up
+// rather than four range tests.
+constexpr std::array<bool, 0x80> asciiWordCharacters = [] {
+    std::array<bool, 0x80> table{};
+    for (int c = 0; c < 0x80; ++c)
+        table[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    return table;
+}();
+
 // The length of the word character at `i` (two for a surrogate pair), or 0.
-qsizetype wordCharacterAt(QStringView text, qsizetype i)
+inline qsizetype wordCharacterAt(const char16_t *text, qsizetype size, qsizetype i)
 {
-    const char16_t c = text[i].unicode();
+    const char16_t c = text[i];
     if (c < 0x80)
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-        return QChar::isLetterOrNumber(QChar::surrogateToUcs4(c, text[i + 1].unicode())) ? 2 : 0;
+        return asciiWordCharacters[c];
+    if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(text[i + 1]))
+        return QChar::isLetterOrNumber(QChar::surrogateToUcs4(c, text[i + 1])) ? 2 : 0;
     return QChar::isLetterOrNumber(c);
 }
 
-bool isKeyword(QStringView word)
+// Whether the ASCII word of `length` characters at `word` is a keyword.
+bool isKeyword(const char16_t *word, qsizetype length)
 {
-    // Sorted, for the binary search.
-    static constexpr QLatin1StringView keywords[] = {
-        QLatin1StringView("char"),     QLatin1StringView("class"),     QLatin1StringView("const"),
-        QLatin1StringView("double"),   QLatin1StringView("enum"),      QLatin1StringView("explicit"),
-        QLatin1StringView("friend"),   QLatin1StringView("inline"),    QLatin1StringView("int"),
-        QLatin1StringView("long"),     QLatin1StringView("namespace"), QLatin1StringView("operator"),
-        QLatin1StringView("private"),  QLatin1StringView("protected"), QLatin1StringView("public"),
-        QLatin1StringView("short"),    QLatin1StringView("signals"),   QLatin1StringView("signed"),
-        QLatin1StringView("slots"),    QLatin1StringView("static"),    QLatin1StringView("struct"),
-        QLatin1StringView("template"), QLatin1StringView("typedef"),   QLatin1StringView("typename"),
-        QLatin1StringView("union"),    QLatin1StringView("unsigned"),  QLatin1StringView("virtual"),
-        QLatin1StringView("void"),     QLatin1StringView("volatile"),
+    // By length, from 3 to 9 characters.
+    static constexpr const char *keywords[][8] = {
+        {"int"},
+        {"char", "enum", "long", "void"},
+        {"class", "const", "short", "slots", "union"},
+        {"double", "friend", "inline", "public", "signed", "static", "struct"},
+        {"private", "signals", "typedef", "virtual"},
+        {"explicit", "operator", "template", "typename", "unsigned", "volatile"},
+        {"namespace", "protected"},
     };
-    if (word.size() < 3 || word.size() > 9 || word.front() < u'c' || word.front() > u'v')
+    if (length < 3 || length > 9 || word[0] < u'c' || word[0] > u'v')
         return false;
-    const auto found = std::lower_bound(std::begin(keywords), std::end(keywords), word,
-                                        [](QLatin1StringView keyword, QStringView w) { return keyword < w; });
-    return found != std::end(keywords) && *found == word;
+    for (const char *keyword : keywords[length - 3]) {
+        if (!keyword)
+            break;
+        qsizetype i = 0;
+        while (i < length && word[i] == char16_t(keyword[i]))
+            ++i;
+        if (i == length)
+            return true;
+    }
+    return false;
 }
 
 // 'Q' and at least one more letter, all ASCII.
-bool isQtClass(QStringView word)
+bool isQtClass(const char16_t *word, qsizetype length)
 {
-    if (word.size() < 2 || word.front() != u'Q')
+    if (length < 2 || word[0] != u'Q')
         return false;
-    return std::all_of(word.begin() + 1, word.end(),
-                       [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); });
+    for (qsizetype i = 1; i < length; ++i) {
+        const char16_t c = word[i];
+        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
+            return false;
+    }
+    return true;
+}
+
+// Where the two characters `first` then `second` stand from `from` on, or -1.
+// The first character is searched with Qt's vectorised search.
+qsizetype findPair(const char16_t *text, qsizetype size, qsizetype from, char16_t first, char16_t second)
+{
+    while (from + 1 < size) {
+        // Not the last character: a pair begins before it.
+        const qsizetype at = QStringView(text + from, size - 1 - from).indexOf(QChar(first));
+        if (at < 0)
+            return -1;
+        from += at;
+        if (text[from + 1] == second)
+            return from;
+        ++from;
+    }
+    return -1;
 }
 
 } // namespace
@@ -83,69 +121,67 @@ Highlighter::Highlighter(QTextDocument *document)
         textChanged(0, 0, doc->characterCount());
 }
 
-bool Highlighter::scanLine(QStringView text, bool insideComment, Style *styles)
+bool Highlighter::scanLine(QStringView line, bool insideComment, Style *styles)
 {
-    const qsizetype size = text.size();
+    const char16_t *const text = line.utf16();
+    const qsizetype size = line.size();
     const auto mark = [styles](qsizetype start, qsizetype length, Style style) {
         std::fill_n(styles + start, length, style);
     };
 
     if (styles) {
-        // Each rule marks the characters it covers, a later rule overwriting
-        // an earlier one.
+        // Each rule covers characters, a later rule overriding an earlier one:
+        // keywords and Qt classes, line comments, strings, function names.
         std::fill_n(styles, size, Plain);
 
-        // Keywords and Qt classes are whole words. A function name is a whole
-        // word of ASCII letters, digits and '_' directly followed by '('; it
-        // is marked after comments and strings, so it is noted for later.
-        struct Word
-        {
-            qsizetype start, length;
-        };
-        QVarLengthArray<Word, 16> functions;
+        // Two slashes and the rest of the line.
+        const qsizetype slashes = findPair(text, size, 0, u'/', u'/');
+        if (slashes >= 0)
+            mark(slashes, size - slashes, LineComment);
+
+        // From the first double quote of the line to the last one.
+        const qsizetype firstQuote = line.indexOf(u'"');
+        const qsizetype lastQuote = firstQuote < 0 ? -1 : line.lastIndexOf(u'"');
+        if (lastQuote > firstQuote)
+            mark(firstQuote, lastQuote + 1 - firstQuote, String);
+
+        // Words. Neither a line comment nor a string begins or ends inside a
+        // word, so a word lies wholly inside them or wholly outside. A function
+        // name is a whole word of ASCII letters, digits and '_' directly
+        // followed by '(', over every rule above; a keyword or a Qt class
+        // shows only outside comments and strings.
         qsizetype i = 0;
         while (i < size) {
-            qsizetype width = wordCharacterAt(text, i);
+            qsizetype width = wordCharacterAt(text, size, i);
             if (!width) {
                 ++i;
                 continue;
             }
             const qsizetype start = i;
-            bool ascii = true;
+            char16_t seen = 0; // every character of the word, or'ed
             do {
-                ascii = ascii && text[i].unicode() < 0x80;
+                seen |= text[i];
                 i += width;
-            } while (i < size && (width = wordCharacterAt(text, i)));
-            const QStringView word = text.sliced(start, i - start);
-            if (isKeyword(word))
-                mark(start, word.size(), Keyword);
-            else if (isQtClass(word))
-                mark(start, word.size(), QtClass);
+            } while (i < size && (width = wordCharacterAt(text, size, i)));
+            const qsizetype length = i - start;
+            const bool ascii = seen < 0x80;
             if (ascii && i < size && text[i] == u'(')
-                functions.append({start, i - start});
+                mark(start, length, Function);
+            else if (styles[start] != Plain || !ascii)
+                continue;
+            else if (isKeyword(text + start, length))
+                mark(start, length, Keyword);
+            else if (isQtClass(text + start, length))
+                mark(start, length, QtClass);
         }
-
-        // Two slashes and the rest of the line.
-        const qsizetype slashes = text.indexOf(QLatin1String("//"));
-        if (slashes >= 0)
-            mark(slashes, size - slashes, LineComment);
-
-        // From the first double quote of the line to the last one.
-        const qsizetype firstQuote = text.indexOf(u'"');
-        const qsizetype lastQuote = text.lastIndexOf(u'"');
-        if (firstQuote >= 0 && lastQuote > firstQuote)
-            mark(firstQuote, lastQuote + 1 - firstQuote, String);
-
-        for (const Word &function : functions)
-            mark(function.start, function.length, Function);
     }
 
     // The closing marker is searched from the opening marker's own position,
     // so "/*/" opens and closes a comment.
     bool endsInside = false;
-    qsizetype start = insideComment ? 0 : text.indexOf(QLatin1String("/*"));
+    qsizetype start = insideComment ? 0 : findPair(text, size, 0, u'/', u'*');
     while (start >= 0) {
-        const qsizetype end = text.indexOf(QLatin1String("*/"), start);
+        const qsizetype end = findPair(text, size, start, u'*', u'/');
         qsizetype length;
         if (end >= 0) {
             length = end + 2 - start;
@@ -155,7 +191,7 @@ bool Highlighter::scanLine(QStringView text, bool insideComment, Style *styles)
         }
         if (styles)
             mark(start, length, BlockComment);
-        start = text.indexOf(QLatin1String("/*"), start + length);
+        start = findPair(text, size, start + length, u'/', u'*');
     }
     return endsInside;
 }

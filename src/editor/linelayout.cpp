@@ -237,10 +237,18 @@ void LineLayout::reportSize()
     emit documentSizeChanged(documentSize());
 }
 
+void LineLayout::expectInsertion(QStringView text)
+{
+    expected = text;
+    expectedLength = document()->characterCount();
+}
+
 void LineLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 {
     if (settling)
         return;
+    const QStringView given = std::exchange(expected, QStringView());
+    const int lengthBefore = std::exchange(expectedLength, -1);
     QTextDocument *doc = document();
     const int length = std::exchange(knownLength, doc->characterCount());
     if (from == 0 && charsRemoved == 0 && charsAdded == length && length == knownLength) {
@@ -286,12 +294,23 @@ void LineLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     if (!last.isValid())
         last = doc->lastBlock();
     // The text of the blocks taken at once, one copy rather than one per
-    // block and per use; each block's text is followed by a separator.
-    QString blocksText;
+    // block and per use; each block's text is followed by a separator. Text
+    // inserted at the start of an empty block is all of it: the inserter may
+    // have given it.
+    QString taken;
+    QStringView blocksText;
     if (first.isValid()) {
-        QTextCursor range(first);
-        range.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
-        blocksText = range.selectedText();
+        const int end = last.position() + last.length() - 1;
+        if (!given.isNull() && charsRemoved == 0 && charsAdded == given.size()
+            && lengthBefore + charsAdded == doc->characterCount() && first.position() == from
+            && end == from + charsAdded) {
+            blocksText = given;
+        } else {
+            QTextCursor range(first);
+            range.setPosition(end, QTextCursor::KeepAnchor);
+            taken = range.selectedText();
+            blocksText = taken;
+        }
     }
     if (Highlighter *highlighter = this->highlighter())
         highlighter->textChanged(from, charsRemoved, charsAdded, blocksText);
@@ -299,7 +318,7 @@ void LineLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     qreal widest = estimatedWidth();
     qsizetype offset = 0;
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        const QStringView text = QStringView(blocksText).sliced(offset, block.length() - 1);
+        const QStringView text = blocksText.sliced(offset, block.length() - 1);
         offset += block.length();
         qsizetype tabs = 0;
         int lines = 1;

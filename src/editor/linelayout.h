@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QList>
 #include <QPointer>
+#include <QStringView>
 #include <QTextOption>
 
 class Highlighter;
@@ -45,6 +46,12 @@ public:
     void setCursorWidth(int width) { caretWidth = width; }
 
     qreal lineHeight() const { return height; }
+
+    // The text the caller is about to insert, which it holds: the change is
+    // then not read back from the document. Taken for the next change only,
+    // and only if that inserts as many characters at the start of an empty
+    // block, as text appended after a line end is. The text must outlive it.
+    void expectInsertion(QStringView text);
 
     static constexpr int colouredLines = 512;
     static constexpr int longLineCut = 10000;
@@ -96,4 +103,8 @@ private:
     };
     mutable QList<Coloured> coloured;
     mutable bool settling = false;
+
+    // What `expectInsertion` was given, and the document's length then.
+    QStringView expected;
+    int expectedLength = -1;
 };
