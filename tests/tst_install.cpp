@@ -46,7 +46,8 @@ QList<ModalHelper::Seen> configure(TessalyWindow &window, const QStringList &val
     return modals.seen;
 }
 
-// What the second run does, as the unprivileged user: configure, then build.
+// What the second run does, as the unprivileged user: start (which takes the
+// Qt found on PATH), configure, then build.
 void useAsUser(const QString &installed)
 {
     QVERIFY(geteuid() != 0);
@@ -54,8 +55,12 @@ void useAsUser(const QString &installed)
     // As the program's entry names it: the configuration folder is ~/.config/tessaly.
     QCoreApplication::setApplicationName(QStringLiteral("tessaly"));
 
+    const QString cfg = QFile::decodeName(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/tessaly/tessaly.cfg");
+    QVERIFY(!QFile::exists(cfg));
     TessalyWindow window(installed, QString());
-    QVERIFY(!enabled(window, "dirProjectAct"));
+    // Debian's qmake6 is on PATH: the first start took its Qt and wrote it down.
+    QVERIFY(enabled(window, "dirProjectAct"));
+    QVERIFY2(QFile::exists(cfg), qPrintable(cfg));
 
     const QList<ModalHelper::Seen> seen = configure(window, {"6.4.2", "/usr/lib/qt6", "linux-g++", "/usr"});
     QVERIFY(!seen.isEmpty());
@@ -63,7 +68,6 @@ void useAsUser(const QString &installed)
 
     for (const char *action : {"dirProjectAct", "assistantAct", "designerAct", "linguistAct"})
         QVERIFY2(enabled(window, action), action);
-    const QString cfg = QFile::decodeName(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/tessaly/tessaly.cfg");
     QVERIFY2(QFile::exists(cfg), qPrintable(cfg));
 
     // And at the next start.

@@ -16,6 +16,7 @@ private slots:
     void newBuildReplacesItsDiagnostics();
     void windowsCommandLines();
     void copiedProjectKeepsTheOriginalsProgram();
+    void stoppedGroupForgottenOnceGone();
 };
 
 namespace {
@@ -300,6 +301,24 @@ void TestProjectSession::copiedProjectKeepsTheOriginalsProgram()
     QTRY_VERIFY(h.idle());
     QCOMPARE(h.qt.calls(), "cmake configure\ncmake build\n");
     QVERIFY(QFile::exists(original + "/app"));
+}
+
+// A stopped tool whose whole group ended at once leaves nothing to the grace:
+// the group's number may go to a new process, which a late SIGKILL must not
+// reach, and the commands need not wait for the grace.
+void TestProjectSession::stoppedGroupForgottenOnceGone()
+{
+    Harness h;
+    h.write("my proj.pro", "");
+    h.write("lupdate.sh", waits);
+    h.session.openFolder(h.folder);
+    bool busyAtTheEnd = true;
+    connect(&h.session, &ProjectSession::toolFinished, [&] { busyAtTheEnd = h.session.isBusy(); });
+    h.session.updateTranslations();
+    QTRY_VERIFY(h.output.contains("waiting"));
+    h.session.stop();
+    QTRY_COMPARE(h.log, QStringList{"stopped"});
+    QVERIFY(!busyAtTheEnd);
 }
 
 QTEST_MAIN(TestProjectSession)

@@ -178,7 +178,10 @@ void TsEditeurChild::loadNextPiece()
         const qsizetype end = pieceEnd(loadText, loadedLength, loadPieceLength, std::numeric_limits<qsizetype>::max());
         QTextCursor cursor(document());
         cursor.movePosition(QTextCursor::End);
-        cursor.insertText(QStringView(loadText).sliced(loadedLength, end - loadedLength).toString());
+        const QStringView piece = QStringView(loadText).sliced(loadedLength, end - loadedLength);
+        // The layout takes the new lines from here instead of reading them back.
+        static_cast<LineLayout *>(document()->documentLayout())->expectInsertion(piece);
+        cursor.insertText(piece.toString());
         loadedLength = end;
         markOtherLineEnds();
         markKeptCharacters();
