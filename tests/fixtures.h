@@ -144,3 +144,27 @@ struct Session
         return active();
     }
 };
+
+// Opens a file that the window refuses, at start-up or through Open: the text
+// of the box that said why. The window goes on, with no document.
+inline QString refusalOfOpening(const QString &path, bool atStartUp)
+{
+    ModalHelper boxes;
+    std::unique_ptr<Session> session;
+    if (atStartUp) {
+        boxes.answer(QStringLiteral("OK"));
+        session = std::make_unique<Session>(path);
+    } else {
+        session = std::make_unique<Session>();
+        boxes.answer(QString(), ModalHelper::chooseFile(path));
+        boxes.answer(QStringLiteral("OK"));
+        session->action("openAct")->trigger();
+    }
+    [&] {
+        QVERIFY(boxes.waitAnswered());
+        QCOMPARE(boxes.seen.last().title, QStringLiteral("MDI"));
+        QTRY_VERIFY(session->area->subWindowList().isEmpty());
+        QVERIFY(session->window->isVisible());
+    }();
+    return boxes.seen.isEmpty() ? QString() : boxes.seen.last().text;
+}

@@ -863,21 +863,7 @@ void TestEditing::nonRegularFilesAreRefused()
     else
         path = QStringLiteral("/dev/zero");
 
-    ModalHelper boxes;
-    std::unique_ptr<Session> session;
-    if (atStartUp) {
-        boxes.answer(QStringLiteral("OK"));
-        session = std::make_unique<Session>(path);
-    } else {
-        session = std::make_unique<Session>();
-        boxes.answer(QString(), ModalHelper::chooseFile(path));
-        boxes.answer(QStringLiteral("OK"));
-        session->action("openAct")->trigger();
-    }
-    QVERIFY(boxes.waitAnswered());
-    QCOMPARE(boxes.seen.last().title, QStringLiteral("MDI"));
-    QCOMPARE(boxes.seen.last().text, "Cannot read file " + path + ":\nnot a regular file.");
-    QTRY_VERIFY(session->area->subWindowList().isEmpty());
+    QCOMPARE(refusalOfOpening(path, atStartUp), "Cannot read file " + path + ":\nnot a regular file.");
 }
 
 // Ctrl+F6, Ctrl+Shift+F6 and Ctrl+F4 from an editor, before and after the

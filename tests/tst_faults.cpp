@@ -146,23 +146,10 @@ void TestFaults::fileLargerThanMemoryIsRefused()
     QVERIFY(file.resize(qMax(physicalMemory() * 2, qint64(1) << 40)));
     file.close();
 
-    ModalHelper boxes;
-    std::unique_ptr<Session> session;
-    if (readAhead) {
-        boxes.answer(QStringLiteral("OK"));
+    // At start-up the file named is read ahead, as the program's entry does.
+    if (readAhead)
         ::readAhead(path, Platform::native());
-        session = std::make_unique<Session>(path);
-    } else {
-        session = std::make_unique<Session>();
-        boxes.answer(QString(), ModalHelper::chooseFile(path));
-        boxes.answer(QStringLiteral("OK"));
-        session->action("openAct")->trigger();
-    }
-    QVERIFY(boxes.waitAnswered());
-    QCOMPARE(boxes.seen.last().title, QStringLiteral("MDI"));
-    QCOMPARE(boxes.seen.last().text, "Cannot read file " + path + ":\nthere is not enough memory to hold it.");
-    QTRY_VERIFY(session->area->subWindowList().isEmpty());
-    QVERIFY(session->window->isVisible());
+    QCOMPARE(refusalOfOpening(path, readAhead), "Cannot read file " + path + ":\nthere is not enough memory to hold it.");
 }
 
 void TestFaults::toolOutputArrivesWhole_data()
