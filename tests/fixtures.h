@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include <memory>
 
@@ -70,6 +71,23 @@ struct NoQtOnPath
 {
     QTemporaryDir empty;
     PathGuard path{empty.path()};
+};
+
+// The French interface for the length of a scope, when `french` says so: the
+// translation built beside the program. A translator leaves the application
+// when it is destroyed.
+struct FrenchInterface
+{
+    QTranslator translator;
+    explicit FrenchInterface(bool french = true)
+    {
+        if (!french)
+            return;
+        [this] {
+            QVERIFY(translator.load(QStringLiteral(TESSALY_BUILD_DIR "/tessaly_fr")));
+            QVERIFY(QCoreApplication::installTranslator(&translator));
+        }();
+    }
 };
 
 // The window's part of the given class and object name, with a warning when it is missing.

@@ -735,11 +735,7 @@ void TestConfigure::dialogsFixedAndWideEnoughForTheirTitle()
     QFETCH(bool, french);
     QFETCH(QString, action);
     QFETCH(QString, cancel);
-    QTranslator translator;
-    if (french) {
-        QVERIFY(translator.load(QStringLiteral(TESSALY_BUILD_DIR "/tessaly_fr")));
-        QVERIFY(QCoreApplication::installTranslator(&translator));
-    }
+    const FrenchInterface translation(french);
     Session session(QString(), debianCfg);
     session.action("newAct")->trigger(); // the search dialogs need a document
     QAction *command = session.action(qPrintable(action));

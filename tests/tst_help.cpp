@@ -19,7 +19,6 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QToolBar>
-#include <QTranslator>
 
 namespace {
 
@@ -338,11 +337,7 @@ void TestHelp::aboutBox()
 {
     QFETCH(bool, french);
     QFETCH(QStringList, lines);
-    QTranslator translator;
-    if (french) {
-        QVERIFY(translator.load(QStringLiteral(TESSALY_BUILD_DIR "/tessaly_fr")));
-        QVERIFY(QCoreApplication::installTranslator(&translator));
-    }
+    const FrenchInterface translation(french);
     AppFolder app;
     TessalyWindow window(app.dir.path(), QString(), app.dir.path());
     ModalHelper boxes;

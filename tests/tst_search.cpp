@@ -12,11 +12,9 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextBlock>
-#include <QTranslator>
 
 #include <functional>
 #include <memory>
@@ -514,10 +512,7 @@ void TestSearch::lineBreaksCountAsLines()
 // that also holds the window's icon and buttons.
 void TestSearch::notFoundBoxShowsItsTitle()
 {
-    QTranslator translator;
-    QVERIFY(translator.load(QStringLiteral(TESSALY_BUILD_DIR "/tessaly_fr")));
-    QVERIFY(QCoreApplication::installTranslator(&translator));
-    const auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+    const FrenchInterface translation;
     SearchSession session;
     session.newDocument(QStringLiteral("int a;\n"));
     QString title;

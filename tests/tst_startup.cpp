@@ -378,11 +378,7 @@ void TestStartup::everyMenuOpensWithItsKey()
 {
     QFETCH(bool, french);
     QFETCH(bool, viewer);
-    QTranslator translator;
-    if (french) {
-        QVERIFY(translator.load(QStringLiteral(TESSALY_BUILD_DIR "/tessaly_fr")));
-        QVERIFY(QCoreApplication::installTranslator(&translator));
-    }
+    const FrenchInterface translation(french);
     AppFolder app;
     std::unique_ptr<QMainWindow> window;
     if (viewer) {

@@ -188,12 +188,17 @@ bool ProjectSession::refuseWhileBusy()
     return true;
 }
 
+bool ProjectSession::requireProject()
+{
+    if (!hasProject())
+        emit refused(Refusal::NoProject, QString());
+    return hasProject();
+}
+
 bool ProjectSession::hasProjectFile()
 {
-    if (!hasProject()) {
-        emit refused(Refusal::NoProject, QString());
+    if (!requireProject())
         return false;
-    }
     const QString projectFile = buildSystem->projectFile(context());
     if (QFile::exists(projectFile))
         return true;
@@ -203,12 +208,8 @@ bool ProjectSession::hasProjectFile()
 
 void ProjectSession::createProjectFile()
 {
-    if (refuseWhileBusy())
+    if (refuseWhileBusy() || !requireProject())
         return;
-    if (!hasProject()) {
-        emit refused(Refusal::NoProject, QString());
-        return;
-    }
     if (!buildSystem->writesProjectFile()) {
         emit message(tr("A CMake project needs no project file: CMakeLists.txt describes it."), MessageKind::Note);
         return;
@@ -228,12 +229,8 @@ void ProjectSession::createMakefiles()
 
 void ProjectSession::build(bool thenRun)
 {
-    if (refuseWhileBusy())
+    if (refuseWhileBusy() || !requireProject())
         return;
-    if (!hasProject()) {
-        emit refused(Refusal::NoProject, QString());
-        return;
-    }
     start(thenRun ? QList<Step>{Step::Build, Step::Run} : QList<Step>{Step::Build});
 }
 
@@ -286,10 +283,9 @@ void ProjectSession::runSteps()
 
 void ProjectSession::startStep(Step step)
 {
-    const ProjectContext projectContext = context();
     switch (step) {
     case Step::ProjectFile:
-        startTool(step, buildSystem->projectFileRun(projectContext));
+        startTool(step, buildSystem->projectFileRun(context()));
         break;
     case Step::Configure:
         startConfigure();
@@ -301,7 +297,7 @@ void ProjectSession::startStep(Step step)
         runProgram();
         break;
     case Step::Translations: {
-        const ToolRun run = buildSystem->translationsRun(projectContext);
+        const ToolRun run = buildSystem->translationsRun(context());
         // No program: there is nothing to run, and the description says why.
         if (run.program.isEmpty())
             emit message(run.description, MessageKind::Failure);
@@ -369,10 +365,8 @@ void ProjectSession::startConfigure()
 
 void ProjectSession::runProgram()
 {
-    if (!buildSystem) {
-        emit refused(Refusal::NoProject, QString());
+    if (!requireProject())
         return;
-    }
     const ProjectContext projectContext = context();
     QString note;
     const QString executable = buildSystem->executable(projectContext, &note);

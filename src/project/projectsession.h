@@ -127,6 +127,8 @@ signals:
 private:
     void start(const QList<Step> &sequence);
     bool refuseWhileBusy();
+    // Says so when no project folder is chosen.
+    bool requireProject();
     bool hasProjectFile();
     void runSteps();
     void startStep(Step step);

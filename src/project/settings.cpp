@@ -31,26 +31,26 @@ QString Settings::readFrom(const QString &path) const
     return QFile::exists(beside) ? beside : path;
 }
 
-Settings::ReadResult Settings::readConfiguration()
+template<typename Read>
+Settings::ReadResult Settings::read(const QString &path, Read read) const
 {
-    QFile file(readFrom(cfgPath));
+    QFile file(readFrom(path));
     if (!file.exists())
         return ReadResult::Missing;
     if (!file.open(QIODevice::ReadOnly))
         return ReadResult::Unreadable;
-    config = readConfigurationFile(file);
+    read(file);
     return ReadResult::Read;
+}
+
+Settings::ReadResult Settings::readConfiguration()
+{
+    return read(cfgPath, [this](QFile &file) { config = readConfigurationFile(file); });
 }
 
 Settings::ReadResult Settings::readPreferences()
 {
-    QFile file(readFrom(prfPath));
-    if (!file.exists())
-        return ReadResult::Missing;
-    if (!file.open(QIODevice::ReadOnly))
-        return ReadResult::Unreadable;
-    preferences = readPreferencesFile(file);
-    return ReadResult::Read;
+    return read(prfPath, [this](QFile &file) { preferences = readPreferencesFile(file); });
 }
 
 bool Settings::write(const QString &path, const QByteArray &bytes) const

@@ -67,6 +67,7 @@ public:
     QString launcherText() const { return launchers; }
 
 private:
+    template<typename Read> ReadResult read(const QString &path, Read read) const;
     bool write(const QString &path, const QByteArray &bytes) const;
 
     const Platform platform;
