@@ -1,7 +1,14 @@
+#include "editor/documentmarks.h"
 #include "project/diagnostics.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 // What the tools of a build said, file by file, read from their real output.
 class TestDiagnostics : public QObject
@@ -13,6 +20,8 @@ private slots:
     void buildOutput();
     void splitPieces();
     void sourcesKeepTheirOwn();
+    void namesOfOneFileMeet();
+    void marksFollowTheirLines();
 };
 
 namespace {
@@ -168,6 +177,57 @@ void TestDiagnostics::sourcesKeepTheirOwn()
     QCOMPARE(entries(store), QStringList({"/p/a.cpp:5:2 error: typed"}));
     store.replace(DiagnosticSource::CodeModel, "/p/a.cpp", {});
     QVERIFY(store.files().isEmpty());
+}
+
+// A build names the file through a link and with "..", the code model by its
+// real path: both land on one file.
+void TestDiagnostics::namesOfOneFileMeet()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("real/src"));
+    QFile file(dir.filePath("real/src/a.cpp"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QVERIFY(QFile::link(dir.filePath("real"), dir.filePath("link")));
+    DiagnosticsStore store;
+    store.add({dir.filePath("link/src/../src/a.cpp"), 1, 1, DiagnosticKind::Error, "build", DiagnosticSource::Build});
+    store.replace(DiagnosticSource::CodeModel, dir.filePath("real/src/a.cpp"),
+                  {{dir.filePath("real/src/a.cpp"), 2, 1, DiagnosticKind::Warning, "typed", DiagnosticSource::CodeModel}});
+    QCOMPARE(store.files().size(), 1);
+    QCOMPARE(store.forFile(dir.filePath("link/src/a.cpp")).size(), 2);
+}
+
+void TestDiagnostics::marksFollowTheirLines()
+{
+    QTextDocument document(QStringLiteral("int a;\nint b = x;\nint c;"));
+    DocumentMarks marks(&document);
+    Diagnostic unknown{"/p/a.cpp", 2, 9, DiagnosticKind::Error, "'x' was not declared", DiagnosticSource::CodeModel, 2, 10};
+    Diagnostic beyond{"/p/a.cpp", 5, 1, DiagnosticKind::Warning, "later", DiagnosticSource::Build};
+    Diagnostic wide{"/p/a.cpp", 3, 40, DiagnosticKind::Note, "past the end", DiagnosticSource::Build};
+    marks.set({unknown, beyond, wide});
+    QCOMPARE(marks.marks().size(), 2);
+    QCOMPARE(marks.marks().at(0).start.position(), 15);
+    QCOMPARE(marks.marks().at(0).end.position(), 16);
+    QCOMPARE(marks.marks().at(1).start.position(), document.findBlockByNumber(2).position() + 6);
+
+    // Two lines typed above the first mark take it down with its line.
+    QTextCursor(&document).insertText(QStringLiteral("// one\n// two\n"));
+    QCOMPARE(marks.marks().at(0).line(), 4);
+    QCOMPARE(marks.marks().at(0).start.block().text().mid(8, 1), QStringLiteral("x"));
+
+    // The line a diagnostic names arrives later (a file loading).
+    QTextCursor end(&document);
+    end.movePosition(QTextCursor::End);
+    end.insertText(QStringLiteral("\nint d;\nint e;"));
+    QVERIFY(marks.anchor());
+    QCOMPARE(marks.marks().size(), 3);
+    QVERIFY(!marks.anchor());
+
+    // Read again: anchored afresh on the new text, from the lines given.
+    document.setPlainText(QStringLiteral("1\n2\n3\n4\n5"));
+    marks.reset();
+    QCOMPARE(marks.marks().size(), 3);
+    QCOMPARE(marks.marks().at(0).line(), 2);
 }
 
 QTEST_MAIN(TestDiagnostics)

@@ -120,6 +120,26 @@
         <source>empty: $DISTCC_HOSTS</source>
         <translation>vide : $DISTCC_HOSTS</translation>
     </message>
+    <message>
+        <source>Show line numbers</source>
+        <translation>Afficher les numéros de ligne</translation>
+    </message>
+    <message>
+        <source>Reopen the documents of the last session</source>
+        <translation>Rouvrir les documents de la dernière session</translation>
+    </message>
+    <message>
+        <source>Use clangd when it is installed</source>
+        <translation>Utiliser clangd s&apos;il est installé</translation>
+    </message>
+    <message>
+        <source>clangd program :</source>
+        <translation>Programme clangd :</translation>
+    </message>
+    <message>
+        <source>empty: clangd on PATH</source>
+        <translation>vide : clangd du PATH</translation>
+    </message>
 </context>
 <context>
     <name>DlgRemplace</name>

@@ -159,6 +159,7 @@ bool TsEditeurChild::loadDocument(const QString &fileName, std::optional<QString
     markKeptCharacters();
     markUndecodedBytes();
     bindToFile(fileName);
+    documentMarks.reset();
     if (loadedLength < loadText.size()) {
         setReadOnly(true);
         setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -212,8 +213,17 @@ void TsEditeurChild::loadNextPiece()
     // text put in after it: the view goes to it too.
     else if (finished && wasLoading && textCursor().atEnd())
         ensureCursorVisible();
+    if (documentMarks.anchor())
+        emit marksChanged();
     if (finished && wasLoading)
         emit loadFinished();
+}
+
+void TsEditeurChild::setDiagnostics(const QList<Diagnostic> &diagnostics)
+{
+    documentMarks.set(diagnostics);
+    emit marksChanged();
+    viewport()->update();
 }
 
 void TsEditeurChild::finishLoading()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/documentformat.h"
+#include "editor/documentmarks.h"
 
 #include "project/platform.h"
 
@@ -58,6 +59,10 @@ public:
     void runGoToLineDialog();
     void moveToLine(int line);
 
+    // What the tools (a build, the code model) say of this document now.
+    void setDiagnostics(const QList<Diagnostic> &diagnostics);
+    const QList<DocumentMarks::Mark> &marks() const { return documentMarks.marks(); }
+
 signals:
     void insertKeyPressed();
     void enterKeyPressed();
@@ -67,6 +72,8 @@ signals:
     void statusMessage(const QString &text, int timeout);
     // The document went to its file in another encoding than before.
     void formatChanged();
+    // The diagnostics marked in the document changed.
+    void marksChanged();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -128,4 +135,5 @@ private:
     int awaitedLine = 0;      // a move to a line not in yet, made when it is
     bool typingRefused = false;
     QTimer loadTimer;
+    DocumentMarks documentMarks{document()};
 };

@@ -3,6 +3,7 @@
 #include "project/compilermessage.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -96,14 +97,22 @@ std::optional<Diagnostic> parseDiagnostic(const QString &line)
     return diagnostic;
 }
 
-void DiagnosticsStore::add(const Diagnostic &diagnostic)
+QString DiagnosticsStore::key(const QString &file)
 {
-    byFile[diagnostic.file].append(diagnostic);
-    emit changed(diagnostic.file);
+    const QString canonical = QFileInfo(file).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(file) : canonical;
 }
 
-void DiagnosticsStore::replace(DiagnosticSource source, const QString &file, const QList<Diagnostic> &diagnostics)
+void DiagnosticsStore::add(const Diagnostic &diagnostic)
 {
+    const QString file = key(diagnostic.file);
+    byFile[file].append(diagnostic);
+    emit changed(file);
+}
+
+void DiagnosticsStore::replace(DiagnosticSource source, const QString &name, const QList<Diagnostic> &diagnostics)
+{
+    const QString file = key(name);
     QList<Diagnostic> kept = byFile.value(file);
     kept.removeIf([source](const Diagnostic &d) { return d.source == source; });
     kept += diagnostics;

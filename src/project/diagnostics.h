@@ -33,11 +33,15 @@ struct Diagnostic
     DiagnosticKind kind = DiagnosticKind::Error;
     QString text;
     DiagnosticSource source = DiagnosticSource::Build;
+    // Where the range it speaks of ends, when the tool gave one (the column is
+    // past its last character); 0 when it gave only a place.
+    int endLine = 0;
+    int endColumn = 0;
 
     friend bool operator==(const Diagnostic &a, const Diagnostic &b)
     {
         return a.file == b.file && a.line == b.line && a.column == b.column && a.kind == b.kind && a.text == b.text
-               && a.source == b.source;
+               && a.source == b.source && a.endLine == b.endLine && a.endColumn == b.endColumn;
     }
 };
 
@@ -49,7 +53,9 @@ struct Diagnostic
 // ("In file included from", "In function") are none.
 std::optional<Diagnostic> parseDiagnostic(const QString &line);
 
-// Per file, what the tools said of it, from every source.
+// Per file, what the tools said of it, from every source. A file is known by
+// its canonical path when it exists, so that the names two tools give of one
+// file (through a link, with "..") meet.
 class DiagnosticsStore : public QObject
 {
     Q_OBJECT
@@ -64,7 +70,7 @@ public:
     void clear(DiagnosticSource source);
 
     // In the order they were added.
-    QList<Diagnostic> forFile(const QString &file) const { return byFile.value(file); }
+    QList<Diagnostic> forFile(const QString &file) const { return byFile.value(key(file)); }
     QStringList files() const { return byFile.keys(); }
 
 signals:
@@ -72,6 +78,8 @@ signals:
     void changed(const QString &file);
 
 private:
+    static QString key(const QString &file);
+
     QHash<QString, QList<Diagnostic>> byFile;
 };
 

@@ -53,6 +53,17 @@ public:
     // False when the file could not be written.
     bool setValue(const QString &key, const QVariant &value);
 
+    // The preferences kept in tessaly.ini, under these keys.
+    static constexpr const char *showLineNumbersKey = "Editor/ShowLineNumbers";
+    static constexpr const char *reopenSessionKey = "Session/ReopenDocuments";
+    static constexpr const char *useClangdKey = "CodeModel/UseClangd";
+    static constexpr const char *clangdProgramKey = "CodeModel/ClangdProgram";
+    bool showLineNumbers() const { return value(QLatin1String(showLineNumbersKey), true).toBool(); }
+    bool reopenSession() const { return value(QLatin1String(reopenSessionKey), false).toBool(); }
+    bool useClangd() const { return value(QLatin1String(useClangdKey), true).toBool(); }
+    // Empty: clangd found on PATH.
+    QString clangdProgram() const { return value(QLatin1String(clangdProgramKey), QString()).toString(); }
+
     // Builds the tools' environment afresh from the program's own, the
     // configuration and the compiler launchers. On Windows a COMSPEC or WinDir
     // missing from `system` keeps the value known before; the answer says

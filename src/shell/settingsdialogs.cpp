@@ -123,6 +123,10 @@ void TessalyWindow::preferencesTessaly()
     form.cbSaveBeforeBuilding->setChecked(preferences.saveBeforeBuilding);
     form.cbUseCcache->setChecked(preferences.useCcache);
     form.lineEditDistccHosts->setText(preferences.distccHosts);
+    form.cbShowLineNumbers->setChecked(settings->showLineNumbers());
+    form.cbReopenSession->setChecked(settings->reopenSession());
+    form.cbUseClangd->setChecked(settings->useClangd());
+    form.lineEditClangd->setText(settings->clangdProgram());
 
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -135,8 +139,17 @@ void TessalyWindow::preferencesTessaly()
     preferences.useCcache = form.cbUseCcache->isChecked();
     preferences.distccHosts = singleLine(form.lineEditDistccHosts->text());
 
-    if (!settings->writePreferences())
+    const bool written = settings->writePreferences();
+    const bool extraWritten =
+        settings->setValue(QLatin1String(Settings::showLineNumbersKey), form.cbShowLineNumbers->isChecked())
+        & settings->setValue(QLatin1String(Settings::reopenSessionKey), form.cbReopenSession->isChecked())
+        & settings->setValue(QLatin1String(Settings::useClangdKey), form.cbUseClangd->isChecked())
+        & settings->setValue(QLatin1String(Settings::clangdProgramKey), singleLine(form.lineEditClangd->text()));
+    // One box: a folder that refuses one file refuses the other too.
+    if (!written)
         QMessageBox::warning(this, tr("Saving preferences"), tr("Impossible to write on ") + settings->preferencesPath());
+    else if (!extraWritten)
+        QMessageBox::warning(this, tr("Saving preferences"), tr("Impossible to write on ") + settings->extraPath());
     // The launchers live in the environment; one not assembled yet (nothing
     // configured) takes them when it is.
     if (launchersChanged && settings->hasEnvironment())

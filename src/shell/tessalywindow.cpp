@@ -61,6 +61,10 @@ TessalyWindow::TessalyWindow(QString appDirectory, QString fileName, QString set
     updateMenus();
 
     diagnostics = new DiagnosticsStore(this);
+    connect(diagnostics, &DiagnosticsStore::changed, this, [this](const QString &file) {
+        if (TsEditeurChild *child = findMdiChild(file))
+            child->setDiagnostics(diagnostics->forFile(file));
+    });
     session = new ProjectSession(platform, settings.get(), diagnostics, this);
     connectSession();
 

@@ -1,6 +1,7 @@
 #include "shell/tessalywindow.h"
 
 #include "editor/tsediteurchild.h"
+#include "project/diagnostics.h"
 #include "project/settings.h"
 #include "shell/mdilayout.h"
 
@@ -97,6 +98,7 @@ TsEditeurChild *TessalyWindow::loadMdiChild(const QString &fileName)
 {
     TsEditeurChild *child = createMdiChild();
     if (child->loadDocument(fileName)) {
+        child->setDiagnostics(diagnostics->forFile(child->documentFile()));
         if (!child->isLoading()) // else once the last piece is in
             statusBar()->showMessage(tr("File loaded"), 2000);
         child->showMaximized();
