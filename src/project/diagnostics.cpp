@@ -103,6 +103,19 @@ QString DiagnosticsStore::key(const QString &file)
     return canonical.isEmpty() ? QDir::cleanPath(file) : canonical;
 }
 
+QColor diagnosticColour(DiagnosticKind kind)
+{
+    switch (kind) {
+    case DiagnosticKind::Error:
+        return Qt::red;
+    case DiagnosticKind::Warning:
+        return QColor(0xc0, 0x60, 0x00); // dark orange, readable on white
+    case DiagnosticKind::Note:
+        break;
+    }
+    return Qt::darkGray;
+}
+
 void DiagnosticsStore::add(const Diagnostic &diagnostic)
 {
     const QString file = key(diagnostic.file);

@@ -3,6 +3,7 @@
 #include "project/platform.h"
 #include "project/tooloutput.h"
 
+#include <QColor>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -44,6 +45,10 @@ struct Diagnostic
                && a.source == b.source && a.endLine == b.endLine && a.endColumn == b.endColumn;
     }
 };
+
+// The one colour of each kind, in the messages window, the editor's marks and
+// its underlines alike.
+QColor diagnosticColour(DiagnosticKind kind);
 
 // One line of a tool's output read as a diagnostic: gcc's and clang's
 // "file:line:column: error: text" (warning, note, fatal error, the French
