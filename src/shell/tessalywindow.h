@@ -21,6 +21,7 @@ class QMenu;
 class QSignalMapper;
 class QToolBar;
 class DiagnosticsStore;
+class FileSearch;
 class MessagesWindow;
 class TsEditeurChild;
 
@@ -208,4 +209,18 @@ private:
     QLabel *modeLabel = nullptr;
     QLabel *encodingLabel = nullptr;
     QLabel *lineEndsLabel = nullptr;
+
+    // Find in Files: the command, the search running, and what the last one
+    // asked for, proposed by the next.
+private slots:
+    void findInFiles();
+private:
+    void showFileSearchEnd(int matches, int files, bool stopped);
+    QAction *findInFilesAct = nullptr;
+    FileSearch *fileSearch = nullptr;
+    QString fileSearchText;
+    bool fileSearchCase = false;
+    bool fileSearchWords = false;
+    bool fileSearchPattern = false;
+    QString fileSearchFilters;
 };
