@@ -398,15 +398,15 @@ void TestSearch::invalidPatternRefused()
     QString error;
     bool stayedOpen = false;
     ModalHelper modals;
-    modals.answer(QStringLiteral("OK"), search(QStringLiteral("a(b"), false, QString(), "regex"));
+    modals.answer(QString(), [&](QWidget *dialog) {
+        search(QStringLiteral("a(b"), false, QString(), "regex")(dialog);
+        dialog->findChild<QPushButton *>(QStringLiteral("buttonOk"))->click();
+        stayedOpen = dialog->isVisible();
+        error = dialog->findChild<QLabel *>(QStringLiteral("labelErreur"))->text();
+        static_cast<QDialog *>(dialog)->reject();
+    });
     session.action("findAct")->trigger();
-    QTRY_VERIFY(modals.seen.size() == 1);
-    QTRY_VERIFY(QApplication::activeModalWidget());
-    QWidget *dialog = QApplication::activeModalWidget();
-    stayedOpen = dialog->isVisible();
-    error = dialog->findChild<QLabel *>(QStringLiteral("labelErreur"))->text();
-    static_cast<QDialog *>(dialog)->reject();
-    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(modals.waitAnswered());
 
     QVERIFY(stayedOpen);
     const QRegularExpression expected(QStringLiteral("a(b"));
@@ -432,7 +432,7 @@ void TestSearch::replaceAll_data()
     QTest::newRow("every one") << "cat cat\ncat" << 5 << 5 << "cat" << "" << "dog" << "dog dog\ndog"
                                << "3 replacements";
     QTest::newRow("one") << "a cat" << 0 << 0 << "cat" << "" << "dog" << "a dog" << "1 replacement";
-    QTest::newRow("replacement holding the search text") << "cat cat" << 0 << 0 << "cat" << "" << "cats cats"
+    QTest::newRow("replacement holding the search text") << "cat cat" << 0 << 0 << "cat" << "" << "cats"
                                                          << "cats cats" << "2 replacements";
     QTest::newRow("with nothing") << "a, b, c" << 0 << 0 << ", " << "" << "" << "abc" << "2 replacements";
     QTest::newRow("in the selection only") << "cat cat cat cat" << 4 << 11 << "cat" << "selection" << "dog"
@@ -665,7 +665,8 @@ void TestSearch::dialogKeys()
     QVERIFY(modals.waitAnswered());
 
     QCOMPARE(closed, closes);
-    QCOMPARE(editor->textCursor().hasSelection(), finds);
+    // Find selects the match; Replace with an empty field deletes it.
+    QCOMPARE(editor->textCursor().hasSelection() || editor->toPlainText() != QLatin1String("a cat"), finds);
 }
 
 void TestSearch::goToLine_data()
