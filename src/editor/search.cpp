@@ -39,12 +39,32 @@ public:
                                    .arg(expression.errorString())
                                    .arg(expression.patternErrorOffset()));
                 error->show();
+                makeRoomForError();
                 pattern->setFocus(Qt::OtherFocusReason);
                 pattern->setCursorPosition(int(expression.patternErrorOffset()));
                 return;
             }
         }
         QDialog::done(result);
+    }
+
+private:
+    // The reason takes as many lines as it needs: what is below it goes down
+    // and the dialog grows.
+    void makeRoomForError()
+    {
+        error->setWordWrap(true);
+        const int extra = error->heightForWidth(error->width()) - error->height();
+        if (extra <= 0)
+            return;
+        const int below = error->geometry().bottom();
+        for (QWidget *widget : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (widget->y() > below)
+                widget->move(widget->x(), widget->y() + extra);
+        error->resize(error->width(), error->height() + extra);
+        setMinimumHeight(height() + extra);
+        setMaximumHeight(height() + extra);
+        resize(width(), height() + extra);
     }
 };
 

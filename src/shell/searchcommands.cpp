@@ -88,7 +88,7 @@ public:
         grid->addWidget(filters, 7, 0, 1, 3);
         grid->addWidget(error, 8, 0, 1, 3);
         grid->addWidget(buttons, 9, 0, 1, 3);
-        setMinimumWidth(480);
+        setMinimumWidth(540);
     }
 
     void done(int result) override
@@ -134,6 +134,7 @@ void TessalyWindow::findInFiles()
     dialog.folder->setText(folder);
     dialog.filters->setText(fileSearchFilters.isEmpty() ? defaultNameFilters().join(QLatin1Char(' '))
                                                         : fileSearchFilters);
+    dialog.filters->setCursorPosition(0);
     if (dialog.exec() != QDialog::Accepted)
         return;
 
