@@ -239,7 +239,8 @@ void TessalyWindow::retrouveErreur(bool selection)
         return;
     // Only in the document of that file, never in whichever was active.
     if (TsEditeurChild *child = openFile(path))
-        child->moveToLine(location.line, location.column);
+        child->moveToLine(location.line,
+                          fileSearchResults.contains(qHash(cursor.selectedText())) ? location.column : 0);
 }
 
 // Qt Assistant, Qt Designer and Qt Linguist run on their own and outlive Tessaly.

@@ -164,6 +164,8 @@ void TessalyWindow::findInFiles()
     if (!fileSearch) {
         fileSearch = new FileSearch(this);
         connect(fileSearch, &FileSearch::found, this, [this](const QString &results) {
+            for (QStringView line : QStringView(results).split(QLatin1Char('\n')))
+                fileSearchResults.insert(qHash(line));
             appendMessage(results, Qt::black);
         });
         connect(fileSearch, &FileSearch::errorOutput, this, [this](const QString &text) {
@@ -175,6 +177,7 @@ void TessalyWindow::findInFiles()
             updateProjectCommands();
         });
     }
+    fileSearchResults.clear();
     showMessagesWindow();
     textMessages->appendCommandStart(
         tr("\nFind in Files : \"%1\" in %2").arg(fileSearchText, QDir::toNativeSeparators(searched)), Qt::blue);

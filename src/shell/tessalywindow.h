@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QProcess>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -223,4 +224,7 @@ private:
     bool fileSearchWords = false;
     bool fileSearchPattern = false;
     QString fileSearchFilters;
+    // The results of the last search, by hash: a double-click on one goes to
+    // its column, where a compiler's message goes to the start of its line.
+    QSet<size_t> fileSearchResults;
 };
