@@ -26,8 +26,8 @@
 //   tessaly_probe --replace FILE        FILE opened in an editor until its colours are settled:
 //                                       "load"; then Replace All of "Count" by "Total" until
 //                                       they are settled again: "replace-all", "replacements"
-//   tessaly_probe --files FOLDER        Find in Files of "Widget7::" in FOLDER, until the count
-//                                       line is shown in the messages window: "files"
+//   tessaly_probe --files FOLDER WORD   Find in Files of WORD in FOLDER, case sensitive, until the
+//                                       count line is shown in the messages window: "files"
 //   tessaly_probe --build FOLDER [plain | distcc HOSTS]
 //                                       Build in a project folder that has a Makefile: "build";
 //                                       through ccache as by default, without ccache
@@ -300,7 +300,7 @@ void replaceAll(const QString &path)
         qFatal("not every Count was replaced");
 }
 
-void findInFiles(const QString &folder)
+void findInFiles(const QString &folder, const QString &word)
 {
     QTemporaryDir app;
     TessalyWindow window(app.path(), QString(), app.path());
@@ -310,7 +310,7 @@ void findInFiles(const QString &folder)
     qint64 start = 0;
     ModalHelper dialogs;
     dialogs.answer(QStringLiteral("OK"), [&](QWidget *dialog) {
-        fillSearch(dialog, QStringLiteral("Widget7::"));
+        fillSearch(dialog, word);
         dialog->findChild<QLineEdit *>(QStringLiteral("lineEditDossier"))->setText(folder);
         start = now();
     });
@@ -352,7 +352,7 @@ int main(int argc, char *argv[])
         return 0;
     }
     if (mode == QLatin1String("--files")) {
-        findInFiles(path);
+        findInFiles(path, arguments.all.value(2));
         return 0;
     }
 
