@@ -4,6 +4,8 @@
   cpp-1mb.cpp, cpp-10mb.cpp   generated C++ of about 1 MB and 10 MB
   qt-headers.h                 the Qt headers of this machine, one after the other
   project/                     a Qt widgets program of 40 source files
+  find-10mb.cpp                cpp-10mb.cpp with one word more on a last line of its own
+  tree/                        2,000 sources of 30 KB (60 MB) cut from cpp-10mb.cpp, in 20 folders
 
 The generated text is the same on every run (fixed seed), so figures from two
 runs read the same input.
@@ -149,6 +151,26 @@ def main():
     folder = os.path.join(out, "project")
     if not os.path.exists(folder):
         project(folder, 40)
+    with open(os.path.join(out, "cpp-10mb.cpp"), encoding="latin-1") as f:
+        large = f.read()
+    marked = os.path.join(out, "find-10mb.cpp")
+    if not os.path.exists(marked):
+        with open(marked, "w", encoding="latin-1", newline="\n") as f:
+            f.write(large + "// needleAtTheEnd\n")
+    tree = os.path.join(out, "tree")
+    if not os.path.exists(tree):
+        source_tree(tree, large)
+
+
+def source_tree(folder, text):
+    size = 30 * 1024
+    for n in range(2000):
+        start = text.find("\n", (n * 5237) % (len(text) - 2 * size)) + 1
+        end = text.find("\n", start + size) + 1
+        sub = os.path.join(folder, "dir%02d" % (n // 100))
+        os.makedirs(sub, exist_ok=True)
+        with open(os.path.join(sub, "file%04d.cpp" % n), "w", encoding="latin-1", newline="\n") as f:
+            f.write(text[start:end])
 
 
 if __name__ == "__main__":

@@ -20,6 +20,14 @@
 //                                       "load-cpu", then "/*" typed at the top and removed, as above
 //   tessaly_probe --flood TOOL          Build runs TOOL through the messages window:
 //                                       "flood-total", "flood-late", "flood-lines"
+//   tessaly_probe --find FILE           FILE opened in an editor, then Find from its top to the only
+//                                       "needleAtTheEnd", on its last line: "find"; and
+//                                       QString::indexOf of it in the same text: "find-indexof"
+//   tessaly_probe --replace FILE        FILE opened in an editor until its colours are settled:
+//                                       "load"; then Replace All of "Count" by "Total" until
+//                                       they are settled again: "replace-all", "replacements"
+//   tessaly_probe --files FOLDER WORD   Find in Files of WORD in FOLDER, case sensitive, until the
+//                                       count line is shown in the messages window: "files"
 //   tessaly_probe --build FOLDER [plain | distcc HOSTS]
 //                                       Build in a project folder that has a Makefile: "build";
 //                                       through ccache as by default, without ccache
@@ -38,6 +46,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -212,6 +222,104 @@ double timedBuild(TessalyWindow &window, double *late = nullptr)
     return msSince(start);
 }
 
+// An editor on screen with the whole of `path` in it and its colours known.
+void loadSettled(TsEditeurChild &editor, const QString &path)
+{
+    editor.resize(900, 700);
+    editor.show();
+    waitForPaint(editor.viewport());
+    if (!editor.loadDocument(path))
+        qFatal("cannot load %s", qPrintable(path));
+    while (editor.isLoading())
+        QCoreApplication::processEvents();
+    settle(editor.document()->findChild<Highlighter *>());
+}
+
+// Runs the Find or Replace dialog of `editor` filled with `fill`, pressing
+// `button`: the time from the press until the command has returned.
+double timedSearchCommand(TsEditeurChild &editor, const QString &button,
+                          const std::function<void(QWidget *)> &fill, bool replace)
+{
+    qint64 start = 0;
+    ModalHelper dialogs;
+    dialogs.answer(button, [&](QWidget *dialog) {
+        fill(dialog);
+        start = now();
+    });
+    if (replace)
+        editor.runReplaceDialog();
+    else
+        editor.runFindDialog();
+    return msSince(start);
+}
+
+void fillSearch(QWidget *dialog, const QString &text, const QString &replacement = QString())
+{
+    dialog->findChild<QLineEdit *>(QStringLiteral("lineEditCherche"))->setText(text);
+    dialog->findChild<QCheckBox *>(QStringLiteral("cbCasse"))->setChecked(true);
+    if (auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("lineEditRemplace")))
+        field->setText(replacement);
+}
+
+void find(const QString &path)
+{
+    TsEditeurChild editor("ISO 8859-1");
+    loadSettled(editor, path);
+    const QString needle = QStringLiteral("needleAtTheEnd");
+    report("find", timedSearchCommand(editor, QStringLiteral("OK"), [&](QWidget *d) { fillSearch(d, needle); }, false));
+    if (editor.textCursor().selectedText() != needle || editor.textCursor().blockNumber() + 2 != editor.document()->blockCount())
+        qFatal("the word on the last line was not found");
+    const QString text = latin1File(path);
+    const qint64 start = now();
+    const qsizetype at = text.indexOf(needle);
+    report("find-indexof", msSince(start));
+    if (at < 0)
+        qFatal("no word at the end");
+}
+
+void replaceAll(const QString &path)
+{
+    TsEditeurChild editor("ISO 8859-1");
+    const qint64 loadStart = now();
+    loadSettled(editor, path);
+    report("load", msSince(loadStart));
+    int replacements = 0;
+    QObject::connect(&editor, &TsEditeurChild::statusMessage, [&](const QString &text) {
+        replacements = text.section(QLatin1Char(' '), 0, 0).toInt();
+    });
+    double replaced = timedSearchCommand(editor, QStringLiteral("buttonReplaceAll"), [&](QWidget *d) {
+        fillSearch(d, QStringLiteral("Count"), QStringLiteral("Total"));
+    }, true);
+    const qint64 settleStart = now();
+    settle(editor.document()->findChild<Highlighter *>());
+    editor.viewport()->repaint();
+    replaced += msSince(settleStart);
+    report("replace-all", replaced);
+    report("replacements", replacements);
+    if (replacements < 50000 || editor.documentText().contains(QLatin1String("Count")))
+        qFatal("not every Count was replaced");
+}
+
+void findInFiles(const QString &folder, const QString &word)
+{
+    QTemporaryDir app;
+    TessalyWindow window(app.path(), QString(), app.path());
+    window.showMaximized();
+    waitForPaint(&window);
+    QTextDocument *messages = window.findChild<QTextEdit *>(QStringLiteral("textMessages"))->document();
+    qint64 start = 0;
+    ModalHelper dialogs;
+    dialogs.answer(QStringLiteral("OK"), [&](QWidget *dialog) {
+        fillSearch(dialog, word);
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEditDossier"))->setText(folder);
+        start = now();
+    });
+    window.findChild<QAction *>(QStringLiteral("findInFilesAct"))->trigger();
+    while (!messages->lastBlock().text().contains(QLatin1String(" matches in ")))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    report("files", msSince(start));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -233,6 +341,18 @@ int main(int argc, char *argv[])
     }
     if (mode == QLatin1String("--recolour")) {
         recolour(path);
+        return 0;
+    }
+    if (mode == QLatin1String("--find")) {
+        find(path);
+        return 0;
+    }
+    if (mode == QLatin1String("--replace")) {
+        replaceAll(path);
+        return 0;
+    }
+    if (mode == QLatin1String("--files")) {
+        findInFiles(path, arguments.all.value(2));
         return 0;
     }
 

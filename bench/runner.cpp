@@ -409,7 +409,7 @@ int main(int argc, char *argv[])
                        {"flood", "The flooding tool.", "exe"},
                        {"data", "The folder of make_fixtures.py.", "folder"},
                        {"runs", "Runs of each side.", "n", "5"},
-                       {"only", "Figures to run, by number.", "list", "P1,P2,P3,P4,P5,P6,P7"},
+                       {"only", "Figures to run, by number.", "list", "P1,P2,P3,P4,P5,P6,P7,P8"},
                        {"peers", "Also measure geany and kate in P1 to P3."}});
     parser.addHelpOption();
     parser.process(app);
@@ -623,6 +623,48 @@ int main(int argc, char *argv[])
             qFatal("distccd compiled nothing");
         table.ratio("P7 rebuild after make clean, ccache warm / first build", again, first, "ms", 0.25);
         table.ratio("P7 Build through distcc to a local daemon / make -j" + jobs, viaDistcc, parallel, "ms", 1.1);
+    }
+    if (only.contains("P8")) {
+        std::fprintf(stderr, "P8 find and replace ");
+        // A command line's wall time, its output thrown away or written to a file.
+        auto timedTool = [](const QStringList &command, const QString &outputFile = QString()) {
+            QProcess tool;
+            tool.setStandardOutputFile(outputFile.isEmpty() ? QProcess::nullDevice() : outputFile);
+            const qint64 start = now();
+            tool.start(command.first(), command.mid(1));
+            if (!tool.waitForFinished(-1) || tool.exitStatus() != QProcess::NormalExit)
+                qFatal("%s failed", qPrintable(command.join(' ')));
+            return ms(start, now());
+        };
+        const QString marked = data.filePath("find-10mb.cpp"), tree = data.filePath("tree");
+        const QString results = QDir::temp().filePath("tessaly-bench-grep.txt");
+        QList<Run> found, replaced, searched, flooded;
+        QList<double> grepCount, sed, grepTree, grepFlood;
+        for (int i = 0; i < runs; ++i) {
+            found << launch({probe, "--find", marked}, false);
+            grepCount << timedTool({"grep", "-c", "needleAtTheEnd", marked});
+            replaced << launch({probe, "--replace", large}, false);
+            sed << timedTool({"sed", "s/Count/Total/g", large});
+            // A name called from a hundred places, then one from over a thousand.
+            searched << launch({probe, "--files", tree, "Widget42::text"}, false);
+            grepTree << timedTool({"grep", "-rn", "Widget42::text", tree}, results);
+            flooded << launch({probe, "--files", tree, "Widget7::"}, false);
+            grepFlood << timedTool({"grep", "-rn", "Widget7::", tree}, results);
+            std::fprintf(stderr, ".");
+        }
+        std::fprintf(stderr, "\n");
+        QFile::remove(results);
+        table.ratio("P8 Find from the top of 10 MB to its last line / QString::indexOf", column(found, "find"),
+                    column(found, "find-indexof"), "ms", 0);
+        table.ratio("P8 Find from the top of 10 MB to its last line / grep -c", column(found, "find"), grepCount, "ms",
+                    0);
+        table.ratio("P8 Replace All, 52,975 in 10 MB, to the colours settled / its load", column(replaced, "replace-all"),
+                    column(replaced, "load"), "ms", 1.0);
+        table.ratio("P8 Replace All, 52,975 in 10 MB / sed", column(replaced, "replace-all"), sed, "ms", 0);
+        table.ratio("P8 Find in Files, 2,000 files (60 MB), 126 results, to the last shown / grep -rn to a file",
+                    column(searched, "files"), grepTree, "ms", 1.5);
+        table.ratio("P8 Find in Files, 2,000 files (60 MB), 1,303 results, to the last shown / grep -rn to a file",
+                    column(flooded, "files"), grepFlood, "ms", 0);
     }
     table.print();
     return table.allPassed ? 0 : 1;

@@ -11,6 +11,8 @@ class TestCompilerMessage : public QObject
 private slots:
     void parse_data();
     void parse();
+    void column_data();
+    void column();
     void filePath_data();
     void filePath();
     void outputPieces();
@@ -83,6 +85,30 @@ void TestCompilerMessage::parse()
         QTEST(location.fileName, "fileName");
         QTEST(location.line, "line");
     }
+}
+
+void TestCompilerMessage::column_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+
+    QTest::newRow("g++") << "main.cpp:12:5: error: expected ';'" << 12 << 5;
+    QTest::newRow("Find in Files") << "src/widget.cpp:4:14: return x.readSettings();" << 4 << 14;
+    QTest::newRow("none") << "hello.c:4: error: 'x' undeclared" << 4 << 0;
+    QTest::newRow("a number without its colon") << "hello.c:4:12 apples" << 4 << 0;
+    QTest::newRow("windows drive") << "C:\\dev\\main.cpp:9:2: error: x" << 9 << 2;
+}
+
+// The column after the line number, where the line gives one: the place a
+// double-click on the message goes to.
+void TestCompilerMessage::column()
+{
+    QFETCH(QString, text);
+    MessageLocation location;
+    QVERIFY(parseMessageLine(text, &location));
+    QTEST(location.line, "line");
+    QTEST(location.column, "column");
 }
 
 void TestCompilerMessage::filePath_data()

@@ -7,12 +7,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
 
@@ -59,11 +62,22 @@ Shown read(QWidget *dialog)
 }
 
 // Fills the Find or Replace dialog; a null replacement leaves that field alone.
-Filler search(const QString &text, bool caseSensitive, const QString &replacement = QString())
+// `options` names the other boxes to tick: "words", "regex", "backwards",
+// "selection"; the others are cleared.
+Filler search(const QString &text, bool caseSensitive, const QString &replacement = QString(),
+              const QString &options = QString())
 {
     return [=](QWidget *dialog) {
         dialog->findChild<QLineEdit *>(QStringLiteral("lineEditCherche"))->setText(text);
         dialog->findChild<QCheckBox *>(QStringLiteral("cbCasse"))->setChecked(caseSensitive);
+        const QStringList ticked = options.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const std::pair<const char *, const char *> boxes[] = {{"words", "cbMotsEntiers"},
+                                                                {"regex", "cbRegExp"},
+                                                                {"backwards", "cbArriere"},
+                                                                {"selection", "cbSelection"}};
+        for (const auto &[option, name] : boxes)
+            if (auto *box = dialog->findChild<QCheckBox *>(QLatin1String(name)))
+                box->setChecked(ticked.contains(QLatin1String(option)));
         if (!replacement.isNull())
             dialog->findChild<QLineEdit *>(QStringLiteral("lineEditRemplace"))->setText(replacement);
     };
@@ -148,6 +162,13 @@ class TestSearch : public QObject
 private slots:
     void searchStep_data();
     void searchStep();
+    void searchOptions_data();
+    void searchOptions();
+    void optionsBelongToTheDocument();
+    void invalidPatternRefused();
+    void replaceAll_data();
+    void replaceAll();
+    void replaceAllWaitsForTheLoad();
     void repeatAfterReplaceAndFind();
     void emptySearchNeverMatches();
     void eachDocumentRemembersItsOwn();
@@ -186,16 +207,17 @@ void TestSearch::searchStep_data()
     QTest::newRow("from the cursor on") << "abc abc" << 1 << "abc" << false << find << "abc abc" << 4 << 7 << false;
     QTest::newRow("across lines") << "first\nsecond word" << 0 << "word" << false << find << "first\nsecond word"
                                   << 13 << 17 << false;
-    QTest::newRow("no wrap to the start") << "abc abc" << 5 << "abc" << false << find << "abc abc" << 5 << 5 << true;
+    QTest::newRow("wraps to the start") << "abc abc" << 5 << "abc" << false << find << "abc abc" << 0 << 3 << false;
     QTest::newRow("replace") << "a cat, a cat" << 0 << "cat" << false << "dog" << "a dog, a cat" << 5 << 5 << false;
     QTest::newRow("replace from the cursor") << "a cat, a cat" << 3 << "cat" << false << "dog" << "a cat, a dog" << 12
                                              << 12 << false;
     QTest::newRow("replace any case") << "a CAT" << 0 << "cat" << false << "dog" << "a dog" << 5 << 5 << false;
     QTest::newRow("replacement holding the search text")
         << "a cat, a cat" << 0 << "cat" << false << "cats" << "a cats, a cat" << 6 << 6 << false;
-    QTest::newRow("empty replacement only finds") << "a cat" << 0 << "cat" << false << "" << "a cat" << 2 << 5
-                                                  << false;
-    QTest::newRow("replace, none left") << "a cat" << 3 << "cat" << false << "dog" << "a cat" << 3 << 3 << true;
+    QTest::newRow("empty replacement deletes") << "a cat." << 0 << "cat" << false << "" << "a ." << 2 << 2 << false;
+    QTest::newRow("replace wraps to the start") << "a cat" << 3 << "cat" << false << "dog" << "a dog" << 5 << 5
+                                                << false;
+    QTest::newRow("replace, none at all") << "a cat" << 3 << "cow" << false << "dog" << "a cat" << 3 << 3 << true;
     // Characters outside ISO 8859-1, and outside the Basic Multilingual Plane.
     const QString wide = QString::fromUtf16(u"a\U0001F600 caf\u00E9 \u4E2D\u6587");
     QTest::newRow("after an emoji") << wide << 0 << QString::fromUtf16(u"caf\u00E9") << false << find << wide << 4 << 8
@@ -241,8 +263,243 @@ void TestSearch::searchStep()
     QCOMPARE(editor->textCursor().position(), selectionEnd);
 }
 
+void TestSearch::searchOptions_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QString>("replacement"); // null: the Find command
+    QTest::addColumn<QString>("expectedText");
+    QTest::addColumn<int>("selectionStart");
+    QTest::addColumn<int>("selectionEnd");
+    QTest::addColumn<QString>("status");      // what the status bar says after
+    QTest::addColumn<bool>("reportsNotFound");
+
+    const QString find; // null
+    const QString none;
+    const QString wrapped = QStringLiteral("Search wrapped");
+    const QString words = QStringLiteral("m_count count_ count");
+    QTest::newRow("whole words pass over m_count and count_")
+        << words << 0 << "count" << "words" << find << words << 15 << 20 << none << false;
+    QTest::newRow("whole words, none") << "m_count count_" << 0 << "count" << "words" << find << "m_count count_" << 0
+                                       << 0 << none << true;
+    QTest::newRow("whole words, letters of any script") << QString::fromUtf16(u"\u00E9count count") << 0 << "count"
+                                                        << "words" << find << QString::fromUtf16(u"\u00E9count count")
+                                                        << 7 << 12 << none << false;
+    QTest::newRow("whole words after an emoji") << QString::fromUtf16(u"\U0001F600count") << 0 << "count" << "words"
+                                                << find << QString::fromUtf16(u"\U0001F600count") << 2 << 7 << none
+                                                << false;
+    QTest::newRow("pattern") << "a1 b22" << 0 << "[a-z]\\d\\d" << "regex" << find << "a1 b22" << 3 << 6 << none
+                             << false;
+    QTest::newRow("groups in the replacement") << "x = y; int a = b;" << 7 << "(\\w+) = (\\w+)" << "regex"
+                                               << "\\2 = \\1 \\\\ \\0" << "x = y; int b = a \\ a = b;" << 24 << 24
+                                               << none << false;
+    QTest::newRow("pattern and whole words") << "m_count count" << 0 << "c\\w+" << "regex words" << find
+                                             << "m_count count" << 8 << 13 << none << false;
+    QTest::newRow("^ is a line's start") << "ab\nab" << 1 << "^ab" << "regex" << find << "ab\nab" << 3 << 5 << none
+                                         << false;
+    QTest::newRow("$ is a line's end") << "ab x\nab" << 0 << "b$" << "regex" << find << "ab x\nab" << 6 << 7 << none
+                                       << false;
+    QTest::newRow("no match across a line end") << "a\nb" << 0 << "a\\s*b" << "regex" << find << "a\nb" << 0 << 0
+                                                << none << true;
+    QTest::newRow("pattern after and over UTF-8")
+        << QString::fromUtf16(u"\U0001F600 \u00E9t\u00E9 x") << 0 << QString::fromUtf16(u"\u00E9.\u00C9") << "regex"
+        << find << QString::fromUtf16(u"\U0001F600 \u00E9t\u00E9 x") << 3 << 6 << none << false;
+    QTest::newRow("emoji inside a pattern's match") << QString::fromUtf16(u"a\U0001F600b") << 0 << "a.b" << "regex"
+                                                    << find << QString::fromUtf16(u"a\U0001F600b") << 0 << 4 << none
+                                                    << false;
+    QTest::newRow("backwards") << "abc abc abc" << 8 << "abc" << "backwards" << find << "abc abc abc" << 4 << 7
+                               << none << false;
+    QTest::newRow("backwards wraps to the end") << "x abc y" << 1 << "abc" << "backwards" << find << "x abc y" << 2
+                                                << 5 << wrapped << false;
+    QTest::newRow("forward wraps to the start") << "abc x" << 4 << "abc" << find << find << "abc x" << 0 << 3
+                                                << wrapped << false;
+    QTest::newRow("pattern backwards wraps") << "ab\nab" << 0 << "a(b)" << "regex backwards" << find << "ab\nab" << 3
+                                             << 5 << wrapped << false;
+    QTest::newRow("backwards replace") << "cat cat" << 7 << "cat" << "backwards" << "dog" << "cat dog" << 4 << 4
+                                       << none << false;
+    QTest::newRow("empty replacement deletes a pattern") << "a  b" << 0 << " +" << "regex" << "" << "ab" << 1 << 1
+                                                         << none << false;
+    QTest::newRow("nowhere at all") << "abc" << 1 << "x" << "backwards" << find << "abc" << 1 << 1 << none << true;
+}
+
+// One step of Find or Replace with the options ticked in the dialog.
+void TestSearch::searchOptions()
+{
+    QFETCH(QString, text);
+    QFETCH(int, cursor);
+    QFETCH(QString, find);
+    QFETCH(QString, options);
+    QFETCH(QString, replacement);
+    QFETCH(QString, expectedText);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionEnd);
+    QFETCH(QString, status);
+    QFETCH(bool, reportsNotFound);
+
+    SearchSession session;
+    TsEditeurChild *editor = session.newDocument(text);
+    select(editor, cursor, cursor);
+    session.window->statusBar()->clearMessage();
+
+    const bool replace = !replacement.isNull();
+    const QList<ModalHelper::Seen> seen = session.run(replace ? "replaceAct" : "findAct", QStringLiteral("OK"),
+                                                      search(find, false, replacement, options));
+    QCOMPARE(seen.size(), reportsNotFound ? 2 : 1);
+    if (reportsNotFound)
+        QCOMPARE(seen.last(), notFound(find));
+    QCOMPARE(editor->toPlainText(), expectedText);
+    QCOMPARE(editor->textCursor().selectionStart(), selectionStart);
+    QCOMPARE(editor->textCursor().selectionEnd(), selectionEnd);
+    QCOMPARE(session.window->statusBar()->currentMessage(), status);
+}
+
+// The options come back in the dialogs of the document that chose them, and
+// Repeat uses them: backwards, whole words.
+void TestSearch::optionsBelongToTheDocument()
+{
+    SearchSession session;
+    TsEditeurChild *first = session.newDocument(QStringLiteral("count m_count count"));
+    select(first, 19, 19);
+    session.run("findAct", QStringLiteral("OK"), search(QStringLiteral("count"), false, QString(), "words backwards"));
+    QCOMPARE(first->textCursor().selectionStart(), 14);
+    QVERIFY(session.run("repeatAct").isEmpty());
+    QCOMPARE(first->textCursor().selectionStart(), 0);
+
+    TsEditeurChild *second = session.newDocument(QStringLiteral("x"));
+    QWidget *shownDialog = nullptr;
+    bool regexShown = true;
+    session.run("replaceAct", QStringLiteral("Cancel"), [&](QWidget *dialog) {
+        shownDialog = dialog;
+        regexShown = dialog->findChild<QCheckBox *>(QStringLiteral("cbRegExp"))->isChecked()
+                     || dialog->findChild<QCheckBox *>(QStringLiteral("cbMotsEntiers"))->isChecked();
+    });
+    QVERIFY(shownDialog);
+    QVERIFY(!regexShown);
+
+    session.activate(first);
+    bool words = false, backwards = false;
+    session.run("replaceAct", QStringLiteral("Cancel"), [&](QWidget *dialog) {
+        words = dialog->findChild<QCheckBox *>(QStringLiteral("cbMotsEntiers"))->isChecked();
+        backwards = dialog->findChild<QCheckBox *>(QStringLiteral("cbArriere"))->isChecked();
+    });
+    QVERIFY(words);
+    QVERIFY(backwards);
+    Q_UNUSED(second);
+}
+
+// A pattern that does not compile keeps the dialog open with Qt's reason and
+// where it is; nothing is searched, and the state stays as it was.
+void TestSearch::invalidPatternRefused()
+{
+    SearchSession session;
+    TsEditeurChild *editor = session.newDocument(QStringLiteral("a(b"));
+    QString error;
+    bool stayedOpen = false;
+    ModalHelper modals;
+    modals.answer(QString(), [&](QWidget *dialog) {
+        search(QStringLiteral("a(b"), false, QString(), "regex")(dialog);
+        dialog->findChild<QPushButton *>(QStringLiteral("buttonOk"))->click();
+        stayedOpen = dialog->isVisible();
+        error = dialog->findChild<QLabel *>(QStringLiteral("labelErreur"))->text();
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    session.action("findAct")->trigger();
+    QVERIFY(modals.waitAnswered());
+
+    QVERIFY(stayedOpen);
+    const QRegularExpression expected(QStringLiteral("a(b"));
+    QCOMPARE(error, QStringLiteral("Invalid regular expression: %1 at offset %2")
+                        .arg(expected.errorString())
+                        .arg(expected.patternErrorOffset()));
+    QVERIFY(!editor->textCursor().hasSelection());
+    // Repeat still has nothing to look for.
+    QCOMPARE(session.run("repeatAct"), QList<ModalHelper::Seen>{notFound(QString())});
+}
+
+void TestSearch::replaceAll_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("expectedText");
+    QTest::addColumn<QString>("status");
+
+    QTest::newRow("every one") << "cat cat\ncat" << 5 << 5 << "cat" << "" << "dog" << "dog dog\ndog"
+                               << "3 replacements";
+    QTest::newRow("one") << "a cat" << 0 << 0 << "cat" << "" << "dog" << "a dog" << "1 replacement";
+    QTest::newRow("replacement holding the search text") << "cat cat" << 0 << 0 << "cat" << "" << "cats"
+                                                         << "cats cats" << "2 replacements";
+    QTest::newRow("with nothing") << "a, b, c" << 0 << 0 << ", " << "" << "" << "abc" << "2 replacements";
+    QTest::newRow("in the selection only") << "cat cat cat cat" << 4 << 11 << "cat" << "selection" << "dog"
+                                           << "cat dog dog cat" << "2 replacements";
+    QTest::newRow("selection ignored unless asked") << "cat cat cat" << 4 << 7 << "cat" << "" << "dog"
+                                                    << "dog dog dog" << "3 replacements";
+    QTest::newRow("whole words") << "count m_count count_ count" << 0 << 0 << "count" << "words" << "n"
+                                 << "n m_count count_ n" << "2 replacements";
+    QTest::newRow("line starts") << "a\nb\n\nc" << 0 << 0 << "^" << "regex" << "// "
+                                 << "// a\n// b\n// \n// c" << "4 replacements";
+    QTest::newRow("groups, UTF-8") << QString::fromUtf16(u"\u00E9=1 \U0001F600=2") << 0 << 0 << "(\\S+)=(\\d)"
+                                   << "regex" << "\\2:\\1" << QString::fromUtf16(u"1:\u00E9 2:\U0001F600")
+                                   << "2 replacements";
+}
+
+// Replace All: the count in the status bar, and one Undo gives back the
+// document exactly as it was.
+void TestSearch::replaceAll()
+{
+    QFETCH(QString, text);
+    QFETCH(int, anchor);
+    QFETCH(int, position);
+    QFETCH(QString, find);
+    QFETCH(QString, options);
+    QFETCH(QString, replacement);
+    QFETCH(QString, expectedText);
+    QFETCH(QString, status);
+
+    SearchSession session;
+    TsEditeurChild *editor = session.newDocument(text);
+    editor->document()->clearUndoRedoStacks();
+    select(editor, anchor, position);
+
+    const QList<ModalHelper::Seen> seen =
+        session.run("replaceAct", QStringLiteral("Replace All"), search(find, false, replacement, options));
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(editor->documentText(), expectedText);
+    QCOMPARE(session.window->statusBar()->currentMessage(), status);
+
+    session.action("undoAct")->trigger();
+    QCOMPARE(editor->documentText(), text);
+    QVERIFY(!editor->document()->isUndoAvailable());
+}
+
+// A document still coming in is replaced in whole: the rest of the file goes
+// in first.
+void TestSearch::replaceAllWaitsForTheLoad()
+{
+    const SmallLoadPieces pieces;
+    SearchSession session;
+    QByteArray bytes;
+    for (int i = 0; i < 300; ++i)
+        bytes += "int count = count + " + QByteArray::number(i) + ";\n";
+    writeFile(session.file("big.cpp"), bytes);
+    TsEditeurChild *editor = session.open(session.file("big.cpp"));
+    QVERIFY(editor);
+    QVERIFY(editor->isLoading());
+    session.run("replaceAct", QStringLiteral("Replace All"),
+                search(QStringLiteral("count"), true, QStringLiteral("total")));
+    QVERIFY(!editor->isLoading());
+    QCOMPARE(editor->documentText().count(QStringLiteral("total")), 600);
+    QVERIFY(!editor->documentText().contains(QStringLiteral("count")));
+    QCOMPARE(session.window->statusBar()->currentMessage(), QStringLiteral("600 replacements"));
+}
+
 // Repeat replaces one occurrence per step after a Replace; a Find drops the
-// replacement, so later repeats only find; at the end the last match stays.
+// replacement, so later repeats only find; past the end they go on from the top.
 void TestSearch::repeatAfterReplaceAndFind()
 {
     SearchSession session;
@@ -266,9 +523,11 @@ void TestSearch::repeatAfterReplaceAndFind()
     QCOMPARE(editor->toPlainText(), QStringLiteral("dog dog cat cat cat"));
     QCOMPARE(editor->textCursor().selectionStart(), 16);
 
-    QCOMPARE(session.run("repeatAct"), QList<ModalHelper::Seen>{notFound(QStringLiteral("cat"))});
-    QCOMPARE(editor->textCursor().selectionStart(), 16);
-    QCOMPARE(editor->textCursor().selectionEnd(), 19);
+    // Past the last one, the search goes on from the top.
+    QVERIFY(session.run("repeatAct").isEmpty());
+    QCOMPARE(editor->textCursor().selectionStart(), 8);
+    QCOMPARE(editor->textCursor().selectionEnd(), 11);
+    QCOMPARE(session.window->statusBar()->currentMessage(), QStringLiteral("Search wrapped"));
 
     session.run("replaceAct", QStringLiteral("Cancel"), {}, &shown);
     QCOMPARE(shown.replaceText, QString());
@@ -406,7 +665,8 @@ void TestSearch::dialogKeys()
     QVERIFY(modals.waitAnswered());
 
     QCOMPARE(closed, closes);
-    QCOMPARE(editor->textCursor().hasSelection(), finds);
+    // Find selects the match; Replace with an empty field deletes it.
+    QCOMPARE(editor->textCursor().hasSelection() || editor->toPlainText() != QLatin1String("a cat"), finds);
 }
 
 void TestSearch::goToLine_data()

@@ -200,7 +200,8 @@ void TestStartup::documentCommandsDisabledWithoutDocument()
     QCOMPARE(child<QLabel>(window, "modeLabel")->text(), QString(5, QLatin1Char(' ')));
 
     QCOMPARE(enabledEntries(child<QMenu>(window, "fileMenu")), (QStringList{"&New", "&Open...", "E&xit"}));
-    QCOMPARE(enabledEntries(child<QMenu>(window, "editMenu")), QStringList());
+    // Find in Files searches a folder: it needs no document.
+    QCOMPARE(enabledEntries(child<QMenu>(window, "editMenu")), QStringList{"Find in Files..."});
     QCOMPARE(enabledEntries(child<QMenu>(window, "projectMenu")), QStringList{"Clear messages window"});
     QCOMPARE(enabledEntries(child<QMenu>(window, "toolsMenu")),
              (QStringList{"Preferences Tessaly", "Configure Tessaly"}));
@@ -220,8 +221,8 @@ void TestStartup::menusInOrder()
                           "Reopen as ISO 8859-1", "-", "E&xit\tCtrl+Q"}));
     QCOMPARE(entries(child<QMenu>(window, "editMenu")),
              (QStringList{"Undo\tCtrl+Z", "Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "-",
-                          "Find...\tCtrl+F", "Replace...\tCtrl+R", "Repeat Find/Replace\tF3", "-",
-                          "Go to line...\tF5"}));
+                          "Find...\tCtrl+F", "Replace...\tCtrl+R", "Repeat Find/Replace\tF3",
+                          "Find in Files...\tCtrl+Shift+F", "-", "Go to line...\tF5"}));
     QCOMPARE(entries(child<QMenu>(window, "projectMenu")),
              (QStringList{"Project directory ...", "-", "Project file", "Makefile", "-", "Build\tF8", "-",
                           "Build and Run\tF9", "-", "Run\tF10", "-", "Stop\tCtrl+Pause", "-",

@@ -27,6 +27,18 @@
         <source>Alt+A</source>
         <translation>Alt+A</translation>
     </message>
+    <message>
+        <source>Whole words</source>
+        <translation>Mots entiers</translation>
+    </message>
+    <message>
+        <source>Regular expression</source>
+        <translation>Expression régulière</translation>
+    </message>
+    <message>
+        <source>Search backwards</source>
+        <translation>Rechercher vers le haut</translation>
+    </message>
 </context>
 <context>
     <name>DlgConfigure</name>
@@ -170,6 +182,33 @@
     <message>
         <source>Alt+A</source>
         <translation>Alt+A</translation>
+    </message>
+    <message>
+        <source>Whole words</source>
+        <translation>Mots entiers</translation>
+    </message>
+    <message>
+        <source>Regular expression</source>
+        <translation>Expression régulière</translation>
+    </message>
+    <message>
+        <source>Search backwards</source>
+        <translation>Rechercher vers le haut</translation>
+    </message>
+    <message>
+        <source>In selection</source>
+        <translation>Dans la sélection</translation>
+    </message>
+    <message>
+        <source>Replace All</source>
+        <translation>Remplacer tout</translation>
+    </message>
+</context>
+<context>
+    <name>FileSearch</name>
+    <message>
+        <source>grep is not found on PATH</source>
+        <translation>grep est introuvable dans le PATH</translation>
     </message>
 </context>
 <context>
@@ -963,6 +1002,104 @@ To use another Qt, choose Tools / Configure Tessaly.</source>
         <translation>Tessaly a trouvé Qt %1 dans %2 et l&apos;utilise pour les commandes du menu Projet.
 Pour utiliser un autre Qt, choisissez Outils / Configurer Tessaly.</translation>
     </message>
+    <message>
+        <source>Find in Files...</source>
+        <translation>Rechercher dans les fichiers...</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+F</source>
+        <translation>Ctrl+Shift+F</translation>
+    </message>
+    <message>
+        <source>Search for a text in the files of a folder</source>
+        <translation>Rechercher un texte dans les fichiers d&apos;un répertoire</translation>
+    </message>
+    <message>
+        <source>Case sensitive</source>
+        <translation>Respecter la casse</translation>
+    </message>
+    <message>
+        <source>Whole words</source>
+        <translation>Mots entiers</translation>
+    </message>
+    <message>
+        <source>Regular expression</source>
+        <translation>Expression régulière</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Parcourir...</translation>
+    </message>
+    <message>
+        <source>Tessaly - Find in Files</source>
+        <translation>Tessaly - Rechercher dans les fichiers</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Find in Files</source>
+        <translation>Rechercher dans les fichiers</translation>
+    </message>
+    <message>
+        <source>Text to find :</source>
+        <translation>Texte à rechercher :</translation>
+    </message>
+    <message>
+        <source>In the folder :</source>
+        <translation>Dans le répertoire :</translation>
+    </message>
+    <message>
+        <source>File names :</source>
+        <translation>Noms de fichiers :</translation>
+    </message>
+    <message>
+        <source>Give a text to find.</source>
+        <translation>Donnez un texte à rechercher.</translation>
+    </message>
+    <message>
+        <source>Invalid regular expression: %1 at offset %2</source>
+        <translation>Expression régulière invalide : %1 à la position %2</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>Le répertoire %1 n&apos;existe pas.</translation>
+    </message>
+    <message>
+        <source>
+Find in Files : &quot;%1&quot; in %2</source>
+        <translation>
+Recherche dans les fichiers : &quot;%1&quot; dans %2</translation>
+    </message>
+    <message>
+        <source>Search stopped by the user</source>
+        <translation>Recherche arrêtée par l&apos;utilisateur</translation>
+    </message>
+    <message>
+        <source>1 match</source>
+        <translation>1 occurrence</translation>
+    </message>
+    <message>
+        <source>%1 matches</source>
+        <translation>%1 occurrences</translation>
+    </message>
+    <message>
+        <source>1 file</source>
+        <translation>1 fichier</translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation>%1 fichiers</translation>
+    </message>
+    <message>
+        <source>%1 in %2</source>
+        <translation>%1 dans %2</translation>
+    </message>
 </context>
 <context>
     <name>TsEditeurChild</name>
@@ -1053,6 +1190,22 @@ L&apos;UTF-8 contient tous les caractères : le document peut être enregistré 
 the character at line %2, column %3 does not exist in ISO 8859-1. Nothing was written.</source>
         <translation>Impossible d&apos;écrire le fichier %1 :
 le caractère de la ligne %2, colonne %3 n&apos;existe pas en ISO 8859-1. Rien n&apos;a été écrit.</translation>
+    </message>
+    <message>
+        <source>Invalid regular expression: %1 at offset %2</source>
+        <translation>Expression régulière invalide : %1 à la position %2</translation>
+    </message>
+    <message>
+        <source>Search wrapped</source>
+        <translation>La recherche a repris à l&apos;autre bout</translation>
+    </message>
+    <message>
+        <source>1 replacement</source>
+        <translation>1 remplacement</translation>
+    </message>
+    <message>
+        <source>%1 replacements</source>
+        <translation>%1 remplacements</translation>
     </message>
 </context>
 <context>

@@ -208,7 +208,7 @@ void TsEditeurChild::loadNextPiece()
         showLoadProgress();
     }
     if (awaitedLine > 0 && (finished || awaitedLine < document()->blockCount()))
-        moveToLine(std::exchange(awaitedLine, 0));
+        moveToLine(std::exchange(awaitedLine, 0), std::exchange(awaitedColumn, 0));
     // A caret sent to the end during the load (Ctrl+End) went along with the
     // text put in after it: the view goes to it too.
     else if (finished && wasLoading && textCursor().atEnd())

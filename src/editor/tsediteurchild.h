@@ -56,8 +56,13 @@ public:
     void runFindDialog();
     void runReplaceDialog();
     void searchAgain();
+    // Every match in the document, or in the selection when "In selection" is
+    // remembered and there is one, replaced as one step of undo.
+    void replaceAll();
     void runGoToLineDialog();
-    void moveToLine(int line);
+    // `column` (from 1, a character outside the Basic Multilingual Plane
+    // counting as one) puts the cursor that far into the line; 0 its start.
+    void moveToLine(int line, int column = 0);
 
     // What the tools (a build, the code model) say of this document now.
     void setDiagnostics(const QList<Diagnostic> &diagnostics);
@@ -108,6 +113,19 @@ private:
     void loadNextPiece();
     void showLoadProgress();
     QList<OtherLineEnd> otherLineEnds() const;
+    // The next match of the remembered search after `from` (before it,
+    // backwards), going on from the other end of the document when there is
+    // none: document positions, or start -1. `skipEmptyAt`: an empty match
+    // there does not count, so that a repeat moves on.
+    struct Found
+    {
+        int start = -1;
+        int end = -1;
+        QString replacement;
+        bool wrapped = false;
+    };
+    Found findMatch(int from, bool backwards, bool skipEmptyAt) const;
+    void showNotFound();
 
     const char *encodingName; // of new documents
     const Platform platform;
@@ -116,8 +134,13 @@ private:
     DocumentFormat format;    // how the text goes to the file
 
     QString findText;
-    QString replaceText;      // empty: a search step only finds
+    QString replaceText;
+    bool replacing = false;   // a search step replaces, with replaceText even when empty
     bool caseSensitive = false;
+    bool wholeWords = false;
+    bool regularExpression = false;
+    bool searchBackwards = false;
+    bool inSelection = false; // Replace All keeps to the selection
     int lastLine = 1;         // reached by the last moveToLine, proposed next time
 
     // The file being read in: its whole text, how much of it is in the
@@ -133,6 +156,7 @@ private:
     int firstUndecodedLine = 0;   // of the file last read: 0 when all of it decoded
     bool replacementsAccepted = false; // the user chose to write U+FFFD for them
     int awaitedLine = 0;      // a move to a line not in yet, made when it is
+    int awaitedColumn = 0;
     bool typingRefused = false;
     QTimer loadTimer;
     DocumentMarks documentMarks{document()};

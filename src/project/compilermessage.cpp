@@ -40,6 +40,13 @@ bool parseMessageLine(const QString &text, MessageLocation *location)
         return false;
     location->fileName = text.left(colon);
     location->line = line;
+    // "file:line:column:", as compilers and Find in Files give it.
+    qsizetype columnEnd = end + 1;
+    while (columnEnd < text.size() && text.at(columnEnd) >= QLatin1Char('0') && text.at(columnEnd) <= QLatin1Char('9'))
+        ++columnEnd;
+    location->column = 0;
+    if (columnEnd > end + 1 && columnEnd < text.size() && text.at(columnEnd) == QLatin1Char(':'))
+        location->column = QStringView(text).mid(end + 1, columnEnd - end - 1).toInt();
     return true;
 }
 

@@ -10,6 +10,7 @@ struct MessageLocation
 {
     QString fileName;
     int line = 0;
+    int column = 0; // from 1 when the line gives one after the line number, else 0
 };
 
 // Reads "file:line:..." from one line of the messages window, the form of the

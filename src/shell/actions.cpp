@@ -73,6 +73,9 @@ void TessalyWindow::createActions()
     repeatAct = newAction("repeatAct", none, tr("Repeat Find/Replace"), tr("F3"), tr("Repeat the last Find or Replace action"));
     connect(repeatAct, &QAction::triggered, this, &TessalyWindow::editReplaceEncore);
 
+    findInFilesAct = newAction("findInFilesAct", none, tr("Find in Files..."), tr("Ctrl+Shift+F"), tr("Search for a text in the files of a folder"));
+    connect(findInFilesAct, &QAction::triggered, this, &TessalyWindow::findInFiles);
+
     goToLineAct = newAction("goToLineAct", QStringLiteral(":/images/gotoline.png"), tr("Go to line..."), tr("F5"), tr("Go to the line number xx in the active window"));
     connect(goToLineAct, &QAction::triggered, this, &TessalyWindow::goToLine);
 
@@ -200,6 +203,7 @@ void TessalyWindow::createMenus()
     editMenu->addAction(findAct);
     editMenu->addAction(replaceAct);
     editMenu->addAction(repeatAct);
+    editMenu->addAction(findInFilesAct);
     editMenu->addSeparator();
     editMenu->addAction(goToLineAct);
 

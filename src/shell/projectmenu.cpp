@@ -4,6 +4,7 @@
 #include "project/compilermessage.h"
 #include "project/messageswindow.h"
 #include "project/settings.h"
+#include "search/filesearch.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -98,7 +99,7 @@ void TessalyWindow::updateProjectCommands()
     for (QAction *action : {projectFileAct, makefileAct, buildAct, buildRunAct, lupdateAct})
         action->setEnabled(hasProject && idle);
     runAct->setEnabled(hasProject);
-    stopAct->setEnabled(session->canStop());
+    stopAct->setEnabled(session->canStop() || (fileSearch && fileSearch->isRunning()));
 }
 
 void TessalyWindow::dirProject()
@@ -158,6 +159,8 @@ void TessalyWindow::runRun()
 
 void TessalyWindow::stopTool()
 {
+    if (fileSearch && fileSearch->isRunning())
+        fileSearch->stop();
     session->stop();
 }
 
@@ -236,7 +239,8 @@ void TessalyWindow::retrouveErreur(bool selection)
         return;
     // Only in the document of that file, never in whichever was active.
     if (TsEditeurChild *child = openFile(path))
-        child->moveToLine(location.line);
+        child->moveToLine(location.line,
+                          fileSearchResults.contains(qHash(cursor.selectedText())) ? location.column : 0);
 }
 
 // Qt Assistant, Qt Designer and Qt Linguist run on their own and outlive Tessaly.

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QProcess>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -21,6 +22,7 @@ class QMenu;
 class QSignalMapper;
 class QToolBar;
 class DiagnosticsStore;
+class FileSearch;
 class MessagesWindow;
 class TsEditeurChild;
 
@@ -208,4 +210,21 @@ private:
     QLabel *modeLabel = nullptr;
     QLabel *encodingLabel = nullptr;
     QLabel *lineEndsLabel = nullptr;
+
+    // Find in Files: the command, the search running, and what the last one
+    // asked for, proposed by the next.
+private slots:
+    void findInFiles();
+private:
+    void showFileSearchEnd(int matches, int files, bool stopped);
+    QAction *findInFilesAct = nullptr;
+    FileSearch *fileSearch = nullptr;
+    QString fileSearchText;
+    bool fileSearchCase = false;
+    bool fileSearchWords = false;
+    bool fileSearchPattern = false;
+    QString fileSearchFilters;
+    // The results of the last search, by hash: a double-click on one goes to
+    // its column, where a compiler's message goes to the start of its line.
+    QSet<size_t> fileSearchResults;
 };

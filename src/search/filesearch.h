@@ -1,0 +1,92 @@
+#pragma once
+
+#include "editor/searchpattern.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// What Find in Files looks for, and where.
+struct FileSearchRequest
+{
+    QString text;
+    SearchOptions options;
+    QString folder;
+    QStringList nameFilters; // "*.cpp", "CMakeLists.txt": names, not paths
+    // Put before each path found, which grep gives relative to the folder:
+    // the folder itself, or its place in the project folder.
+    QString shownFolder;
+};
+
+// The name filters a search starts with.
+QStringList defaultNameFilters();
+
+// GNU grep's arguments for a request, run in the request's folder. grep reads
+// bytes (the C locale), so that a file in ISO 8859-1 is searched like any
+// other and only a file holding a zero byte counts as binary; it only narrows
+// the lines down: each line it gives is decoded and matched again as the
+// editor matches (GrepLines), which also finds the columns.
+QStringList grepArguments(const FileSearchRequest &request);
+
+// grep's output (with -Z: the path, a zero byte, the line number, a colon and
+// the line) turned into one result per match: "path:line:column: text", the
+// column from 1 in characters. A line is read as UTF-8 when its bytes are,
+// otherwise as ISO 8859-1, as the editor reads a file.
+class GrepLines
+{
+public:
+    GrepLines(const FileSearchRequest &request);
+
+    // The results that the complete lines of `piece` give.
+    QStringList take(const QByteArray &piece);
+    // What is left once grep has ended.
+    QStringList finish();
+
+    int matches() const { return matchCount; }
+    int files() const { return fileCount; }
+
+private:
+    void read(QByteArrayView line, QStringList *results);
+
+    SearchPattern pattern;
+    QString shownFolder;
+    QByteArray unfinished;
+    QByteArray lastPath;
+    int matchCount = 0;
+    int fileCount = 0;
+};
+
+// One Find in Files at a time, run by grep as a child process: results come
+// as grep finds them, and the window never waits.
+class FileSearch : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FileSearch(QObject *parent = nullptr);
+    ~FileSearch() override;
+
+    // Stops a search still running first.
+    void start(const FileSearchRequest &request);
+    void stop();
+    bool isRunning() const;
+
+signals:
+    void started();
+    // Results, one per line, joined by LF.
+    void found(const QString &results);
+    // What grep says of its own trouble.
+    void errorOutput(const QString &text);
+    void finished(int matches, int files, bool stopped);
+    void failed(const QString &reason);
+
+private:
+    void readOutput();
+    void end();
+
+    QProcess *process = nullptr;
+    GrepLines *lines = nullptr;
+    bool stopping = false;
+};

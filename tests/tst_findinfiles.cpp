@@ -1,0 +1,226 @@
+#include "editor/tsediteurchild.h"
+#include "fixtures.h"
+#include "modalhelper.h"
+#include "search/filesearch.h"
+#include "shell/tessalywindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+
+namespace {
+
+// A small Qt program as it stands in its folder, with what Find in Files must
+// pass over: a build folder, Git's folder, a binary file, and names outside
+// the filters. One source is in ISO 8859-1.
+struct ExampleTree
+{
+    QTemporaryDir dir;
+
+    ExampleTree()
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("src"));
+        QDir(dir.path()).mkpath(QStringLiteral("build/src"));
+        QDir(dir.path()).mkpath(QStringLiteral(".git"));
+        write("main.cpp", "#include \"src/widget.h\"\n\nint main()\n{\n    return readSettings();\n}\n");
+        write("src/widget.h", "class Widget\n{\n    int readSettings();\n};\n");
+        write("src/widget.cpp", "int Widget::readSettings()\r\n{\r\n    readSettings_old();\r\n"
+                                "    return x.readSettings() + READSETTINGS;\r\n}\r\n");
+        write("src/latin.cpp", "// caf\xe9 au lait: readSettings\n// CAF\xc9\n");
+        write("src/utf8.cpp", "// \xf0\x9f\x98\x80 Caf\xc3\xa9 readSettings\n");
+        write("CMakeLists.txt", "add_executable(app main.cpp) # readSettings\n");
+        write("build/src/moc_widget.cpp", "readSettings();\n");
+        write(".git/readSettings.txt", "readSettings\n");
+        write("data.cpp", QByteArray("readSettings\0\x01\x02", 15));
+        write("notes.md", "readSettings\n");
+    }
+
+    void write(const char *name, const QByteArray &bytes) const { writeFile(dir.filePath(QLatin1String(name)), bytes); }
+};
+
+struct Outcome
+{
+    QStringList results;
+    int matches = -1;
+    int files = -1;
+    bool stopped = false;
+};
+
+Outcome search(const QString &folder, const QString &text, const SearchOptions &options)
+{
+    FileSearch fileSearch;
+    Outcome outcome;
+    QObject::connect(&fileSearch, &FileSearch::found, [&](const QString &results) {
+        outcome.results << results.split(QLatin1Char('\n'));
+    });
+    QObject::connect(&fileSearch, &FileSearch::finished, [&](int matches, int files, bool stopped) {
+        outcome.matches = matches;
+        outcome.files = files;
+        outcome.stopped = stopped;
+    });
+    QSignalSpy finished(&fileSearch, &FileSearch::finished);
+    fileSearch.start({text, options, folder, defaultNameFilters(), QString()});
+    [&] { QVERIFY(finished.wait(20000)); }();
+    outcome.results.sort();
+    return outcome;
+}
+
+} // namespace
+
+class TestFindInFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void results_data();
+    void results();
+    void fromTheWindow();
+    void stopEndsIt();
+};
+
+void TestFindInFiles::results_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("caseSensitive");
+    QTest::addColumn<bool>("wholeWords");
+    QTest::addColumn<bool>("regularExpression");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("files");
+
+    QTest::newRow("plain, any case")
+        << "readSettings" << false << false << false
+        << QStringList{"CMakeLists.txt:1:32: add_executable(app main.cpp) # readSettings",
+                       "main.cpp:5:12: return readSettings();",
+                       "src/latin.cpp:1:18: // caf\u00e9 au lait: readSettings",
+                       "src/utf8.cpp:1:11: // \U0001F600 Caf\u00e9 readSettings",
+                       "src/widget.cpp:1:13: int Widget::readSettings()",
+                       "src/widget.cpp:3:5: readSettings_old();",
+                       "src/widget.cpp:4:14: return x.readSettings() + READSETTINGS;",
+                       "src/widget.cpp:4:31: return x.readSettings() + READSETTINGS;",
+                       "src/widget.h:3:9: int readSettings();"}
+        << 6;
+    QTest::newRow("whole words, exact case")
+        << "readSettings" << true << true << false
+        << QStringList{"CMakeLists.txt:1:32: add_executable(app main.cpp) # readSettings",
+                       "main.cpp:5:12: return readSettings();",
+                       "src/latin.cpp:1:18: // caf\u00e9 au lait: readSettings",
+                       "src/utf8.cpp:1:11: // \U0001F600 Caf\u00e9 readSettings",
+                       "src/widget.cpp:1:13: int Widget::readSettings()",
+                       "src/widget.cpp:4:14: return x.readSettings() + READSETTINGS;",
+                       "src/widget.h:3:9: int readSettings();"}
+        << 6;
+    // Each file as the editor reads it: ISO 8859-1 and UTF-8 alike.
+    QTest::newRow("an accent in both encodings, any case")
+        << "caf\u00e9" << false << false << false
+        << QStringList{"src/latin.cpp:1:4: // caf\u00e9 au lait: readSettings", "src/latin.cpp:2:4: // CAF\u00c9",
+                       "src/utf8.cpp:1:6: // \U0001F600 Caf\u00e9 readSettings"}
+        << 2;
+    QTest::newRow("regular expression")
+        << "x\\.(\\w+)\\(\\)" << true << false << true
+        << QStringList{"src/widget.cpp:4:12: return x.readSettings() + READSETTINGS;"} << 1;
+    QTest::newRow("none") << "writeSettings" << false << false << false << QStringList{} << 0;
+}
+
+// On a real tree with the real grep: a line per match with its column in
+// characters, nothing from build/, .git, a binary file or a name outside the
+// filters, and the count of matches and files.
+void TestFindInFiles::results()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, caseSensitive);
+    QFETCH(bool, wholeWords);
+    QFETCH(bool, regularExpression);
+    QFETCH(QStringList, expected);
+    QFETCH(int, files);
+
+    const ExampleTree tree;
+    const Outcome outcome = search(tree.dir.path(), text, {caseSensitive, wholeWords, regularExpression});
+    QCOMPARE(outcome.results, expected);
+    QCOMPARE(outcome.matches, int(expected.size()));
+    QCOMPARE(outcome.files, files);
+    QVERIFY(!outcome.stopped);
+}
+
+// Edit > Find in Files in the window: the results and the count in the
+// messages window; a double-click on a result opens its file there.
+void TestFindInFiles::fromTheWindow()
+{
+    const ExampleTree tree;
+    Session session;
+    QTextEdit *messages = child<QTextEdit>(*session.window, QStringLiteral("textMessages"));
+    QAction *findInFiles = session.action("findInFilesAct");
+    QCOMPARE(findInFiles->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F")));
+    QVERIFY(child<QMenu>(*session.window, QStringLiteral("editMenu"))->actions().contains(findInFiles));
+
+    ModalHelper modals;
+    QString proposedFilters;
+    modals.answer(QStringLiteral("OK"), [&](QWidget *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEditCherche"))->setText(QStringLiteral("readSettings"));
+        dialog->findChild<QCheckBox *>(QStringLiteral("cbMotsEntiers"))->setChecked(true);
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEditDossier"))->setText(tree.dir.path());
+        proposedFilters = dialog->findChild<QLineEdit *>(QStringLiteral("lineEditFiltres"))->text();
+    });
+    findInFiles->trigger();
+    QVERIFY(modals.waitAnswered());
+    QCOMPARE(proposedFilters,
+             QStringLiteral("*.cpp *.h *.hpp *.c *.cc *.cxx *.ui *.pro *.pri *.qrc *.txt *.cmake CMakeLists.txt"));
+    QTRY_VERIFY_WITH_TIMEOUT(messages->toPlainText().contains(QStringLiteral("8 matches in 6 files")), 20000);
+    const QString root = QDir(tree.dir.path()).absolutePath() + QLatin1Char('/');
+    const QString result = root + QStringLiteral("src/widget.cpp:4:14: return x.readSettings() + READSETTINGS;");
+    QVERIFY2(messages->toPlainText().split(QLatin1Char('\n')).contains(result), qPrintable(messages->toPlainText()));
+
+    // The double-click selects a word of the line, which opens the file at
+    // the line and column the line gives.
+    QTextBlock block = messages->document()->firstBlock();
+    while (block.isValid() && block.text() != result)
+        block = block.next();
+    QVERIFY(block.isValid());
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + int(block.text().indexOf(QLatin1String("return"))) + 2);
+    const QPoint point = messages->cursorRect(cursor).center();
+    QTest::mouseDClick(messages->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    TsEditeurChild *editor = session.active();
+    QVERIFY(editor);
+    QCOMPARE(QFileInfo(editor->documentFile()).fileName(), QStringLiteral("widget.cpp"));
+    QCOMPARE(editor->textCursor().blockNumber(), 3);
+    QCOMPARE(editor->textCursor().positionInBlock(), 13);
+}
+
+// Stop ends a search that is still running: what was found stays, the count
+// follows, and Stop is disabled again. grep is slowed down here by a stand-in
+// that gives one result and waits, as a search through a slow disk does.
+void TestFindInFiles::stopEndsIt()
+{
+    QTemporaryDir bin;
+    writeFile(bin.filePath(QStringLiteral("grep")),
+              "#!/bin/sh\nprintf './slow.cpp\\000%s\\n' '1:int count;'\nexec sleep 30\n", true);
+    const PathGuard path(bin.path() + QLatin1Char(':') + QString::fromLocal8Bit(qgetenv("PATH")));
+    const ExampleTree tree;
+    Session session;
+    QTextEdit *messages = child<QTextEdit>(*session.window, QStringLiteral("textMessages"));
+    QAction *stop = session.action("stopAct");
+    QVERIFY(!stop->isEnabled());
+
+    ModalHelper modals;
+    modals.answer(QStringLiteral("OK"), [&](QWidget *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEditCherche"))->setText(QStringLiteral("count"));
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEditDossier"))->setText(tree.dir.path());
+    });
+    session.action("findInFilesAct")->trigger();
+    QVERIFY(modals.waitAnswered());
+    QTRY_VERIFY(messages->toPlainText().contains(QStringLiteral("slow.cpp:1:5: int count;")));
+    QVERIFY(stop->isEnabled());
+    stop->trigger();
+    QTRY_VERIFY(messages->toPlainText().contains(QStringLiteral("1 match in 1 file")));
+    QVERIFY(messages->toPlainText().contains(QStringLiteral("Search stopped by the user")));
+    QVERIFY(!stop->isEnabled());
+}
+
+QTEST_MAIN(TestFindInFiles)
+#include "tst_findinfiles.moc"
