@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFontMetricsF>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QWheelEvent>
@@ -29,11 +30,8 @@ QStringList shown(QMenu *menu)
 // The numbered entries of the Window menu.
 QStringList documentEntries(QMenu *menu)
 {
-    QStringList list;
-    for (const QString &text : shown(menu))
-        if (!text.isEmpty() && (text.front() == QLatin1Char('&') || text.front().isDigit()))
-            list << text;
-    return list;
+    static const QRegularExpression numbered(QStringLiteral("^&?\\d+ "));
+    return shown(menu).filter(numbered);
 }
 
 // A file of `lines` numbered lines, in a folder made for it.
@@ -127,14 +125,15 @@ void TestDocuments::sameNamesToldApart()
     TsEditeurChild *first = session.open(calculator);
     QVERIFY(first);
     QCOMPARE(first->windowTitle(), QStringLiteral("main.cpp[*]"));
-    QCOMPARE(session.window->windowTitle(), QStringLiteral("Tessaly 0.4 - [main.cpp]"));
+    // The maximised document's title follows the main window's, its "[*]" hidden there.
+    QCOMPARE(session.window->windowTitle(), QStringLiteral("Tessaly 0.4 - [main.cpp[*]]"));
     QCOMPARE(documentEntries(windowMenu), QStringList{"&1 main.cpp"});
 
     TsEditeurChild *second = session.open(stroke);
     QVERIFY(second && second != first);
     QCOMPARE(first->windowTitle(), QStringLiteral("main.cpp — Calculator Form[*]"));
     QCOMPARE(second->windowTitle(), QStringLiteral("main.cpp — Path Stroke[*]"));
-    QCOMPARE(session.window->windowTitle(), QStringLiteral("Tessaly 0.4 - [main.cpp — Path Stroke]"));
+    QCOMPARE(session.window->windowTitle(), QStringLiteral("Tessaly 0.4 - [main.cpp — Path Stroke[*]]"));
     QCOMPARE(documentEntries(windowMenu),
              (QStringList{"&1 main.cpp — Calculator Form", "&2 main.cpp — Path Stroke"}));
 
@@ -343,7 +342,9 @@ void TestDocuments::zoomKeysAndTabStop()
     cursor.setPosition(3);
     const qreal third = child->cursorRect(cursor).left();
     cursor.setPosition(0);
-    QCOMPARE(third - child->cursorRect(cursor).left(), 3 * spaceWidth(child));
+    // Where the caret is drawn is rounded to a pixel.
+    QVERIFY2(qAbs(third - child->cursorRect(cursor).left() - 3 * spaceWidth(child)) < 1,
+             qPrintable(QString::number(third - child->cursorRect(cursor).left())));
 
     QTest::keyClick(child, Qt::Key_Minus, Qt::ControlModifier);
     QCOMPARE(child->font().pointSize(), size + 1);

@@ -185,7 +185,7 @@ void TessalyWindow::createActions()
         if (TsEditeurChild *child = activeMdiChild())
             child->zoomBy(-1);
     });
-    zoomResetAct = newAction("zoomResetAct", none, tr("Normal Size"), tr("Ctrl+0"), tr("Show the text of the active window at its own size"));
+    zoomResetAct = newAction("zoomResetAct", none, tr("Normal Size"), tr("Ctrl+0"), tr("Show the text of the active window at its normal size"));
     connect(zoomResetAct, &QAction::triggered, this, [this] {
         if (TsEditeurChild *child = activeMdiChild())
             child->zoomReset();

@@ -23,7 +23,8 @@ public:
     {
         QString path;
         int line = 1;
-        bool operator==(const Entry &other) const = default;
+        bool operator==(const Entry &other) const { return path == other.path && line == other.line; }
+        bool operator!=(const Entry &other) const { return !(*this == other); }
     };
 
     static constexpr int maximum = 10;

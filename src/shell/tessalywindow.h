@@ -107,7 +107,7 @@ private slots:
 
     // Open Recent, the last session, documents of the same name, zoom.
     void updateRecentMenu();
-    void openRecent(const QString &path, int line);
+    void openRecent(const QString &path);
     void clearRecentFiles();
     void retitleDocuments();
 

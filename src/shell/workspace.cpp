@@ -129,6 +129,7 @@ TsEditeurChild *TessalyWindow::openFile(const QString &fileName)
 {
     if (TsEditeurChild *existing = findMdiChild(fileName)) {
         workspace->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(existing->parentWidget()));
+        rememberRecent(existing);
         return existing;
     }
     if (!session->hasProject())
@@ -355,15 +356,19 @@ void TessalyWindow::updateRecentMenu()
         QAction *action = recentMenu->addAction(text);
         // A file gone since stays in the list, greyed, in case it comes back.
         action->setEnabled(QFileInfo(entry.path).isFile());
-        connect(action, &QAction::triggered, this, [this, entry] { openRecent(entry.path, entry.line); });
+        connect(action, &QAction::triggered, this, [this, path = entry.path] { openRecent(path); });
     }
     recentMenu->addSeparator();
     recentMenu->addAction(clearRecentAct);
 }
 
 // A file not open yet opens at the line its caret was on when it was closed.
-void TessalyWindow::openRecent(const QString &path, int line)
+void TessalyWindow::openRecent(const QString &path)
 {
+    int line = 1;
+    for (const RecentFiles::Entry &entry : recentFiles->files())
+        if (entry.path == path)
+            line = entry.line;
     const bool wasOpen = findMdiChild(path) != nullptr;
     TsEditeurChild *child = openFile(path);
     if (child && !wasOpen)
