@@ -963,6 +963,58 @@ To use another Qt, choose Tools / Configure Tessaly.</source>
         <translation>Tessaly a trouvé Qt %1 dans %2 et l&apos;utilise pour les commandes du menu Projet.
 Pour utiliser un autre Qt, choisissez Outils / Configurer Tessaly.</translation>
     </message>
+    <message>
+        <source>&amp;Clear list</source>
+        <translation>&amp;Vider la liste</translation>
+    </message>
+    <message>
+        <source>Forget the files opened lately</source>
+        <translation>Oublier les fichiers ouverts dernièrement</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Zoom avant</translation>
+    </message>
+    <message>
+        <source>Show the text of the active window larger</source>
+        <translation>Afficher plus grand le texte de la fenêtre active</translation>
+    </message>
+    <message>
+        <source>Ctrl++</source>
+        <translation>Ctrl++</translation>
+    </message>
+    <message>
+        <source>Ctrl+=</source>
+        <translation>Ctrl+=</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Zoom arrière</translation>
+    </message>
+    <message>
+        <source>Ctrl+-</source>
+        <translation>Ctrl+-</translation>
+    </message>
+    <message>
+        <source>Show the text of the active window smaller</source>
+        <translation>Afficher plus petit le texte de la fenêtre active</translation>
+    </message>
+    <message>
+        <source>Normal Size</source>
+        <translation>Taille normale</translation>
+    </message>
+    <message>
+        <source>Ctrl+0</source>
+        <translation>Ctrl+0</translation>
+    </message>
+    <message>
+        <source>Show the text of the active window at its normal size</source>
+        <translation>Afficher le texte de la fenêtre active à sa taille normale</translation>
+    </message>
+    <message>
+        <source>Open &amp;Recent</source>
+        <translation>Fichiers &amp;récents</translation>
+    </message>
 </context>
 <context>
     <name>TsEditeurChild</name>
@@ -1053,6 +1105,10 @@ L&apos;UTF-8 contient tous les caractères : le document peut être enregistré 
 the character at line %2, column %3 does not exist in ISO 8859-1. Nothing was written.</source>
         <translation>Impossible d&apos;écrire le fichier %1 :
 le caractère de la ligne %2, colonne %3 n&apos;existe pas en ISO 8859-1. Rien n&apos;a été écrit.</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
     </message>
 </context>
 <context>
