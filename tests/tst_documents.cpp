@@ -72,6 +72,7 @@ private slots:
     void saveQuestionNamesTheWholePathOfASharedName_data();
     void saveQuestionNamesTheWholePathOfASharedName();
     void recentFilesAfterTwelve();
+    void recentFileKeepsEveryPath();
     void recentFileDamaged_data();
     void recentFileDamaged();
     void sessionReopened_data();
@@ -214,6 +215,30 @@ void TestDocuments::recentFilesAfterTwelve()
     QVERIFY(!recentMenu->menuAction()->isEnabled());
     QVERIFY(kept.read());
     QVERIFY(kept.files().isEmpty());
+}
+
+// What is written is read back the same, whatever a path holds; a file
+// edited where lines end in CR LF still reads.
+void TestDocuments::recentFileKeepsEveryPath()
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("settings/tessaly.recent"));
+    RecentFiles written(file);
+    written.add(QStringLiteral("/home/ana/été/main.cpp"), 12);
+    written.add(QStringLiteral("/tmp/a\tb/x y.cpp"), 3);
+    written.add(QStringLiteral("C:/Qt/中文/main.cpp"), 1);
+    written.setSession({{QStringLiteral("/tmp/a\tb/x y.cpp"), 40}, {QStringLiteral("/home/ana/été/main.cpp"), 7}}, 1);
+    QVERIFY(written.write()); // the folder is made first
+
+    RecentFiles read(file);
+    QVERIFY(read.read());
+    QCOMPARE(read.files(), written.files());
+    QCOMPARE(read.session(), written.session());
+    QCOMPARE(read.activeInSession(), 1);
+
+    writeFile(file, readFile(file).replace("\n", "\r\n"));
+    QVERIFY(read.read());
+    QCOMPARE(read.files(), written.files());
 }
 
 void TestDocuments::recentFileDamaged_data()
