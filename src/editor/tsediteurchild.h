@@ -74,7 +74,6 @@ public:
     // The text larger or smaller by `steps` points, and back to its size.
     void zoomBy(int steps);
     void zoomReset();
-    int zoomSteps() const { return zoom; }
 
 signals:
     void insertKeyPressed();
