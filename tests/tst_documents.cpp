@@ -72,6 +72,7 @@ private slots:
     void saveQuestionNamesTheWholePathOfASharedName_data();
     void saveQuestionNamesTheWholePathOfASharedName();
     void recentFilesAfterTwelve();
+    void recentFilesOfTwoWindows();
     void recentFileKeepsEveryPath();
     void recentFileDamaged_data();
     void recentFileDamaged();
@@ -215,6 +216,25 @@ void TestDocuments::recentFilesAfterTwelve()
     QVERIFY(!recentMenu->menuAction()->isEnabled());
     QVERIFY(kept.read());
     QVERIFY(kept.files().isEmpty());
+}
+
+// Two windows of the program share the list: neither drops what the other added.
+void TestDocuments::recentFilesOfTwoWindows()
+{
+    AppFolder app;
+    QTemporaryDir files;
+    const QString a = makeFile(files, "a.cpp");
+    const QString b = makeFile(files, "b.cpp");
+    TessalyWindow first(app.dir.path(), a, app.dir.path());
+    TessalyWindow second(app.dir.path(), b, app.dir.path());
+    const QString c = makeFile(files, "c.cpp");
+    {
+        // A third window opens a file once both have added theirs.
+        TessalyWindow third(app.dir.path(), c, app.dir.path());
+    }
+    auto *menu = child<QMenu>(first, "recentMenu");
+    QCOMPARE(shown(menu), (QStringList{"&1 " + QDir::toNativeSeparators(c), "&2 " + QDir::toNativeSeparators(b),
+                                       "&3 " + QDir::toNativeSeparators(a), "&Clear list"}));
 }
 
 // What is written is read back the same, whatever a path holds; a file

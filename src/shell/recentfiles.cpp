@@ -19,10 +19,6 @@ RecentFiles::RecentFiles(const QString &filePath) : file(filePath) {}
 
 bool RecentFiles::read()
 {
-    recent.clear();
-    open.clear();
-    active = -1;
-
     QFile device(file);
     if (!device.open(QIODevice::ReadOnly) || device.size() > largestFile)
         return false;

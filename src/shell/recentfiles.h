@@ -32,7 +32,9 @@ public:
     explicit RecentFiles(const QString &filePath);
 
     QString filePath() const { return file; }
-    // False when the file is missing or damaged; the lists are then empty.
+    // Takes the lists from the file, which another instance of the program
+    // may have written meanwhile. False when the file is missing or damaged;
+    // the lists then stay as they were.
     bool read();
     // False when the file could not be written.
     bool write() const;

@@ -190,6 +190,7 @@ void TessalyWindow::closeEvent(QCloseEvent *event)
         return;
     }
     // Written only when it changed: a start and end with nothing open leaves no file.
+    recentFiles->read();
     if (openDocuments != recentFiles->session() || activeDocument != recentFiles->activeInSession()) {
         recentFiles->setSession(openDocuments, activeDocument);
         recentFiles->write();

@@ -77,6 +77,7 @@ TsEditeurChild *TessalyWindow::createMdiChild()
         retitleDocuments();
     });
     connect(child, &TsEditeurChild::closing, this, [this](const QString &path, int line) {
+        recentFiles->read();
         recentFiles->setLine(path, line);
         recentFiles->write();
     });
@@ -333,8 +334,11 @@ void TessalyWindow::retitleDocuments()
         children.at(i)->setDistinguishingFolder(folders.at(i));
 }
 
+// Each change starts from the file, so that the files opened in another
+// window of the program meanwhile stay in the list.
 void TessalyWindow::rememberRecent(TsEditeurChild *child)
 {
+    recentFiles->read();
     recentFiles->add(child->documentFile(), child->textCursor().blockNumber() + 1);
     recentFiles->write();
     updateRecentCommand();
@@ -347,6 +351,7 @@ void TessalyWindow::updateRecentCommand()
 
 void TessalyWindow::updateRecentMenu()
 {
+    recentFiles->read();
     recentMenu->clear();
     const QList<RecentFiles::Entry> &files = recentFiles->files();
     for (qsizetype i = 0; i < files.size(); ++i) {
@@ -377,6 +382,7 @@ void TessalyWindow::openRecent(const QString &path)
 
 void TessalyWindow::clearRecentFiles()
 {
+    recentFiles->read();
     recentFiles->clear();
     recentFiles->write();
     updateRecentCommand();
