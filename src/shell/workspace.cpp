@@ -331,7 +331,7 @@ void TessalyWindow::retitleDocuments()
         paths.append(child->documentFile());
     const QStringList folders = distinguishingFolders(paths);
     for (qsizetype i = 0; i < children.size(); ++i)
-        children.at(i)->setDistinguishingFolder(folders.at(i));
+        children.at(i)->setDistinguishingFolder(QDir::toNativeSeparators(folders.at(i)));
 }
 
 // Each change starts from the file, so that the files opened in another
