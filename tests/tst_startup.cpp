@@ -217,7 +217,7 @@ void TestStartup::menusInOrder()
     QCOMPARE(entries(window.menuBar()),
              (QStringList{"&File", "&Edit", "&Window", "-", "&Project", "&Tools", "-", "&Help"}));
     QCOMPARE(entries(child<QMenu>(window, "fileMenu")),
-             (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "-", "Reopen as UTF-8",
+             (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "Open &Recent", "&Save\tCtrl+S", "Save &As...", "-", "Reopen as UTF-8",
                           "Reopen as ISO 8859-1", "-", "E&xit\tCtrl+Q"}));
     QCOMPARE(entries(child<QMenu>(window, "editMenu")),
              (QStringList{"Undo\tCtrl+Z", "Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "-",
@@ -252,7 +252,8 @@ void TestStartup::windowMenuFixedEntries()
     QCOMPARE(entries(menu),
              (QStringList{"Cl&ose\tCtrl+F4", "Close &All", "-", "&Tile", "&Cascade", "Horizontal Tile",
                           "Arrange &icons", "-", "File toolbar", "Edit toolbar", "Project toolbar",
-                          "Compiler messages - Qt", "-", "Ne&xt\tCtrl+F6", "Pre&vious\tCtrl+Shift+F6", "-"}));
+                          "Compiler messages - Qt", "-", "Zoom In\tCtrl++", "Zoom Out\tCtrl+-",
+                          "Normal Size\tCtrl+0", "-", "Ne&xt\tCtrl+F6", "Pre&vious\tCtrl+Shift+F6", "-"}));
     QCOMPARE(enabledEntries(menu),
              (QStringList{"File toolbar", "Edit toolbar", "Project toolbar", "Compiler messages - Qt"}));
     QVERIFY(!child<QAction>(window, "separatorAct")->isVisible());
@@ -444,8 +445,8 @@ int runAsEntry(int argc, char *argv[])
 {
     const QString ahead = fileToReadAhead(argc, argv);
     QApplication app(argc, argv);
-    QTextStream(stdout) << "read ahead: " << ahead << "\nopened: " << commandLineFile(QCoreApplication::arguments())
-                        << '\n';
+    QTextStream(stdout) << "read ahead: " << ahead << "\nopened: "
+                        << commandLineFiles(QCoreApplication::arguments()).join(QLatin1Char('|')) << '\n';
     return 0;
 }
 
@@ -466,6 +467,8 @@ void TestStartup::fileOfTheCommandLine_data()
                                                 << "hello.cpp";
     QTest::newRow("none") << QStringList{} << "" << "";
     QTest::newRow("-style Fusion, none") << QStringList{"-style", "Fusion"} << "" << "";
+    QTest::newRow("three files") << QStringList{"a.cpp", "b.cpp", "c.cpp"} << "a.cpp" << "a.cpp|b.cpp|c.cpp";
+    QTest::newRow("-reverse, two files") << QStringList{"-reverse", "a.cpp", "b.cpp"} << "" << "a.cpp|b.cpp";
 }
 
 // Qt's own options before the file name are Qt's, not a file; the file named

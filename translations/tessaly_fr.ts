@@ -1100,6 +1100,58 @@ Recherche dans les fichiers : &quot;%1&quot; dans %2</translation>
         <source>%1 in %2</source>
         <translation>%1 dans %2</translation>
     </message>
+    <message>
+        <source>&amp;Clear list</source>
+        <translation>&amp;Vider la liste</translation>
+    </message>
+    <message>
+        <source>Forget the files opened lately</source>
+        <translation>Oublier les fichiers ouverts dernièrement</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Zoom avant</translation>
+    </message>
+    <message>
+        <source>Show the text of the active window larger</source>
+        <translation>Afficher plus grand le texte de la fenêtre active</translation>
+    </message>
+    <message>
+        <source>Ctrl++</source>
+        <translation>Ctrl++</translation>
+    </message>
+    <message>
+        <source>Ctrl+=</source>
+        <translation>Ctrl+=</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Zoom arrière</translation>
+    </message>
+    <message>
+        <source>Ctrl+-</source>
+        <translation>Ctrl+-</translation>
+    </message>
+    <message>
+        <source>Show the text of the active window smaller</source>
+        <translation>Afficher plus petit le texte de la fenêtre active</translation>
+    </message>
+    <message>
+        <source>Normal Size</source>
+        <translation>Taille normale</translation>
+    </message>
+    <message>
+        <source>Ctrl+0</source>
+        <translation>Ctrl+0</translation>
+    </message>
+    <message>
+        <source>Show the text of the active window at its normal size</source>
+        <translation>Afficher le texte de la fenêtre active à sa taille normale</translation>
+    </message>
+    <message>
+        <source>Open &amp;Recent</source>
+        <translation>Fichiers &amp;récents</translation>
+    </message>
 </context>
 <context>
     <name>TsEditeurChild</name>
@@ -1206,6 +1258,10 @@ le caractère de la ligne %2, colonne %3 n&apos;existe pas en ISO 8859-1. Rien n
     <message>
         <source>%1 replacements</source>
         <translation>%1 remplacements</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
     </message>
 </context>
 <context>

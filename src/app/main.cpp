@@ -10,15 +10,15 @@
 int main(int argc, char *argv[])
 {
     mapLargeBuffers();
-    // The file named is read while the application and its window are built.
+    // The first file named is read while the application and its window are built.
     const QString ahead = fileToReadAhead(argc, argv);
     if (!ahead.isEmpty())
         readAhead(ahead, Platform::native());
 
     QApplication app(argc, argv);
     // Qt has taken out its own options ("-style Fusion", "-reverse", a session
-    // manager's "-session <id>"): what is left names the file.
-    const QString fileName = commandLineFile(QCoreApplication::arguments());
+    // manager's "-session <id>"): what is left names the files.
+    const QStringList fileNames = commandLineFiles(QCoreApplication::arguments());
     // Names the user's configuration folder (~/.config/tessaly), whatever the executable is called.
     QApplication::setApplicationName(QStringLiteral("tessaly"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/tessaly.png")));
@@ -28,7 +28,7 @@ int main(int argc, char *argv[])
     const QString appDir = Platform::native().nativeFolder(QCoreApplication::applicationDirPath());
     installTranslations(appDir);
 
-    auto *window = new TessalyWindow(appDir, fileName);
+    auto *window = new TessalyWindow(appDir, fileNames);
     window->showMaximized();
     return app.exec();
 }

@@ -65,9 +65,9 @@ QString fileToReadAhead(int argc, const char *const argv[])
     return QString::fromLocal8Bit(argv[1]);
 }
 
-QString commandLineFile(const QStringList &arguments)
+QStringList commandLineFiles(const QStringList &arguments)
 {
-    return arguments.value(1);
+    return arguments.mid(1);
 }
 
 void readAhead(const QString &path, const Platform &platform)

@@ -31,9 +31,9 @@ DocumentFile readDocumentFile(const QString &path, const Platform &platform,
 // when there is none.
 QString fileToReadAhead(int argc, const char *const argv[]);
 
-// The file named on the command line, once the application has taken out the
-// options meant for Qt: the first argument left (QCoreApplication::arguments()).
-QString commandLineFile(const QStringList &arguments);
+// The files named on the command line, once the application has taken out the
+// options meant for Qt: every argument left (QCoreApplication::arguments()).
+QStringList commandLineFiles(const QStringList &arguments);
 
 // Starts reading a file on a thread of its own, for the file named on the
 // command line to be read while the application and its window are built.

@@ -16,7 +16,11 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBlock>
+#include <QWheelEvent>
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 
 #include <algorithm>
 #include <limits>
@@ -107,6 +111,7 @@ TsEditeurChild::TsEditeurChild(const char *encoding, const Platform &platformOfF
     // Scripts that cannot be read unshaped are still shaped.
     font.setStyleStrategy(QFont::PreferNoShaping);
     setFont(font);
+    baseFontSize = font.pointSize();
     setAcceptRichText(false);
     setLineWrapMode(QTextEdit::NoWrap);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -535,11 +540,13 @@ bool TsEditeurChild::saveDocumentAs()
 
 void TsEditeurChild::bindToFile(const QString &fileName)
 {
-    documentPath = QFileInfo(fileName).canonicalFilePath();
+    const QString before = std::exchange(documentPath, QFileInfo(fileName).canonicalFilePath());
     untitled = false;
     document()->setModified(false);
     setWindowModified(false);
-    setWindowTitle(displayName() + QLatin1String("[*]"));
+    setWindowTitle(titleName() + QLatin1String("[*]"));
+    if (documentPath != before)
+        emit fileChanged();
 }
 
 bool TsEditeurChild::askToSave()
@@ -547,7 +554,9 @@ bool TsEditeurChild::askToSave()
     if (!document()->isModified())
         return true;
     const QMessageBox::StandardButton answer = QMessageBox::warning(
-        this, tr("MDI"), tr("'%1' has been modified.\nDo you want to save your changes?").arg(displayName()),
+        this, tr("MDI"),
+        tr("'%1' has been modified.\nDo you want to save your changes?")
+            .arg(distinguishingFolder.isEmpty() ? displayName() : documentPath),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::Yes)
         return saveDocument();
@@ -561,6 +570,8 @@ void TsEditeurChild::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+    if (!untitled)
+        emit closing(documentPath, textCursor().blockNumber() + 1);
     if (isLoading()) {
         loadTimer.stop();
         emit statusMessage(QString(), 0); // the progress would stay
@@ -615,4 +626,59 @@ QString TsEditeurChild::documentFile() const
 QString TsEditeurChild::fileNameOnly(const QString &path)
 {
     return QFileInfo(path).fileName();
+}
+
+void TsEditeurChild::setDistinguishingFolder(const QString &folder)
+{
+    if (folder == distinguishingFolder)
+        return;
+    distinguishingFolder = folder;
+    setWindowTitle(titleName() + QLatin1String("[*]"));
+}
+
+QString TsEditeurChild::titleName() const
+{
+    return distinguishingFolder.isEmpty() ? displayName() : tr("%1 — %2").arg(displayName(), distinguishingFolder);
+}
+
+void TsEditeurChild::zoomBy(int steps)
+{
+    // From 4 to 72 points: smaller cannot be read, larger holds a few letters.
+    const int wanted = qBound(4 - baseFontSize, zoom + steps, 72 - baseFontSize);
+    if (wanted == zoom)
+        return;
+    zoom = wanted;
+    // The line at the top stays there: the view follows the text, not the pixels.
+    const QTextBlock top = cursorForPosition(QPoint(0, 0)).block();
+    QFont larger = font();
+    larger.setPointSize(baseFontSize + zoom);
+    setFont(larger);
+    verticalScrollBar()->setValue(int(document()->documentLayout()->blockBoundingRect(top).top()));
+}
+
+void TsEditeurChild::zoomReset()
+{
+    zoomBy(-zoom);
+}
+
+void TsEditeurChild::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QTextEdit::wheelEvent(event);
+        return;
+    }
+    // A touchpad turns in small angles: they add up to whole steps.
+    wheelAngle += event->angleDelta().y();
+    const int steps = wheelAngle / QWheelEvent::DefaultDeltasPerStep;
+    wheelAngle -= steps * QWheelEvent::DefaultDeltasPerStep;
+    zoomBy(steps);
+    event->accept();
+}
+
+void TsEditeurChild::changeEvent(QEvent *event)
+{
+    QTextEdit::changeEvent(event);
+    // A tab stop every three characters of the font, whatever its size.
+    if (event->type() == QEvent::FontChange)
+        setTabStopDistance(3 * QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' ')));
 }

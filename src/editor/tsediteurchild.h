@@ -12,6 +12,7 @@
 
 class QCloseEvent;
 class QKeyEvent;
+class QWheelEvent;
 class QMimeData;
 
 // One document of the workspace: a plain-text editor bound to a file, or an
@@ -68,6 +69,17 @@ public:
     void setDiagnostics(const QList<Diagnostic> &diagnostics);
     const QList<DocumentMarks::Mark> &marks() const { return documentMarks.marks(); }
 
+    // Names and zoom. The end of the folder that tells this document from
+    // others of the same file name; empty when its name is unique. It follows
+    // the name in the title and the Window menu, and the save question then
+    // names the whole path.
+    void setDistinguishingFolder(const QString &folder);
+    // The file name, and the distinguishing folder when there is one.
+    QString titleName() const;
+    // The text larger or smaller by `steps` points, and back to its size.
+    void zoomBy(int steps);
+    void zoomReset();
+
 signals:
     void insertKeyPressed();
     void enterKeyPressed();
@@ -79,10 +91,16 @@ signals:
     void formatChanged();
     // The diagnostics marked in the document changed.
     void marksChanged();
+    // The document is bound to another file (a load, a Save As).
+    void fileChanged();
+    // The window accepted its close, with the caret on `line`.
+    void closing(const QString &path, int line);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void changeEvent(QEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData *source) override;
 
@@ -160,4 +178,8 @@ private:
     bool typingRefused = false;
     QTimer loadTimer;
     DocumentMarks documentMarks{document()};
+    QString distinguishingFolder; // see setDistinguishingFolder
+    int zoom = 0;                 // points added to the font's size
+    int baseFontSize = 10;        // the size zoom 0 shows
+    int wheelAngle = 0;           // of a Ctrl+wheel turn not yet a whole step
 };

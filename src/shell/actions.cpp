@@ -1,5 +1,6 @@
 #include "shell/tessalywindow.h"
 
+#include "editor/tsediteurchild.h"
 #include "project/platform.h"
 #include "shell/mdilayout.h"
 
@@ -172,6 +173,26 @@ void TessalyWindow::createActions()
     stopAct->setShortcuts({QKeySequence(tr("Ctrl+Pause")), QKeySequence(tr("Shift+F8"))});
     connect(stopAct, &QAction::triggered, this, &TessalyWindow::stopTool);
     stopAct->setEnabled(false);
+
+    // Open Recent and zoom.
+    clearRecentAct = newAction("clearRecentAct", none, tr("&Clear list"), none, tr("Forget the files opened lately"));
+    connect(clearRecentAct, &QAction::triggered, this, &TessalyWindow::clearRecentFiles);
+    zoomInAct = newAction("zoomInAct", none, tr("Zoom In"), none, tr("Show the text of the active window larger"));
+    zoomInAct->setShortcuts({QKeySequence(tr("Ctrl++")), QKeySequence(tr("Ctrl+="))});
+    connect(zoomInAct, &QAction::triggered, this, [this] {
+        if (TsEditeurChild *child = activeMdiChild())
+            child->zoomBy(1);
+    });
+    zoomOutAct = newAction("zoomOutAct", none, tr("Zoom Out"), tr("Ctrl+-"), tr("Show the text of the active window smaller"));
+    connect(zoomOutAct, &QAction::triggered, this, [this] {
+        if (TsEditeurChild *child = activeMdiChild())
+            child->zoomBy(-1);
+    });
+    zoomResetAct = newAction("zoomResetAct", none, tr("Normal Size"), tr("Ctrl+0"), tr("Show the text of the active window at its normal size"));
+    connect(zoomResetAct, &QAction::triggered, this, [this] {
+        if (TsEditeurChild *child = activeMdiChild())
+            child->zoomReset();
+    });
 }
 
 void TessalyWindow::createMenus()
@@ -180,6 +201,9 @@ void TessalyWindow::createMenus()
     fileMenu->setObjectName(QStringLiteral("fileMenu"));
     fileMenu->addAction(newAct);
     fileMenu->addAction(openAct);
+    recentMenu = fileMenu->addMenu(tr("Open &Recent"));
+    recentMenu->setObjectName(QStringLiteral("recentMenu"));
+    connect(recentMenu, &QMenu::aboutToShow, this, &TessalyWindow::updateRecentMenu);
     fileMenu->addAction(saveAct);
     fileMenu->addAction(saveAsAct);
     // Where every document is ISO 8859-1 there is nothing to choose.

@@ -4,6 +4,7 @@
 #include "project/diagnostics.h"
 #include "project/messageswindow.h"
 #include "project/settings.h"
+#include "shell/recentfiles.h"
 #include "shell/version.h"
 
 #include <QAction>
@@ -24,6 +25,13 @@
 
 TessalyWindow::TessalyWindow(QString appDirectory, QString fileName, QString settingsDirectory,
                              Platform platformOfCommands)
+    : TessalyWindow(std::move(appDirectory), fileName.isEmpty() ? QStringList() : QStringList{fileName},
+                    std::move(settingsDirectory), std::move(platformOfCommands))
+{
+}
+
+TessalyWindow::TessalyWindow(QString appDirectory, QStringList fileNames, QString settingsDirectory,
+                             Platform platformOfCommands)
     : platform(std::move(platformOfCommands))
 {
     workspace = new QMdiArea;
@@ -40,6 +48,9 @@ TessalyWindow::TessalyWindow(QString appDirectory, QString fileName, QString set
 
     settings = std::make_unique<Settings>(appDirectory, settingsDirectory, platform);
     readPreferences();
+    // A missing or damaged list is an empty one.
+    recentFiles = std::make_unique<RecentFiles>(QDir(settings->folder()).filePath(QStringLiteral("tessaly.recent")));
+    recentFiles->read();
 
     createDockWindows();
 
@@ -53,7 +64,7 @@ TessalyWindow::TessalyWindow(QString appDirectory, QString fileName, QString set
 
     createActions();
     // The Window menu is filled only when it opens; its keys work before that too.
-    addActions({closeAct, nextAct, previousAct});
+    addActions({closeAct, nextAct, previousAct, zoomInAct, zoomOutAct, zoomResetAct});
     createMenus();
     createToolBars();
     createStatusBar();
@@ -111,10 +122,17 @@ TessalyWindow::TessalyWindow(QString appDirectory, QString fileName, QString set
         showProject();
     }
 
-    // Unlike Open, the start-up file is neither looked for among open documents
-    // nor remembered as the last folder.
-    if (!fileName.isEmpty())
-        loadMdiChild(fileName);
+    if (settings->reopenSession())
+        reopenLastSession();
+    // Unlike Open, the start-up files are not remembered as the last folder;
+    // one the last session brought back already is only activated.
+    for (const QString &fileName : std::as_const(fileNames)) {
+        if (TsEditeurChild *open = findMdiChild(fileName))
+            workspace->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(open->parentWidget()));
+        else
+            loadMdiChild(fileName);
+    }
+    updateRecentCommand();
 
     statusBar()->showMessage(tr("Ready"));
 }
@@ -155,11 +173,27 @@ void TessalyWindow::closeEvent(QCloseEvent *event)
     // What was to follow the running tool waits for the answers: a Build that
     // started meanwhile would save the documents the user is being asked about.
     const QList<ProjectSession::Step> followUps = session->takeSteps();
+    // The documents open now, to be reopened at the next start.
+    QList<RecentFiles::Entry> openDocuments;
+    int activeDocument = -1;
+    for (TsEditeurChild *child : documents()) {
+        if (!QFileInfo(child->documentFile()).isAbsolute())
+            continue; // untitled
+        if (child == activeMdiChild())
+            activeDocument = int(openDocuments.size());
+        openDocuments.append({child->documentFile(), child->textCursor().blockNumber() + 1});
+    }
     // A document whose owner answered Cancel keeps the window open.
     if (!closeAllDocuments()) {
         event->ignore();
         session->resumeSteps(followUps);
         return;
+    }
+    // Written only when it changed: a start and end with nothing open leaves no file.
+    recentFiles->read();
+    if (openDocuments != recentFiles->session() || activeDocument != recentFiles->activeInSession()) {
+        recentFiles->setSession(openDocuments, activeDocument);
+        recentFiles->write();
     }
     event->accept();
     session->stopAndWait();

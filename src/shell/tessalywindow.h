@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -25,6 +26,7 @@ class DiagnosticsStore;
 class FileSearch;
 class MessagesWindow;
 class TsEditeurChild;
+class RecentFiles;
 
 // The main window: the actions, menus, toolbars, status bar, the document
 // workspace and the dialogs. Its commands forward to the active document, the
@@ -38,6 +40,9 @@ public:
     // platform keeps them; `platform` decides the operating system's part of
     // every command, and tests pass the Windows instance to run those paths here.
     TessalyWindow(QString appDir, QString fileName, QString settingsDir = QString(),
+                  Platform platform = Platform::native());
+    // Every file named opens, the last one active.
+    TessalyWindow(QString appDir, QStringList fileNames, QString settingsDir = QString(),
                   Platform platform = Platform::native());
     ~TessalyWindow() override;
 
@@ -102,6 +107,12 @@ private slots:
     void insertRewrite();
     void indentAuto();
 
+    // Open Recent, the last session, documents of the same name, zoom.
+    void updateRecentMenu();
+    void openRecent(const QString &path);
+    void clearRecentFiles();
+    void retitleDocuments();
+
 private:
     void createDockWindows();
     void createActions();
@@ -132,6 +143,11 @@ private:
     void appendProjectBlock();
     void showProject();
     void startQtProgram(const QString &name);
+    // A document opened or saved under a new name goes first in Open Recent.
+    void rememberRecent(TsEditeurChild *child);
+    void updateRecentCommand();
+    void reopenLastSession();
+    QList<TsEditeurChild *> documents() const;
     QAction *newAction(const char *name, const QString &icon, const QString &text,
                        const QString &shortcut, const QString &statusTip);
 
@@ -205,6 +221,13 @@ private:
     QAction *preferencesAct = nullptr;
     QAction *configureAct = nullptr;
     QAction *stopAct = nullptr;
+
+    std::unique_ptr<RecentFiles> recentFiles;
+    QMenu *recentMenu = nullptr;
+    QAction *clearRecentAct = nullptr;
+    QAction *zoomInAct = nullptr;
+    QAction *zoomOutAct = nullptr;
+    QAction *zoomResetAct = nullptr;
 
     QLabel *positionLabel = nullptr;
     QLabel *modeLabel = nullptr;

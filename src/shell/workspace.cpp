@@ -3,10 +3,13 @@
 #include "editor/tsediteurchild.h"
 #include "project/diagnostics.h"
 #include "project/settings.h"
+#include "shell/documentnames.h"
 #include "shell/mdilayout.h"
+#include "shell/recentfiles.h"
 
 #include <QAction>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -69,12 +72,22 @@ TsEditeurChild *TessalyWindow::createMdiChild()
     connect(child, &TsEditeurChild::statusMessage, statusBar(), &QStatusBar::showMessage);
     connect(child, &TsEditeurChild::formatChanged, this, &TessalyWindow::showDocumentFormat);
     connect(child, &TsEditeurChild::loadFinished, this, [this] { statusBar()->showMessage(tr("File loaded"), 2000); });
+    connect(child, &TsEditeurChild::fileChanged, this, [this, child] {
+        rememberRecent(child);
+        retitleDocuments();
+    });
+    connect(child, &TsEditeurChild::closing, this, [this](const QString &path, int line) {
+        recentFiles->read();
+        recentFiles->setLine(path, line);
+        recentFiles->write();
+    });
+    // Once it is out of the workspace, the names left may need no folder.
+    connect(child, &QObject::destroyed, this, [this] {
+        QMetaObject::invokeMethod(this, &TessalyWindow::retitleDocuments, Qt::QueuedConnection);
+    });
 
     positionLabel->setText(tr(" Line : 1 - Col : 1 "));
     modeLabel->setText(tr(" INS "));
-
-    // A tab stop every three characters of the editor's font.
-    child->setTabStopDistance(3 * QFontMetricsF(child->font()).horizontalAdvance(QLatin1Char(' ')));
     return child;
 }
 
@@ -117,6 +130,7 @@ TsEditeurChild *TessalyWindow::openFile(const QString &fileName)
 {
     if (TsEditeurChild *existing = findMdiChild(fileName)) {
         workspace->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(existing->parentWidget()));
+        rememberRecent(existing);
         return existing;
     }
     if (!session->hasProject())
@@ -216,7 +230,7 @@ void TessalyWindow::updateMenus()
 
     for (QAction *action : {saveAct, saveAsAct, reopenUtf8Act, reopenLatin1Act, pasteAct, findAct, replaceAct, repeatAct, goToLineAct,
                             closeAct, closeAllAct, tileAct, tileHorizontalAct, cascadeAct, arrangeAct,
-                            nextAct, previousAct})
+                            nextAct, previousAct, zoomInAct, zoomOutAct, zoomResetAct})
         action->setEnabled(hasChild);
     separatorAct->setVisible(hasChild);
 
@@ -253,6 +267,10 @@ void TessalyWindow::updateWindowMenu()
     windowMenu->addAction(toggleProjectToolBarAct);
     windowMenu->addAction(toggleMessagesAct);
     windowMenu->addSeparator();
+    windowMenu->addAction(zoomInAct);
+    windowMenu->addAction(zoomOutAct);
+    windowMenu->addAction(zoomResetAct);
+    windowMenu->addSeparator();
     windowMenu->addAction(nextAct);
     windowMenu->addAction(previousAct);
     windowMenu->addAction(separatorAct);
@@ -263,7 +281,7 @@ void TessalyWindow::updateWindowMenu()
     TsEditeurChild *active = activeMdiChild();
     for (int i = 0; i < windows.size(); ++i) {
         auto *child = qobject_cast<TsEditeurChild *>(windows.at(i)->widget());
-        const QString text = (i < 9 ? tr("&%1 %2") : tr("%1 %2")).arg(QString::number(i + 1), child->displayName());
+        const QString text = (i < 9 ? tr("&%1 %2") : tr("%1 %2")).arg(QString::number(i + 1), child->titleName());
         QAction *action = windowMenu->addAction(text);
         action->setCheckable(true);
         action->setChecked(child == active);
@@ -293,4 +311,99 @@ void TessalyWindow::tileHorizontal()
         frame->setGeometry(0, top, workspace->width(), height);
         top += height;
     }
+}
+
+QList<TsEditeurChild *> TessalyWindow::documents() const
+{
+    QList<TsEditeurChild *> list;
+    for (QMdiSubWindow *window : workspace->subWindowList(QMdiArea::CreationOrder))
+        if (auto *child = qobject_cast<TsEditeurChild *>(window->widget()))
+            list.append(child);
+    return list;
+}
+
+// Documents of the same file name show the end of their folder too.
+void TessalyWindow::retitleDocuments()
+{
+    const QList<TsEditeurChild *> children = documents();
+    QStringList paths;
+    for (TsEditeurChild *child : children)
+        paths.append(child->documentFile());
+    const QStringList folders = distinguishingFolders(paths);
+    for (qsizetype i = 0; i < children.size(); ++i)
+        children.at(i)->setDistinguishingFolder(QDir::toNativeSeparators(folders.at(i)));
+}
+
+// Each change starts from the file, so that the files opened in another
+// window of the program meanwhile stay in the list.
+void TessalyWindow::rememberRecent(TsEditeurChild *child)
+{
+    recentFiles->read();
+    recentFiles->add(child->documentFile(), child->textCursor().blockNumber() + 1);
+    recentFiles->write();
+    updateRecentCommand();
+}
+
+void TessalyWindow::updateRecentCommand()
+{
+    recentMenu->menuAction()->setEnabled(!recentFiles->files().isEmpty());
+}
+
+void TessalyWindow::updateRecentMenu()
+{
+    recentFiles->read();
+    recentMenu->clear();
+    const QList<RecentFiles::Entry> &files = recentFiles->files();
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const RecentFiles::Entry entry = files.at(i);
+        const QString text = (i < 9 ? tr("&%1 %2") : tr("%1 %2"))
+                                 .arg(QString::number(i + 1), QDir::toNativeSeparators(entry.path));
+        QAction *action = recentMenu->addAction(text);
+        // A file gone since stays in the list, greyed, in case it comes back.
+        action->setEnabled(QFileInfo(entry.path).isFile());
+        connect(action, &QAction::triggered, this, [this, path = entry.path] { openRecent(path); });
+    }
+    recentMenu->addSeparator();
+    recentMenu->addAction(clearRecentAct);
+}
+
+// A file not open yet opens at the line its caret was on when it was closed.
+void TessalyWindow::openRecent(const QString &path)
+{
+    int line = 1;
+    for (const RecentFiles::Entry &entry : recentFiles->files())
+        if (entry.path == path)
+            line = entry.line;
+    const bool wasOpen = findMdiChild(path) != nullptr;
+    TsEditeurChild *child = openFile(path);
+    if (child && !wasOpen)
+        child->moveToLine(line);
+}
+
+void TessalyWindow::clearRecentFiles()
+{
+    recentFiles->read();
+    recentFiles->clear();
+    recentFiles->write();
+    updateRecentCommand();
+}
+
+// The documents open when the program last ended, each at its caret line;
+// those gone since are left out without a word.
+void TessalyWindow::reopenLastSession()
+{
+    const QList<RecentFiles::Entry> entries = recentFiles->session();
+    const int active = recentFiles->activeInSession();
+    TsEditeurChild *activeChild = nullptr;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (!QFileInfo(entries.at(i).path).isFile())
+            continue;
+        TsEditeurChild *child = findMdiChild(entries.at(i).path);
+        if (!child && (child = loadMdiChild(entries.at(i).path)))
+            child->moveToLine(entries.at(i).line);
+        if (child && i == active)
+            activeChild = child;
+    }
+    if (activeChild)
+        workspace->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(activeChild->parentWidget()));
 }
