@@ -87,6 +87,7 @@ void TsEditeurChild::searchAgain()
     }
     if (!replaceText.isEmpty())
         insertPlainText(replaceText);
+    jumpTo(textCursor()); // with the lines around it
 }
 
 void TsEditeurChild::runGoToLineDialog()
@@ -118,7 +119,7 @@ void TsEditeurChild::runGoToLineDialog()
     form.spinBox->selectAll();
 
     if (dialog.exec() == QDialog::Accepted)
-        moveToLine(form.spinBox->value());
+        jumpTo(form.spinBox->value());
 }
 
 // Lines count from 1, one per block; 1 or less is the first line and a line
@@ -139,6 +140,6 @@ void TsEditeurChild::moveToLine(int line)
     QTextCursor cursor = textCursor();
     cursor.setPosition(block.position());
     lastLine = reached;
-    setTextCursor(cursor);
+    jumpTo(cursor);
     setFocus(Qt::OtherFocusReason);
 }

@@ -4,6 +4,7 @@
 #include "editor/documentformat.h"
 #include "editor/highlighter.h"
 #include "editor/linelayout.h"
+#include "editor/linenumbergutter.h"
 #include "project/platform.h"
 #include "project/wholefile.h"
 
@@ -16,6 +17,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBlock>
 
 #include <algorithm>
@@ -112,6 +114,13 @@ TsEditeurChild::TsEditeurChild(const char *encoding, const Platform &platformOfF
     setAttribute(Qt::WA_DeleteOnClose);
     new Highlighter(document()); // owned by the document
     connect(&loadTimer, &QTimer::timeout, this, &TsEditeurChild::loadNextPiece);
+
+    gutter = new LineNumberGutter(this);
+    connect(gutter, &LineNumberGutter::neededWidthChanged, this, [this](int width) {
+        if (!gutter->isHidden())
+            setViewportMargins(width, 0, 0, 0);
+    });
+    setViewportMargins(gutter->neededWidth(), 0, 0, 0);
 }
 
 void TsEditeurChild::newDocument()
@@ -141,6 +150,7 @@ bool TsEditeurChild::loadDocument(const QString &fileName, std::optional<QString
     loadEnds = std::move(file->loaded.otherEnds);
     loadKept = std::move(file->kept);
     loadUndecoded = std::move(file->loaded.undecoded);
+    loadLines = 0;
     file.reset();
     firstUndecodedLine = loadUndecoded.isEmpty() ? 0 : positionAt(loadText, loadUndecoded.front().position).line;
     replacementsAccepted = false;
@@ -208,7 +218,7 @@ void TsEditeurChild::loadNextPiece()
         showLoadProgress();
     }
     if (awaitedLine > 0 && (finished || awaitedLine < document()->blockCount()))
-        moveToLine(std::exchange(awaitedLine, 0));
+        jumpTo(std::exchange(awaitedLine, 0), std::exchange(awaitedColumn, 0));
     // A caret sent to the end during the load (Ctrl+End) went along with the
     // text put in after it: the view goes to it too.
     else if (finished && wasLoading && textCursor().atEnd())
@@ -224,6 +234,56 @@ void TsEditeurChild::setDiagnostics(const QList<Diagnostic> &diagnostics)
     documentMarks.set(diagnostics);
     emit marksChanged();
     viewport()->update();
+}
+
+void TsEditeurChild::setLineNumbersShown(bool shown)
+{
+    gutter->setVisible(shown);
+    setViewportMargins(shown ? gutter->neededWidth() : 0, 0, 0, 0);
+}
+
+bool TsEditeurChild::lineNumbersShown() const
+{
+    return !gutter->isHidden();
+}
+
+int TsEditeurChild::lineCount() const
+{
+    if (!isLoading())
+        return document()->blockCount();
+    if (loadLines == 0)
+        loadLines = int(loadText.count(QLatin1Char('\n'))) + 1;
+    return loadLines;
+}
+
+void TsEditeurChild::jumpTo(int line, int column)
+{
+    awaitedLine = 0;
+    moveToLine(line); // the start of the line, shown as below
+    if (awaitedLine > 0) {
+        awaitedColumn = column;
+        return;
+    }
+    if (column > 1) {
+        QTextCursor cursor = textCursor();
+        const QTextBlock block = cursor.block();
+        // A column past the end of the line (a tool counting bytes, a line
+        // since shortened) stays on the line.
+        cursor.setPosition(block.position() + std::min(column - 1, block.length() - 1));
+        jumpTo(cursor);
+    }
+}
+
+void TsEditeurChild::jumpTo(const QTextCursor &cursor)
+{
+    setTextCursor(cursor); // scrolls as little as shows the caret
+    const QRect caret = cursorRect();
+    const int height = viewport()->height();
+    const int margin = std::max(caret.height(), height / 5);
+    if (caret.top() >= margin && caret.bottom() <= height - margin)
+        return;
+    QScrollBar *bar = verticalScrollBar();
+    bar->setValue(bar->value() + caret.top() - height / 3);
 }
 
 void TsEditeurChild::finishLoading()

@@ -13,6 +13,7 @@
 class QCloseEvent;
 class QKeyEvent;
 class QMimeData;
+class LineNumberGutter;
 
 // One document of the workspace: a plain-text editor bound to a file, or an
 // untitled document that has never been saved.
@@ -62,6 +63,22 @@ public:
     // What the tools (a build, the code model) say of this document now.
     void setDiagnostics(const QList<Diagnostic> &diagnostics);
     const QList<DocumentMarks::Mark> &marks() const { return documentMarks.marks(); }
+
+    // The line numbers on the left of the text, with the marks of what the
+    // tools said; shown unless switched off.
+    void setLineNumbersShown(bool shown);
+    bool lineNumbersShown() const;
+    LineNumberGutter *lineNumberGutter() const { return gutter; }
+    // How many lines the document has; while a file comes in, the whole file.
+    int lineCount() const;
+    // Puts the caret on the line at the column (both from 1; column 0: the
+    // start of the line) and shows it with the lines around it: about a third
+    // from the top of the view, or where it is when it is well inside the view
+    // already. Gives the editor the focus. A line of a file still coming in is
+    // reached once it is in.
+    void jumpTo(int line, int column = 0);
+    // The same for a caret set elsewhere, a match Find selected say.
+    void jumpTo(const QTextCursor &cursor);
 
 signals:
     void insertKeyPressed();
@@ -136,4 +153,8 @@ private:
     bool typingRefused = false;
     QTimer loadTimer;
     DocumentMarks documentMarks{document()};
+
+    LineNumberGutter *gutter = nullptr;
+    int awaitedColumn = 0;    // of awaitedLine, from jumpTo
+    mutable int loadLines = 0; // of the file coming in, once counted
 };

@@ -1,15 +1,20 @@
 #pragma once
 
+#include "project/diagnostics.h"
+
 #include <QString>
+
+#include <optional>
 
 struct Platform;
 
-// Where a compiler message points: the file name as the line gives it and the
-// line number, from 1.
+// Where a compiler message points: the file name as the line gives it, the
+// line number, from 1, and the column, from 1 (0 when the line gives none).
 struct MessageLocation
 {
     QString fileName;
     int line = 0;
+    int column = 0;
 };
 
 // Reads "file:line:..." from one line of the messages window, the form of the
@@ -25,3 +30,11 @@ bool parseMessageLine(const QString &text, MessageLocation *location);
 // The file a message names: an absolute name as it stands, a relative one in
 // the project folder.
 QString messageFilePath(const Platform &platform, const QString &projectDir, const QString &fileName);
+
+// What one line of a tool's output says, by its words rather than by the
+// stream it came on: an error (the compiler's, the linker's, CMake's, make's
+// and Ninja's failures, "collect2: error: ..."), a warning, or a note, which
+// also stands for the lines that only give context ("In function ...", "In
+// file included from ...", the linker's "in function"). English and French
+// tools alike. None for any other line.
+std::optional<DiagnosticKind> messageKind(QStringView line);

@@ -28,8 +28,10 @@ public:
     void appendCommandStart(const QString &text, const QColor &colour);
     void clearMessages();
 
-    // A tool's output: standard output in black, standard error in red, each
-    // line whole and in the order the lines were completed.
+    // A tool's output, each line whole and in the order the lines were
+    // completed: the lines that tell an error, a warning or a note in the
+    // colour of their kind, the others in their stream's colour (standard
+    // output black, standard error red).
     void startOutput(QStringConverter::Encoding encoding);
     void addOutput(QProcess::ProcessChannel channel, const QByteArray &piece);
     // The tool has ended: what is left of an unfinished line is shown.
@@ -48,6 +50,7 @@ private:
     void showPending();
     void showParagraph(const QString &text, const QColor &colour, bool continued, bool bringIntoView);
     void showUnfinishedLines();
+    void appendOutput(const QString &lines, const QColor &streamColour);
 
     QList<Pending> pending;
     ToolOutputLines stdoutLines;

@@ -169,6 +169,14 @@ void TessalyWindow::createActions()
     stopAct->setShortcuts({QKeySequence(tr("Ctrl+Pause")), QKeySequence(tr("Shift+F8"))});
     connect(stopAct, &QAction::triggered, this, &TessalyWindow::stopTool);
     stopAct->setEnabled(false);
+
+    // From the messages window's current line; always enabled, as it may fill at any time.
+    nextMessageAct = newAction("nextMessageAct", none, tr("Next error or warning"), tr("F6"),
+                               tr("Go to the next error or warning of the compiler messages window"));
+    connect(nextMessageAct, &QAction::triggered, this, &TessalyWindow::nextMessage);
+    previousMessageAct = newAction("previousMessageAct", none, tr("Previous error or warning"), tr("Shift+F6"),
+                                   tr("Go to the previous error or warning of the compiler messages window"));
+    connect(previousMessageAct, &QAction::triggered, this, &TessalyWindow::previousMessage);
 }
 
 void TessalyWindow::createMenus()
@@ -224,6 +232,8 @@ void TessalyWindow::createMenus()
     projectMenu->addSeparator();
     projectMenu->addAction(stopAct);
     projectMenu->addSeparator();
+    projectMenu->addAction(nextMessageAct);
+    projectMenu->addAction(previousMessageAct);
     projectMenu->addAction(clearMsgAct);
 
     toolsMenu = menuBar()->addMenu(tr("&Tools"));

@@ -2,6 +2,7 @@
 
 #include "editor/tsediteurchild.h"
 #include "project/compilermessage.h"
+#include "project/diagnostics.h"
 #include "project/messageswindow.h"
 #include "project/settings.h"
 
@@ -12,6 +13,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QTextBlock>
 
 // The Project menu, the compiler-messages window and the Qt tools: the window
 // words what the project session reports and turns its refusals into boxes.
@@ -227,16 +231,72 @@ void TessalyWindow::retrouveErreur(bool selection)
         return;
     QTextCursor cursor = textMessages->textCursor();
     cursor.select(QTextCursor::LineUnderCursor);
+    openMessageLine(cursor.selectedText());
+}
+
+bool TessalyWindow::openMessageLine(const QString &text)
+{
     MessageLocation location;
-    if (!parseMessageLine(cursor.selectedText(), &location))
-        return;
+    if (!parseMessageLine(text, &location))
+        return false;
     const QString path = messageFilePath(platform, session->folder(), location.fileName);
     // Only a source: a folder, a device or a named pipe would hang or fail the editor.
     if (!QFileInfo(path).isFile())
-        return;
+        return false;
     // Only in the document of that file, never in whichever was active.
-    if (TsEditeurChild *child = openFile(path))
-        child->moveToLine(location.line);
+    TsEditeurChild *child = openFile(path);
+    if (child)
+        child->jumpTo(location.line, location.column);
+    return child != nullptr;
+}
+
+void TessalyWindow::nextMessage()
+{
+    stepToMessage(true);
+}
+
+void TessalyWindow::previousMessage()
+{
+    stepToMessage(false);
+}
+
+// From the line of the messages window's cursor (the message opened last, or
+// where the user clicked), the next or previous line that is an error or a
+// warning and names a place: it is selected, and its file opened there.
+void TessalyWindow::stepToMessage(bool forward)
+{
+    const QTextCursor current = textMessages->textCursor();
+    const QTextDocument *messages = textMessages->document();
+    // At the very start nothing is current yet: the first message is the next
+    // one, the last the previous one.
+    QTextBlock block;
+    if (!current.hasSelection() && current.position() == 0)
+        block = forward ? messages->firstBlock() : messages->lastBlock();
+    else if (forward)
+        block = messages->findBlock(current.selectionEnd()).next();
+    else
+        block = messages->findBlock(current.selectionStart()).previous();
+    for (; block.isValid(); block = forward ? block.next() : block.previous()) {
+        const QString text = block.text();
+        const std::optional<DiagnosticKind> kind = messageKind(text);
+        MessageLocation location;
+        if (!kind || *kind == DiagnosticKind::Note || !parseMessageLine(text, &location))
+            continue;
+        showMessagesWindow();
+        QTextCursor line(block);
+        line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        {
+            // Selected here, opened below: not through the double-click's way.
+            const QSignalBlocker quiet(textMessages);
+            textMessages->setTextCursor(line);
+        }
+        textMessages->ensureCursorVisible();
+        openMessageLine(text);
+        return;
+    }
+    statusBar()->showMessage(forward ? tr("No error or warning after this one in the compiler messages window")
+                                     : tr("No error or warning before this one in the compiler messages window"),
+                             5000);
 }
 
 // Qt Assistant, Qt Designer and Qt Linguist run on their own and outlive Tessaly.

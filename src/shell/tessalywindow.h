@@ -78,6 +78,9 @@ private slots:
     void stopTool();
 
     void retrouveErreur(bool yes);
+    // F6 and Shift+F6: the next or previous error or warning of the messages window.
+    void nextMessage();
+    void previousMessage();
 
     void launchQtAssistant();
     void launchQtDesigner();
@@ -130,6 +133,10 @@ private:
     void appendProjectBlock();
     void showProject();
     void startQtProgram(const QString &name);
+    // Opens the file a message line names, at its line and column; false when
+    // it names none that can be opened.
+    bool openMessageLine(const QString &text);
+    void stepToMessage(bool forward);
     QAction *newAction(const char *name, const QString &icon, const QString &text,
                        const QString &shortcut, const QString &statusTip);
 
@@ -203,6 +210,8 @@ private:
     QAction *preferencesAct = nullptr;
     QAction *configureAct = nullptr;
     QAction *stopAct = nullptr;
+    QAction *nextMessageAct = nullptr;
+    QAction *previousMessageAct = nullptr;
 
     QLabel *positionLabel = nullptr;
     QLabel *modeLabel = nullptr;

@@ -75,6 +75,7 @@ TsEditeurChild *TessalyWindow::createMdiChild()
 
     // A tab stop every three characters of the editor's font.
     child->setTabStopDistance(3 * QFontMetricsF(child->font()).horizontalAdvance(QLatin1Char(' ')));
+    child->setLineNumbersShown(settings->showLineNumbers());
     return child;
 }
 
