@@ -89,17 +89,17 @@ void LineNumberGutter::checkWidth()
     widthDigits = digits;
     widthFont = font;
     const int needed = neededWidth();
-    if (needed == width)
+    if (needed == widthNeeded)
         return;
-    width = needed;
+    widthNeeded = needed;
     place();
-    emit neededWidthChanged(width);
+    emit neededWidthChanged(widthNeeded);
 }
 
 void LineNumberGutter::place()
 {
     const QRect viewport = editor->viewport()->geometry();
-    setGeometry(viewport.left() - width, viewport.top(), width, viewport.height());
+    setGeometry(viewport.left() - widthNeeded, viewport.top(), widthNeeded, viewport.height());
 }
 
 bool LineNumberGutter::eventFilter(QObject *watched, QEvent *event)
@@ -160,7 +160,7 @@ void LineNumberGutter::paintEvent(QPaintEvent *event)
     const QPalette &colours = editor->palette();
     painter.fillRect(event->rect(), colours.color(QPalette::Window));
     painter.setPen(colours.color(QPalette::Midlight));
-    painter.drawLine(QPointF(width - 0.5, event->rect().top()), QPointF(width - 0.5, event->rect().bottom() + 1));
+    painter.drawLine(QPointF(width() - 0.5, event->rect().top()), QPointF(width() - 0.5, event->rect().bottom() + 1));
 
     const QFont font = editor->document()->defaultFont();
     painter.setFont(font);
@@ -168,7 +168,7 @@ void LineNumberGutter::paintEvent(QPaintEvent *event)
     const LineLayout *layout = lineLayout(editor);
     const qreal lineHeight = layout ? layout->lineHeight() : metrics.height();
     const qreal marks = markColumn(metrics);
-    const qreal right = width - metrics.horizontalAdvance(QLatin1Char('0')) / 2;
+    const qreal right = width() - metrics.horizontalAdvance(QLatin1Char('0')) / 2;
     const QColor grey = colours.color(QPalette::PlaceholderText);
     const QColor text = colours.color(QPalette::Text);
 

@@ -68,7 +68,7 @@ private:
     TsEditeurChild *editor;
     QFont widthFont;       // what the width was worked out with
     int widthDigits = 0;
-    int width = 0;
+    int widthNeeded = 0;  // as last worked out
     int currentLine = -1;  // drawn as the caret's
     int dragAnchor = -1;   // the block a drag over the numbers started on
 };

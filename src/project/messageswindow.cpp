@@ -36,6 +36,7 @@ void MessagesWindow::clearMessages()
     (void)stdoutLines.rest();
     (void)stderrLines.rest();
     clear();
+    current = -1;
 }
 
 void MessagesWindow::startOutput(QStringConverter::Encoding encoding)

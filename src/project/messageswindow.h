@@ -28,6 +28,11 @@ public:
     void appendCommandStart(const QString &text, const QColor &colour);
     void clearMessages();
 
+    // The line (a block number) the user last went to from here, by selecting
+    // text on it or by stepping to it; -1 before any and after clearing.
+    int currentLine() const { return current; }
+    void setCurrentLine(int block) { current = block; }
+
     // A tool's output, each line whole and in the order the lines were
     // completed: the lines that tell an error, a warning or a note in the
     // colour of their kind, the others in their stream's colour (standard
@@ -58,4 +63,5 @@ private:
     // A line without its end is shown once its stream has been quiet this long:
     // a prompt, or a tool that ends its last line without a line end.
     QTimer quiet;
+    int current = -1;
 };

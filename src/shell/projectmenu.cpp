@@ -230,6 +230,7 @@ void TessalyWindow::retrouveErreur(bool selection)
     if (!selection)
         return;
     QTextCursor cursor = textMessages->textCursor();
+    textMessages->setCurrentLine(cursor.blockNumber()); // where F6 goes on from
     cursor.select(QTextCursor::LineUnderCursor);
     openMessageLine(cursor.selectedText());
 }
@@ -260,22 +261,19 @@ void TessalyWindow::previousMessage()
     stepToMessage(false);
 }
 
-// From the line of the messages window's cursor (the message opened last, or
-// where the user clicked), the next or previous line that is an error or a
-// warning and names a place: it is selected, and its file opened there.
+// From the messages window's current line (the message gone to last, or the
+// line the user selected text on), the next or previous line that is an error
+// or a warning and names a place: it is selected, and its file opened there.
 void TessalyWindow::stepToMessage(bool forward)
 {
-    const QTextCursor current = textMessages->textCursor();
     const QTextDocument *messages = textMessages->document();
-    // At the very start nothing is current yet: the first message is the next
-    // one, the last the previous one.
+    const QTextBlock current = messages->findBlockByNumber(textMessages->currentLine());
+    // With none yet, the first message is the next one, the last the previous one.
     QTextBlock block;
-    if (!current.hasSelection() && current.position() == 0)
+    if (!current.isValid())
         block = forward ? messages->firstBlock() : messages->lastBlock();
-    else if (forward)
-        block = messages->findBlock(current.selectionEnd()).next();
     else
-        block = messages->findBlock(current.selectionStart()).previous();
+        block = forward ? current.next() : current.previous();
     for (; block.isValid(); block = forward ? block.next() : block.previous()) {
         const QString text = block.text();
         const std::optional<DiagnosticKind> kind = messageKind(text);
@@ -283,6 +281,7 @@ void TessalyWindow::stepToMessage(bool forward)
         if (!kind || *kind == DiagnosticKind::Note || !parseMessageLine(text, &location))
             continue;
         showMessagesWindow();
+        textMessages->setCurrentLine(block.blockNumber());
         QTextCursor line(block);
         line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
         {
