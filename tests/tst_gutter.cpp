@@ -409,7 +409,8 @@ void TestGutter::stepThroughTheMessages()
     project.write("a.cpp", QByteArray("// a\n").repeated(58) + "int main()\n{ return 1 + missing; }\n"
                                + QByteArray("// after\n").repeated(100));
     project.write("b.cpp", "int f(int unused)\n{\n    return undeclared;\n}\n");
-    project.write("c.cpp", "void g()\n{\n    int x = \"text\";\n}\n");
+    // c.cpp: indented with a tab, which gcc counts as 8 columns.
+    project.write("c.cpp", "void g()\n{\n\tint x = \"text\";\n}\n");
     project.write("build.sh", "g++ -fsyntax-only -fdiagnostics-color=never -Wall -Wextra a.cpp b.cpp c.cpp\n");
     s.runAndWait("buildAct");
 
@@ -430,14 +431,17 @@ void TestGutter::stepThroughTheMessages()
 
     // F6 through all of them, Shift+F6 back: each stop opens the file at the
     // message's line and column, and selects the message.
-    const QStringList stops{"a.cpp:60:14: error", "b.cpp:3:12: error", "b.cpp:1:11: warning", "c.cpp:3:13: error",
-                            "c.cpp:3:9: warning"};
+    const QList<std::pair<QString, QString>> stops{{"a.cpp:60:14: error", "a.cpp:60:14"},
+                                                   {"b.cpp:3:12: error", "b.cpp:3:12"},
+                                                   {"b.cpp:1:11: warning", "b.cpp:1:11"},
+                                                   {"c.cpp:3:17: error", "c.cpp:3:10"},
+                                                   {"c.cpp:3:13: warning", "c.cpp:3:6"}};
     for (int i = 0; i < 2 * stops.size() - 1; ++i) {
         const bool back = i >= stops.size();
         press(back);
-        const QString stop = stops.at(back ? 2 * stops.size() - 2 - i : i);
-        QCOMPARE(at(), stop.section(':', 0, 2));
-        QVERIFY2(selectedMessage().startsWith(stop + ": "), qPrintable(selectedMessage()));
+        const auto &[message, where] = stops.at(back ? 2 * stops.size() - 2 - i : i);
+        QCOMPARE(at(), where);
+        QVERIFY2(selectedMessage().startsWith(message + ": "), qPrintable(selectedMessage()));
         if (i == 0) {
             // Far down its file, the line comes with the lines around it.
             const double share = caretHeightShare(s.active());
@@ -446,7 +450,7 @@ void TestGutter::stepThroughTheMessages()
         if (i == stops.size() - 1) {
             // The last one: a further press says so and moves nothing.
             press(false);
-            QCOMPARE(at(), stop.section(':', 0, 2));
+            QCOMPARE(at(), where);
             QCOMPARE(s.window->statusBar()->currentMessage(),
                      "No error or warning after this one in the compiler messages window");
         }

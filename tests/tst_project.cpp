@@ -451,6 +451,8 @@ void TestProject::jumpToMessage_data()
 
     QTest::newRow("g++ error") << "main.cpp:3:5: error: 'x' was not declared" << "main.cpp" << 3 << 5;
     QTest::newRow("subfolder") << "src/util.cpp:2: warning: unused" << "src/util.cpp" << 2 << 1;
+    // gcc counts a tab as the columns up to the next multiple of 8.
+    QTest::newRow("after a tab") << "src/util.cpp:2:13: error: x" << "src/util.cpp" << 2 << 6;
     QTest::newRow("in function, no line") << "main.cpp: In function 'int main()':" << "" << 0 << 0;
     // The line end that closes the file starts an empty last line.
     QTest::newRow("past the end") << "main.cpp:99: error: x" << "main.cpp" << 5 << 1;
@@ -482,7 +484,7 @@ void TestProject::jumpToMessage()
     ProjectWindow &s = *project.session;
     project.write("main.cpp", "#include <cstdio>\n\nint main()\n{ return x; }\n");
     QDir(project.folder).mkdir("src");
-    project.write("src/util.cpp", "int a;\nint b;\n");
+    project.write("src/util.cpp", "int a;\n\tint b;\n");
     QCOMPARE(::mkfifo(QFile::encodeName(project.folder + "/pipe").constData(), 0600), 0);
     project.write("my proj.pro", "");
     writeFile(project.folder + "/lupdate.sh", "cat >&2 <<'END'\n" + message.toUtf8() + "\nEND\n");

@@ -98,6 +98,19 @@ bool parseMessageLine(const QString &text, MessageLocation *location)
     return true;
 }
 
+int characterColumn(QStringView line, int column)
+{
+    constexpr int tabStop = 8;
+    int shown = 1; // the column the character at i starts on
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const int next = line.at(i) == QLatin1Char('\t') ? (shown - 1) / tabStop * tabStop + tabStop + 1 : shown + 1;
+        if (column < next)
+            return int(i) + 1;
+        shown = next;
+    }
+    return int(line.size()) + 1;
+}
+
 QString messageFilePath(const Platform &platform, const QString &projectDir, const QString &fileName)
 {
     if (platform.isAbsolute(fileName))

@@ -27,6 +27,11 @@ struct MessageLocation
 // CMake file they name.
 bool parseMessageLine(const QString &text, MessageLocation *location);
 
+// The character, from 1, that a compiler's column points at in a line of the
+// source: gcc counts the columns the line takes on screen, a tab reaching the
+// next multiple of 8 columns. A column past the line's end is just after it.
+int characterColumn(QStringView line, int column);
+
 // The file a message names: an absolute name as it stands, a relative one in
 // the project folder.
 QString messageFilePath(const Platform &platform, const QString &projectDir, const QString &fileName);

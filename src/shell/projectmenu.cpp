@@ -246,9 +246,14 @@ bool TessalyWindow::openMessageLine(const QString &text)
         return false;
     // Only in the document of that file, never in whichever was active.
     TsEditeurChild *child = openFile(path);
-    if (child)
-        child->jumpTo(location.line, location.column);
-    return child != nullptr;
+    if (!child)
+        return false;
+    int column = location.column;
+    const QTextBlock line = child->document()->findBlockByNumber(location.line - 1);
+    if (column > 0 && line.isValid())
+        column = characterColumn(line.text(), column);
+    child->jumpTo(location.line, column);
+    return true;
 }
 
 void TessalyWindow::nextMessage()
