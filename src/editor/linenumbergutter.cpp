@@ -104,8 +104,9 @@ void LineNumberGutter::place()
 
 bool LineNumberGutter::eventFilter(QObject *watched, QEvent *event)
 {
+    // The editor passes its new font on to the document after this.
     if (watched == editor && event->type() == QEvent::FontChange)
-        checkWidth();
+        QMetaObject::invokeMethod(this, &LineNumberGutter::checkWidth, Qt::QueuedConnection);
     else if (watched == editor->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         place();
     return QWidget::eventFilter(watched, event);

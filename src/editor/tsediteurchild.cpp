@@ -249,7 +249,8 @@ bool TsEditeurChild::lineNumbersShown() const
 
 int TsEditeurChild::lineCount() const
 {
-    if (!isLoading())
+    // From the first piece on, so that the line numbers do not widen as the rest comes in.
+    if (loadText.isEmpty())
         return document()->blockCount();
     if (loadLines == 0)
         loadLines = int(loadText.count(QLatin1Char('\n'))) + 1;

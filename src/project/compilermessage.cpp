@@ -66,7 +66,8 @@ bool parseMessageLine(const QString &text, MessageLocation *location)
     // CMake's own: "CMake Error at CMakeLists.txt:12 (qt_add_executable):",
     // "CMake Warning (dev) at cmake/extra.cmake:3 (message):".
     static const QRegularExpression cmake(QStringLiteral("^CMake [A-Za-z ]+(?:\\(dev\\) )?at (.+):(\\d+) \\("));
-    const QRegularExpressionMatch match = cmake.match(text);
+    const QRegularExpressionMatch match =
+        text.startsWith(QLatin1String("CMake ")) ? cmake.match(text) : QRegularExpressionMatch();
     if (match.hasMatch()) {
         location->fileName = match.captured(1);
         location->line = match.captured(2).toInt();
