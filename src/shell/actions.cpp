@@ -170,7 +170,7 @@ void TessalyWindow::createActions()
     connect(stopAct, &QAction::triggered, this, &TessalyWindow::stopTool);
     stopAct->setEnabled(false);
 
-    // From the messages window's current line; always enabled, as it may fill at any time.
+    // From the messages window's current line; enabled with a project (updateProjectCommands).
     nextMessageAct = newAction("nextMessageAct", none, tr("Next error or warning"), tr("F6"),
                                tr("Go to the next error or warning of the compiler messages window"));
     connect(nextMessageAct, &QAction::triggered, this, &TessalyWindow::nextMessage);

@@ -102,6 +102,9 @@ void TessalyWindow::updateProjectCommands()
     for (QAction *action : {projectFileAct, makefileAct, buildAct, buildRunAct, lupdateAct})
         action->setEnabled(hasProject && idle);
     runAct->setEnabled(hasProject);
+    // The messages that name places come from the project's tools.
+    nextMessageAct->setEnabled(hasProject);
+    previousMessageAct->setEnabled(hasProject);
     stopAct->setEnabled(session->canStop());
 }
 
