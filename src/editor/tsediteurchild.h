@@ -68,7 +68,6 @@ public:
     // tools said; shown unless switched off.
     void setLineNumbersShown(bool shown);
     bool lineNumbersShown() const;
-    LineNumberGutter *lineNumberGutter() const { return gutter; }
     // How many lines the document has; while a file comes in, the whole file.
     int lineCount() const;
     // Puts the caret on the line at the column (both from 1; column 0: the
@@ -77,7 +76,8 @@ public:
     // already. Gives the editor the focus. A line of a file still coming in is
     // reached once it is in.
     void jumpTo(int line, int column = 0);
-    // The same for a caret set elsewhere, a match Find selected say.
+    // The same for a caret set elsewhere, a match Find selected say; the
+    // focus stays where it is.
     void jumpTo(const QTextCursor &cursor);
 
 signals:

@@ -238,25 +238,24 @@ void TessalyWindow::retrouveErreur(bool selection)
     openMessageLine(cursor.selectedText());
 }
 
-bool TessalyWindow::openMessageLine(const QString &text)
+void TessalyWindow::openMessageLine(const QString &text)
 {
     MessageLocation location;
     if (!parseMessageLine(text, &location))
-        return false;
+        return;
     const QString path = messageFilePath(platform, session->folder(), location.fileName);
     // Only a source: a folder, a device or a named pipe would hang or fail the editor.
     if (!QFileInfo(path).isFile())
-        return false;
+        return;
     // Only in the document of that file, never in whichever was active.
     TsEditeurChild *child = openFile(path);
     if (!child)
-        return false;
+        return;
     int column = location.column;
     const QTextBlock line = child->document()->findBlockByNumber(location.line - 1);
     if (column > 0 && line.isValid())
         column = characterColumn(line.text(), column);
     child->jumpTo(location.line, column);
-    return true;
 }
 
 void TessalyWindow::nextMessage()

@@ -133,9 +133,9 @@ private:
     void appendProjectBlock();
     void showProject();
     void startQtProgram(const QString &name);
-    // Opens the file a message line names, at its line and column; false when
-    // it names none that can be opened.
-    bool openMessageLine(const QString &text);
+    // Opens the file a message line names, at its line and column; nothing
+    // when it names no file that can be opened.
+    void openMessageLine(const QString &text);
     void stepToMessage(bool forward);
     QAction *newAction(const char *name, const QString &icon, const QString &text,
                        const QString &shortcut, const QString &statusTip);
