@@ -368,6 +368,9 @@ int main(int argc, char *argv[])
         waitForPaint(editor ? editor->viewport() : &window);
         report("painted", msSince(launch()));
         if (auto *child = qobject_cast<TsEditeurChild *>(editor)) {
+            // The figures are those of an editor with its line numbers.
+            if (!child->lineNumbersShown())
+                qFatal("the line numbers are switched off in the preferences");
             LatenessMeter meter;
             if (child->isLoading()) {
                 // A key typed at the top while the rest comes in: how soon it is refused.

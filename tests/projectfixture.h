@@ -2,6 +2,8 @@
 
 #include "fixtures.h"
 
+#include "project/diagnostics.h"
+
 #include <QDir>
 #include <QDockWidget>
 #include <QProcess>
@@ -49,8 +51,12 @@ struct ProjectWindow : Session
             if (block.text().isEmpty())
                 continue;
             const QColor colour = block.begin().fragment().charFormat().foreground().color();
-            const char *name = colour == Qt::red ? "red" : colour == Qt::blue ? "blue" : colour == Qt::black ? "black"
-                                                                                                         : "other";
+            const char *name = colour == Qt::red                                     ? "red"
+                               : colour == Qt::blue                                  ? "blue"
+                               : colour == Qt::black                                 ? "black"
+                               : colour == diagnosticColour(DiagnosticKind::Warning) ? "orange"
+                               : colour == diagnosticColour(DiagnosticKind::Note)    ? "grey"
+                                                                                     : "other";
             list << block.text() + QLatin1Char(' ') + QLatin1String(name);
         }
         return list;

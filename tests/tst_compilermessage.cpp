@@ -13,6 +13,8 @@ private slots:
     void parse();
     void column_data();
     void column();
+    void kind_data();
+    void kind();
     void filePath_data();
     void filePath();
     void outputPieces();
@@ -109,6 +111,82 @@ void TestCompilerMessage::column()
     QVERIFY(parseMessageLine(text, &location));
     QTEST(location.line, "line");
     QTEST(location.column, "column");
+}
+
+void TestCompilerMessage::kind_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("kind"); // empty: none
+
+    QTest::newRow("gcc error") << "main.cpp:7:5: error: \u2018QLabel\u2019 was not declared in this scope" << "error";
+    QTest::newRow("gcc fatal error") << "main.cpp:1:10: fatal error: foo.h: No such file or directory" << "error";
+    QTest::newRow("gcc warning") << "main.cpp:4:9: warning: unused variable \u2018y\u2019 [-Wunused-variable]"
+                                 << "warning";
+    QTest::newRow("gcc note") << "main.cpp:3:6: note: declared here" << "note";
+    QTest::newRow("required from here") << "main.cpp:9:6:   required from here" << "note";
+    QTest::newRow("in function") << "main.cpp: In function \u2018int main()\u2019:" << "note";
+    QTest::newRow("in member function, blank in the path")
+        << "/home/ana/my app/widget.cpp: In member function \u2018void Widget::f()\u2019:" << "note";
+    QTest::newRow("at global scope") << "main.cpp: At global scope:" << "note";
+    QTest::newRow("included from") << "In file included from /usr/include/c++/12/string:53," << "note";
+    QTest::newRow("included from, the next file") << "                 from main.cpp:1:" << "note";
+    QTest::newRow("quoted source") << "    7 |     QLabel l;" << "";
+    QTest::newRow("caret") << "      |     ^~~~~~" << "";
+    QTest::newRow("linker, in function") << "/usr/bin/ld: main.o: in function `main':" << "note";
+    QTest::newRow("linker, undefined reference")
+        << "/usr/bin/ld: main.cpp:(.text+0x1c): undefined reference to `helper()'" << "error";
+    QTest::newRow("undefined reference, older linker") << "main.cpp:(.text+0x9): undefined reference to `helper()'"
+                                                        << "error";
+    QTest::newRow("undefined reference with its line") << "main.cpp:5: undefined reference to `helper()'" << "error";
+    QTest::newRow("linker, missing library") << "/usr/bin/ld: cannot find -lfoo: No such file or directory" << "error";
+    QTest::newRow("mingw linker") << "C:\\MinGW\\bin\\..\\lib\\gcc\\mingw32\\ld.exe: cannot find -lQtGui" << "error";
+    QTest::newRow("linker warning")
+        << "/usr/bin/ld: warning: x.o: missing .note.GNU-stack section implies executable stack" << "warning";
+    QTest::newRow("collect2") << "collect2: error: ld returned 1 exit status" << "error";
+    QTest::newRow("compiler driver") << "g++: error: nosuch.cpp: No such file or directory" << "error";
+    QTest::newRow("cc1plus warning")
+        << "cc1plus: warning: command-line option \u2018-Wstrict-prototypes\u2019 is valid for C/ObjC but not for C++"
+        << "warning";
+    QTest::newRow("make") << "make: *** [Makefile:345: main.o] Error 1" << "error";
+    QTest::newRow("make, sub-make") << "make[1]: *** [Makefile:12: all] Error 2" << "error";
+    QTest::newRow("make, nothing to do") << "make: Nothing to be done for 'first'." << "";
+    QTest::newRow("ninja, FAILED") << "FAILED: CMakeFiles/hello.dir/main.cpp.o " << "error";
+    QTest::newRow("ninja, stopped") << "ninja: build stopped: subcommand failed." << "error";
+    QTest::newRow("ninja, progress") << "[3/7] Building CXX object CMakeFiles/hello.dir/main.cpp.o" << "";
+    QTest::newRow("cmake error") << "CMake Error at CMakeLists.txt:12 (qt_add_executable):" << "error";
+    QTest::newRow("cmake error, no line") << "CMake Error: The source directory \"/x\" does not exist." << "error";
+    QTest::newRow("cmake warning (dev)") << "CMake Warning (dev) at cmake/extra.cmake:3 (message):" << "warning";
+    QTest::newRow("cmake deprecation") << "CMake Deprecation Warning at CMakeLists.txt:1 (cmake_minimum_required):"
+                                       << "warning";
+    QTest::newRow("cmake's text") << "  Cannot find source file:" << "";
+    QTest::newRow("cmake progress") << "-- Configuring done (0.1s)" << "";
+    QTest::newRow("qmake error") << "Project ERROR: Unknown module(s) in QT: foo" << "error";
+    QTest::newRow("qmake warning") << "WARNING: Failure to find: main.cpp" << "warning";
+    QTest::newRow("French error") << "main.cpp:7:5: erreur: \u00ab QLabel \u00bb n'a pas \u00e9t\u00e9 d\u00e9clar\u00e9"
+                                  << "error";
+    QTest::newRow("French warning") << "main.cpp:4:9: attention : variable \u00ab y \u00bb inutilis\u00e9e" << "warning";
+    QTest::newRow("French, in function") << "main.cpp : Dans la fonction \u00ab int main() \u00bb :" << "note";
+    QTest::newRow("French, included from") << "Dans le fichier inclus depuis main.cpp:1:" << "note";
+    QTest::newRow("French linker, in function") << "/usr/bin/ld : main.o : dans la fonction \u00ab main \u00bb :"
+                                                << "note";
+    QTest::newRow("French linker, undefined reference")
+        << "main.cpp:(.text+0x9) : r\u00e9f\u00e9rence ind\u00e9finie vers \u00ab helper() \u00bb" << "error";
+    QTest::newRow("command") << "g++ -c -pipe -O2 -Wall -I/usr/include/qt6 -o main.o main.cpp" << "";
+    QTest::newRow("shell") << "/bin/sh: 1: make: not found" << "";
+    QTest::newRow("a word and a colon") << "warning: unused" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+// What a line of a tool's output says it is, whatever stream it came on.
+void TestCompilerMessage::kind()
+{
+    QFETCH(QString, line);
+    const std::optional<DiagnosticKind> kind = messageKind(line);
+    const QString name = !kind                                ? QString()
+                         : *kind == DiagnosticKind::Error   ? QStringLiteral("error")
+                         : *kind == DiagnosticKind::Warning ? QStringLiteral("warning")
+                                                            : QStringLiteral("note");
+    QTEST(name, "kind");
 }
 
 void TestCompilerMessage::filePath_data()

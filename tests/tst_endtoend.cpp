@@ -218,6 +218,8 @@ void TestEndToEnd::cmakeProject()
     const QRegularExpression errorLine("^" + QRegularExpression::escape(folder) + "/main.cpp:10:\\d+: error: ");
     const QString error = shown.filter(errorLine).value(0);
     QVERIFY2(!error.isEmpty(), qPrintable(shown.join('\n')));
+    // Red whichever stream it came on.
+    QVERIFY2(error.endsWith(" red"), qPrintable(error));
     s.doubleClickLine(error.left(folder.size() + 12));
     TsEditeurChild *editor = s.active();
     QVERIFY(editor);

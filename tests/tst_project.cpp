@@ -20,6 +20,7 @@ private slots:
     void streamsInArrivalOrder();
     void finishLine_data();
     void finishLine();
+    void coloursByWhatALineSays();
     void newCommandInView();
     void longPieceKeepsItsLines_data();
     void longPieceKeepsItsLines();
@@ -150,6 +151,39 @@ void TestProject::finishLine()
     project.write("lupdate.sh", script + "\n");
     s.runAndWait("lupdateAct");
     QTEST(s.paragraphs().mid(4), "shown");
+}
+
+// A line that tells an error, a warning or a note takes that kind's colour on
+// either stream: Ninja passes the compiler's messages on standard output.
+// Other lines keep their stream's colour.
+void TestProject::coloursByWhatALineSays()
+{
+    FakeProject project;
+    ProjectWindow &s = *project.session;
+    project.write("my proj.pro", "");
+    project.write("lupdate.sh", "cat <<'END'\n"
+                                "[1/2] Building CXX object CMakeFiles/hello.dir/main.cpp.o\n"
+                                "FAILED: CMakeFiles/hello.dir/main.cpp.o \n"
+                                "main.cpp: In function \xe2\x80\x98int main()\xe2\x80\x99:\n"
+                                "main.cpp:3:5: error: \xe2\x80\x98x\xe2\x80\x99 was not declared in this scope\n"
+                                "    3 |     x = 1;\n"
+                                "main.cpp:1:5: note: declared here\n"
+                                "ninja: build stopped: subcommand failed.\n"
+                                "END\n"
+                                "sleep 0.2; echo 'main.cpp:4:9: warning: unused variable' >&2\n"
+                                "sleep 0.2; echo 'just said on the error stream' >&2\n");
+    s.runAndWait("lupdateAct");
+    QCOMPARE(s.paragraphs().mid(4, 9), QStringList({
+        "[1/2] Building CXX object CMakeFiles/hello.dir/main.cpp.o black",
+        "FAILED: CMakeFiles/hello.dir/main.cpp.o  red",
+        "main.cpp: In function \u2018int main()\u2019: grey",
+        "main.cpp:3:5: error: \u2018x\u2019 was not declared in this scope red",
+        "    3 |     x = 1; black",
+        "main.cpp:1:5: note: declared here grey",
+        "ninja: build stopped: subcommand failed. red",
+        "main.cpp:4:9: warning: unused variable orange",
+        "just said on the error stream red",
+    }));
 }
 
 // Each command's lines come into view, even after the user scrolled up to read
@@ -413,27 +447,33 @@ void TestProject::jumpToMessage_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("opened"); // empty: nothing opens
     QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column"); // from 1
 
-    QTest::newRow("g++ error") << "main.cpp:3:5: error: 'x' was not declared" << "main.cpp" << 3;
-    QTest::newRow("subfolder") << "src/util.cpp:2: warning: unused" << "src/util.cpp" << 2;
-    QTest::newRow("in function, no line") << "main.cpp: In function 'int main()':" << "" << 0;
+    QTest::newRow("g++ error") << "main.cpp:3:5: error: 'x' was not declared" << "main.cpp" << 3 << 5;
+    QTest::newRow("subfolder") << "src/util.cpp:2: warning: unused" << "src/util.cpp" << 2 << 1;
+    // gcc counts a tab as the columns up to the next multiple of 8.
+    QTest::newRow("after a tab") << "src/util.cpp:2:13: error: x" << "src/util.cpp" << 2 << 6;
+    QTest::newRow("in function, no line") << "main.cpp: In function 'int main()':" << "" << 0 << 0;
     // The line end that closes the file starts an empty last line.
-    QTest::newRow("past the end") << "main.cpp:99: error: x" << "main.cpp" << 5;
-    QTest::newRow("absolute path") << "@ABS@:2:1: note: declared here" << "@ABS@" << 2;
-    QTest::newRow("included from") << "In file included from main.cpp:3:" << "" << 0;
-    QTest::newRow("missing file") << "gone.cpp:3: error: x" << "" << 0;
-    QTest::newRow("linker") << "/usr/bin/ld: main.o: in function `main':" << "" << 0;
-    QTest::newRow("shell") << "/bin/sh: 1: make: not found" << "" << 0;
-    QTest::newRow("a folder") << "src:2: error: x" << "" << 0;
-    QTest::newRow("a named pipe") << "pipe:2: error: x" << "" << 0;
+    QTest::newRow("past the end") << "main.cpp:99: error: x" << "main.cpp" << 5 << 1;
+    // A column past the end of its line stays on the line.
+    QTest::newRow("column past the end") << "main.cpp:2:40: error: x" << "main.cpp" << 2 << 1;
+    QTest::newRow("absolute path") << "@ABS@:2:1: note: declared here" << "@ABS@" << 2 << 1;
+    QTest::newRow("included from") << "In file included from main.cpp:3:" << "" << 0 << 0;
+    QTest::newRow("missing file") << "gone.cpp:3: error: x" << "" << 0 << 0;
+    QTest::newRow("linker") << "/usr/bin/ld: main.o: in function `main':" << "" << 0 << 0;
+    QTest::newRow("shell") << "/bin/sh: 1: make: not found" << "" << 0 << 0;
+    QTest::newRow("a folder") << "src:2: error: x" << "" << 0 << 0;
+    QTest::newRow("a named pipe") << "pipe:2: error: x" << "" << 0 << 0;
 }
 
-// Double-clicking a message opens its file at the line it names.
+// Double-clicking a message opens its file at the line and column it names.
 void TestProject::jumpToMessage()
 {
     QFETCH(QString, message);
     QFETCH(QString, opened);
     QFETCH(int, line);
+    QFETCH(int, column);
     QTemporaryDir elsewhere;
     const QString header = elsewhere.filePath("other.h");
     writeFile(header, "// other\nint other;\n");
@@ -444,7 +484,7 @@ void TestProject::jumpToMessage()
     ProjectWindow &s = *project.session;
     project.write("main.cpp", "#include <cstdio>\n\nint main()\n{ return x; }\n");
     QDir(project.folder).mkdir("src");
-    project.write("src/util.cpp", "int a;\nint b;\n");
+    project.write("src/util.cpp", "int a;\n\tint b;\n");
     QCOMPARE(::mkfifo(QFile::encodeName(project.folder + "/pipe").constData(), 0600), 0);
     project.write("my proj.pro", "");
     writeFile(project.folder + "/lupdate.sh", "cat >&2 <<'END'\n" + message.toUtf8() + "\nEND\n");
@@ -460,7 +500,7 @@ void TestProject::jumpToMessage()
     const QString path = QDir::isAbsolutePath(opened) ? opened : project.folder + "/" + opened;
     QCOMPARE(QFileInfo(editor->documentFile()).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
     QCOMPARE(editor->textCursor().blockNumber() + 1, line);
-    QCOMPARE(editor->textCursor().positionInBlock(), 0);
+    QCOMPARE(editor->textCursor().positionInBlock() + 1, column);
     QVERIFY(!editor->textCursor().hasSelection());
 
     // A second jump activates the same document.

@@ -226,6 +226,7 @@ void TestStartup::menusInOrder()
     QCOMPARE(entries(child<QMenu>(window, "projectMenu")),
              (QStringList{"Project directory ...", "-", "Project file", "Makefile", "-", "Build\tF8", "-",
                           "Build and Run\tF9", "-", "Run\tF10", "-", "Stop\tCtrl+Pause", "-",
+                          "Next error or warning\tF6", "Previous error or warning\tShift+F6",
                           "Clear messages window"}));
     QCOMPARE(child<QAction>(window, "stopAct")->shortcuts(),
              (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Pause), QKeySequence(Qt::SHIFT | Qt::Key_F8)}));

@@ -212,6 +212,21 @@
     </message>
 </context>
 <context>
+    <name>LineNumberGutter</name>
+    <message>
+        <source>Error: %1</source>
+        <translation>Erreur : %1</translation>
+    </message>
+    <message>
+        <source>Warning: %1</source>
+        <translation>Avertissement : %1</translation>
+    </message>
+    <message>
+        <source>Note: %1</source>
+        <translation>Note : %1</translation>
+    </message>
+</context>
+<context>
     <name>ProjectSession</name>
     <message>
         <source>A tool is still running: the command was not started.</source>
@@ -1151,6 +1166,38 @@ Recherche dans les fichiers : &quot;%1&quot; dans %2</translation>
     <message>
         <source>Open &amp;Recent</source>
         <translation>Fichiers &amp;récents</translation>
+    </message>
+    <message>
+        <source>Next error or warning</source>
+        <translation>Erreur ou avertissement suivant</translation>
+    </message>
+    <message>
+        <source>F6</source>
+        <translation>F6</translation>
+    </message>
+    <message>
+        <source>Go to the next error or warning of the compiler messages window</source>
+        <translation>Aller à l&apos;erreur ou à l&apos;avertissement suivant de la fenêtre des messages du compilateur</translation>
+    </message>
+    <message>
+        <source>Previous error or warning</source>
+        <translation>Erreur ou avertissement précédent</translation>
+    </message>
+    <message>
+        <source>Shift+F6</source>
+        <translation>Shift+F6</translation>
+    </message>
+    <message>
+        <source>Go to the previous error or warning of the compiler messages window</source>
+        <translation>Aller à l&apos;erreur ou à l&apos;avertissement précédent de la fenêtre des messages du compilateur</translation>
+    </message>
+    <message>
+        <source>No error or warning after this one in the compiler messages window</source>
+        <translation>Aucune erreur ni aucun avertissement après celui-ci dans la fenêtre des messages du compilateur</translation>
+    </message>
+    <message>
+        <source>No error or warning before this one in the compiler messages window</source>
+        <translation>Aucune erreur ni aucun avertissement avant celui-ci dans la fenêtre des messages du compilateur</translation>
     </message>
 </context>
 <context>

@@ -270,7 +270,7 @@ void TsEditeurChild::searchAgain()
     }
     cursor.setPosition(match.start);
     cursor.setPosition(match.end, QTextCursor::KeepAnchor);
-    setTextCursor(cursor);
+    jumpTo(cursor); // with the lines around it
     if (replacing) {
         if (match.replacement.isEmpty())
             cursor.removeSelectedText();
@@ -411,6 +411,6 @@ void TsEditeurChild::moveToLine(int line, int column)
     QTextCursor cursor = textCursor();
     cursor.setPosition(block.position() + int(offset));
     lastLine = reached;
-    setTextCursor(cursor);
+    jumpTo(cursor);
     setFocus(Qt::OtherFocusReason);
 }

@@ -4,6 +4,7 @@
 #include "editor/documentformat.h"
 #include "editor/highlighter.h"
 #include "editor/linelayout.h"
+#include "editor/linenumbergutter.h"
 #include "project/platform.h"
 #include "project/wholefile.h"
 
@@ -117,6 +118,13 @@ TsEditeurChild::TsEditeurChild(const char *encoding, const Platform &platformOfF
     setAttribute(Qt::WA_DeleteOnClose);
     new Highlighter(document()); // owned by the document
     connect(&loadTimer, &QTimer::timeout, this, &TsEditeurChild::loadNextPiece);
+
+    gutter = new LineNumberGutter(this);
+    connect(gutter, &LineNumberGutter::neededWidthChanged, this, [this](int width) {
+        if (!gutter->isHidden())
+            setViewportMargins(width, 0, 0, 0);
+    });
+    setViewportMargins(gutter->neededWidth(), 0, 0, 0);
 }
 
 void TsEditeurChild::newDocument()
@@ -146,6 +154,7 @@ bool TsEditeurChild::loadDocument(const QString &fileName, std::optional<QString
     loadEnds = std::move(file->loaded.otherEnds);
     loadKept = std::move(file->kept);
     loadUndecoded = std::move(file->loaded.undecoded);
+    loadLines = 0;
     file.reset();
     firstUndecodedLine = loadUndecoded.isEmpty() ? 0 : positionAt(loadText, loadUndecoded.front().position).line;
     replacementsAccepted = false;
@@ -229,6 +238,39 @@ void TsEditeurChild::setDiagnostics(const QList<Diagnostic> &diagnostics)
     documentMarks.set(diagnostics);
     emit marksChanged();
     viewport()->update();
+}
+
+void TsEditeurChild::setLineNumbersShown(bool shown)
+{
+    gutter->setVisible(shown);
+    setViewportMargins(shown ? gutter->neededWidth() : 0, 0, 0, 0);
+}
+
+bool TsEditeurChild::lineNumbersShown() const
+{
+    return !gutter->isHidden();
+}
+
+int TsEditeurChild::lineCount() const
+{
+    // From the first piece on, so that the line numbers do not widen as the rest comes in.
+    if (loadText.isEmpty())
+        return document()->blockCount();
+    if (loadLines == 0)
+        loadLines = int(loadText.count(QLatin1Char('\n'))) + 1;
+    return loadLines;
+}
+
+void TsEditeurChild::jumpTo(const QTextCursor &cursor)
+{
+    setTextCursor(cursor); // scrolls as little as shows the caret
+    const QRect caret = cursorRect();
+    const int height = viewport()->height();
+    const int margin = std::max(caret.height(), height / 5);
+    if (caret.top() >= margin && caret.bottom() <= height - margin)
+        return;
+    QScrollBar *bar = verticalScrollBar();
+    bar->setValue(bar->value() + caret.top() - height / 3);
 }
 
 void TsEditeurChild::finishLoading()

@@ -14,6 +14,7 @@ class QCloseEvent;
 class QKeyEvent;
 class QWheelEvent;
 class QMimeData;
+class LineNumberGutter;
 
 // One document of the workspace: a plain-text editor bound to a file, or an
 // untitled document that has never been saved.
@@ -63,6 +64,9 @@ public:
     void runGoToLineDialog();
     // `column` (from 1, a character outside the Basic Multilingual Plane
     // counting as one) puts the cursor that far into the line; 0 its start.
+    // Puts the caret on the line at the column (both from 1; column 0: the
+    // start of the line), shown as jumpTo() shows it, and gives the editor
+    // the focus. A line of a file still coming in is reached once it is in.
     void moveToLine(int line, int column = 0);
 
     // What the tools (a build, the code model) say of this document now.
@@ -79,6 +83,15 @@ public:
     // The text larger or smaller by `steps` points, and back to its size.
     void zoomBy(int steps);
     void zoomReset();
+    // The line numbers on the left of the text, with the marks of what the
+    // tools said; shown unless switched off.
+    void setLineNumbersShown(bool shown);
+    bool lineNumbersShown() const;
+    // How many lines the document has; while a file comes in, the whole file.
+    int lineCount() const;
+    // Shows the caret with the lines around it: about a third from the top of
+    // the view, or where it is when it is well inside the view already.
+    void jumpTo(const QTextCursor &cursor);
 
 signals:
     void insertKeyPressed();
@@ -182,4 +195,7 @@ private:
     int zoom = 0;                 // points added to the font's size
     int baseFontSize = 10;        // the size zoom 0 shows
     int wheelAngle = 0;           // of a Ctrl+wheel turn not yet a whole step
+
+    LineNumberGutter *gutter = nullptr;
+    mutable int loadLines = 0; // of the file coming in, once counted
 };

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "project/diagnostics.h"
+
 #include <QString>
+
+#include <optional>
 
 struct Platform;
 
-// Where a compiler message points: the file name as the line gives it and the
-// line number, from 1.
+// Where a compiler message points: the file name as the line gives it, the
+// line number, from 1, and the column, from 1 (0 when the line gives none).
 struct MessageLocation
 {
     QString fileName;
@@ -23,6 +27,19 @@ struct MessageLocation
 // CMake file they name.
 bool parseMessageLine(const QString &text, MessageLocation *location);
 
+// The character, from 1, that a compiler's column points at in a line of the
+// source: gcc counts the columns the line takes on screen, a tab reaching the
+// next multiple of 8 columns. A column past the line's end is just after it.
+int characterColumn(QStringView line, int column);
+
 // The file a message names: an absolute name as it stands, a relative one in
 // the project folder.
 QString messageFilePath(const Platform &platform, const QString &projectDir, const QString &fileName);
+
+// What one line of a tool's output says, by its words rather than by the
+// stream it came on: an error (the compiler's, the linker's, CMake's, make's
+// and Ninja's failures, "collect2: error: ..."), a warning, or a note, which
+// also stands for the lines that only give context ("In function ...", "In
+// file included from ...", the linker's "in function"). English and French
+// tools alike. None for any other line.
+std::optional<DiagnosticKind> messageKind(QStringView line);

@@ -1,5 +1,8 @@
 #include "project/messageswindow.h"
 
+#include "project/compilermessage.h"
+#include "project/diagnostics.h"
+
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -33,6 +36,7 @@ void MessagesWindow::clearMessages()
     (void)stdoutLines.rest();
     (void)stderrLines.rest();
     clear();
+    current = -1;
 }
 
 void MessagesWindow::startOutput(QStringConverter::Encoding encoding)
@@ -46,7 +50,7 @@ void MessagesWindow::addOutput(QProcess::ProcessChannel channel, const QByteArra
     const bool isError = channel == QProcess::StandardError;
     const QString lines = (isError ? stderrLines : stdoutLines).take(piece);
     if (!lines.isNull())
-        appendMessage(lines, isError ? QColor(Qt::red) : QColor(Qt::black));
+        appendOutput(lines, isError ? QColor(Qt::red) : QColor(Qt::black));
     if (stdoutLines.hasRest() || stderrLines.hasRest())
         quiet.start();
     else
@@ -62,9 +66,38 @@ void MessagesWindow::finishOutput()
 void MessagesWindow::showUnfinishedLines()
 {
     if (stdoutLines.hasRest())
-        appendMessage(stdoutLines.rest(), Qt::black);
+        appendOutput(stdoutLines.rest(), Qt::black);
     if (stderrLines.hasRest())
-        appendMessage(stderrLines.rest(), Qt::red);
+        appendOutput(stderrLines.rest(), Qt::red);
+}
+
+// A line that says what kind of message it is takes that kind's colour, on
+// whichever stream it came (a build through Ninja passes the compiler's
+// errors on standard output); any other line keeps its stream's colour. The
+// lines of one colour in a row go as one message.
+void MessagesWindow::appendOutput(const QString &lines, const QColor &streamColour)
+{
+    const auto colourOf = [&](QStringView line) {
+        const std::optional<DiagnosticKind> kind = messageKind(line);
+        return kind ? diagnosticColour(*kind) : streamColour;
+    };
+    qsizetype runStart = 0;
+    QColor runColour;
+    for (qsizetype start = 0; start <= lines.size();) {
+        qsizetype end = lines.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = lines.size();
+        const QColor colour = colourOf(QStringView(lines).sliced(start, end - start));
+        if (start == 0) {
+            runColour = colour;
+        } else if (colour != runColour) {
+            appendMessage(lines.mid(runStart, start - 1 - runStart), runColour);
+            runStart = start;
+            runColour = colour;
+        }
+        start = end + 1;
+    }
+    appendMessage(runStart == 0 ? lines : lines.mid(runStart), runColour);
 }
 
 void MessagesWindow::queue(Pending message)

@@ -28,8 +28,15 @@ public:
     void appendCommandStart(const QString &text, const QColor &colour);
     void clearMessages();
 
-    // A tool's output: standard output in black, standard error in red, each
-    // line whole and in the order the lines were completed.
+    // The line (a block number) the user last went to from here, by selecting
+    // text on it or by stepping to it; -1 before any and after clearing.
+    int currentLine() const { return current; }
+    void setCurrentLine(int block) { current = block; }
+
+    // A tool's output, each line whole and in the order the lines were
+    // completed: the lines that tell an error, a warning or a note in the
+    // colour of their kind, the others in their stream's colour (standard
+    // output black, standard error red).
     void startOutput(QStringConverter::Encoding encoding);
     void addOutput(QProcess::ProcessChannel channel, const QByteArray &piece);
     // The tool has ended: what is left of an unfinished line is shown.
@@ -48,6 +55,7 @@ private:
     void showPending();
     void showParagraph(const QString &text, const QColor &colour, bool continued, bool bringIntoView);
     void showUnfinishedLines();
+    void appendOutput(const QString &lines, const QColor &streamColour);
 
     QList<Pending> pending;
     ToolOutputLines stdoutLines;
@@ -55,4 +63,5 @@ private:
     // A line without its end is shown once its stream has been quiet this long:
     // a prompt, or a tool that ends its last line without a line end.
     QTimer quiet;
+    int current = -1;
 };

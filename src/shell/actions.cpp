@@ -193,6 +193,13 @@ void TessalyWindow::createActions()
         if (TsEditeurChild *child = activeMdiChild())
             child->zoomReset();
     });
+    // From the messages window's current line; enabled with a project (updateProjectCommands).
+    nextMessageAct = newAction("nextMessageAct", none, tr("Next error or warning"), tr("F6"),
+                               tr("Go to the next error or warning of the compiler messages window"));
+    connect(nextMessageAct, &QAction::triggered, this, &TessalyWindow::nextMessage);
+    previousMessageAct = newAction("previousMessageAct", none, tr("Previous error or warning"), tr("Shift+F6"),
+                                   tr("Go to the previous error or warning of the compiler messages window"));
+    connect(previousMessageAct, &QAction::triggered, this, &TessalyWindow::previousMessage);
 }
 
 void TessalyWindow::createMenus()
@@ -252,6 +259,8 @@ void TessalyWindow::createMenus()
     projectMenu->addSeparator();
     projectMenu->addAction(stopAct);
     projectMenu->addSeparator();
+    projectMenu->addAction(nextMessageAct);
+    projectMenu->addAction(previousMessageAct);
     projectMenu->addAction(clearMsgAct);
 
     toolsMenu = menuBar()->addMenu(tr("&Tools"));

@@ -2,6 +2,7 @@
 
 #include "editor/tsediteurchild.h"
 #include "project/compilermessage.h"
+#include "project/diagnostics.h"
 #include "project/messageswindow.h"
 #include "project/settings.h"
 #include "search/filesearch.h"
@@ -13,6 +14,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QTextBlock>
 
 // The Project menu, the compiler-messages window and the Qt tools: the window
 // words what the project session reports and turns its refusals into boxes.
@@ -99,6 +103,9 @@ void TessalyWindow::updateProjectCommands()
     for (QAction *action : {projectFileAct, makefileAct, buildAct, buildRunAct, lupdateAct})
         action->setEnabled(hasProject && idle);
     runAct->setEnabled(hasProject);
+    // The messages that name places: the project's tools and Find in Files.
+    nextMessageAct->setEnabled(hasProject || !fileSearchResults.isEmpty());
+    previousMessageAct->setEnabled(hasProject || !fileSearchResults.isEmpty());
     stopAct->setEnabled(session->canStop() || (fileSearch && fileSearch->isRunning()));
 }
 
@@ -229,18 +236,79 @@ void TessalyWindow::retrouveErreur(bool selection)
     if (!selection)
         return;
     QTextCursor cursor = textMessages->textCursor();
+    textMessages->setCurrentLine(cursor.blockNumber()); // where F6 goes on from
     cursor.select(QTextCursor::LineUnderCursor);
+    openMessageLine(cursor.selectedText());
+}
+
+void TessalyWindow::openMessageLine(const QString &text)
+{
     MessageLocation location;
-    if (!parseMessageLine(cursor.selectedText(), &location))
+    if (!parseMessageLine(text, &location))
         return;
     const QString path = messageFilePath(platform, session->folder(), location.fileName);
     // Only a source: a folder, a device or a named pipe would hang or fail the editor.
     if (!QFileInfo(path).isFile())
         return;
     // Only in the document of that file, never in whichever was active.
-    if (TsEditeurChild *child = openFile(path))
-        child->moveToLine(location.line,
-                          fileSearchResults.contains(qHash(cursor.selectedText())) ? location.column : 0);
+    TsEditeurChild *child = openFile(path);
+    if (!child)
+        return;
+    int column = location.column;
+    const QTextBlock line = child->document()->findBlockByNumber(location.line - 1);
+    // A compiler counts a tab up to the next multiple of 8 columns; Find in
+    // Files counts characters.
+    if (column > 0 && line.isValid() && !fileSearchResults.contains(qHash(text)))
+        column = characterColumn(line.text(), column);
+    child->moveToLine(location.line, column);
+}
+
+void TessalyWindow::nextMessage()
+{
+    stepToMessage(true);
+}
+
+void TessalyWindow::previousMessage()
+{
+    stepToMessage(false);
+}
+
+// From the messages window's current line (the message gone to last, or the
+// line the user selected text on), the next or previous line that is an error
+// or a warning and names a place: it is selected, and its file opened there.
+void TessalyWindow::stepToMessage(bool forward)
+{
+    const QTextDocument *messages = textMessages->document();
+    const QTextBlock current = messages->findBlockByNumber(textMessages->currentLine());
+    // With none yet, the first message is the next one, the last the previous one.
+    QTextBlock block;
+    if (!current.isValid())
+        block = forward ? messages->firstBlock() : messages->lastBlock();
+    else
+        block = forward ? current.next() : current.previous();
+    for (; block.isValid(); block = forward ? block.next() : block.previous()) {
+        const QString text = block.text();
+        const std::optional<DiagnosticKind> kind = messageKind(text);
+        MessageLocation location;
+        const bool found = fileSearchResults.contains(qHash(text));
+        if ((!found && (!kind || *kind == DiagnosticKind::Note)) || !parseMessageLine(text, &location))
+            continue;
+        showMessagesWindow();
+        textMessages->setCurrentLine(block.blockNumber());
+        QTextCursor line(block);
+        line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        {
+            // Selected here, opened below: not through the double-click's way.
+            const QSignalBlocker quiet(textMessages);
+            textMessages->setTextCursor(line);
+        }
+        textMessages->ensureCursorVisible();
+        openMessageLine(text);
+        return;
+    }
+    statusBar()->showMessage(forward ? tr("No error or warning after this one in the compiler messages window")
+                                     : tr("No error or warning before this one in the compiler messages window"),
+                             5000);
 }
 
 // Qt Assistant, Qt Designer and Qt Linguist run on their own and outlive Tessaly.

@@ -1,5 +1,6 @@
 #include "shell/tessalywindow.h"
 
+#include "editor/tsediteurchild.h"
 #include "project/qtdetection.h"
 #include "project/settings.h"
 #include "ui_DlgConfigure.h"
@@ -8,6 +9,8 @@
 #include <QAction>
 #include <QDialog>
 #include <QDockWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 
 // Tools → Configure Tessaly and Preferences Tessaly, and reading both at start-up.
@@ -150,6 +153,10 @@ void TessalyWindow::preferencesTessaly()
         QMessageBox::warning(this, tr("Saving preferences"), tr("Impossible to write on ") + settings->preferencesPath());
     else if (!extraWritten)
         QMessageBox::warning(this, tr("Saving preferences"), tr("Impossible to write on ") + settings->extraPath());
+    // The open documents show their line numbers, or stop showing them, at once.
+    for (QMdiSubWindow *window : workspace->subWindowList())
+        if (auto *child = qobject_cast<TsEditeurChild *>(window->widget()))
+            child->setLineNumbersShown(settings->showLineNumbers());
     // The launchers live in the environment; one not assembled yet (nothing
     // configured) takes them when it is.
     if (launchersChanged && settings->hasEnvironment())

@@ -85,6 +85,9 @@ private slots:
     void stopTool();
 
     void retrouveErreur(bool yes);
+    // F6 and Shift+F6: the next or previous error or warning of the messages window.
+    void nextMessage();
+    void previousMessage();
 
     void launchQtAssistant();
     void launchQtDesigner();
@@ -148,6 +151,10 @@ private:
     void updateRecentCommand();
     void reopenLastSession();
     QList<TsEditeurChild *> documents() const;
+    // Opens the file a message line names, at its line and column; nothing
+    // when it names no file that can be opened.
+    void openMessageLine(const QString &text);
+    void stepToMessage(bool forward);
     QAction *newAction(const char *name, const QString &icon, const QString &text,
                        const QString &shortcut, const QString &statusTip);
 
@@ -221,6 +228,8 @@ private:
     QAction *preferencesAct = nullptr;
     QAction *configureAct = nullptr;
     QAction *stopAct = nullptr;
+    QAction *nextMessageAct = nullptr;
+    QAction *previousMessageAct = nullptr;
 
     std::unique_ptr<RecentFiles> recentFiles;
     QMenu *recentMenu = nullptr;

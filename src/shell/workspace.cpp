@@ -88,6 +88,8 @@ TsEditeurChild *TessalyWindow::createMdiChild()
 
     positionLabel->setText(tr(" Line : 1 - Col : 1 "));
     modeLabel->setText(tr(" INS "));
+
+    child->setLineNumbersShown(settings->showLineNumbers());
     return child;
 }
 
