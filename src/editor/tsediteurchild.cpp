@@ -1,5 +1,6 @@
 #include "editor/tsediteurchild.h"
 
+#include "editor/codeassist.h"
 #include "editor/documentfile.h"
 #include "editor/documentformat.h"
 #include "editor/highlighter.h"
@@ -112,6 +113,7 @@ TsEditeurChild::TsEditeurChild(const char *encoding, const Platform &platformOfF
     setAttribute(Qt::WA_DeleteOnClose);
     new Highlighter(document()); // owned by the document
     connect(&loadTimer, &QTimer::timeout, this, &TsEditeurChild::loadNextPiece);
+    assist = new CodeAssist(this);
 }
 
 void TsEditeurChild::newDocument()
@@ -569,6 +571,11 @@ void TsEditeurChild::closeEvent(QCloseEvent *event)
 
 void TsEditeurChild::keyPressEvent(QKeyEvent *event)
 {
+    // Return, Tab and Escape choose in an open completion popup, or close it.
+    if (assist->leavesKeyToPopup(event)) {
+        event->ignore();
+        return;
+    }
     if (isLoading() && wouldEdit(event)) {
         typingRefused = true;
         showLoadProgress();

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class CodeAssist;
 class QCloseEvent;
 class QKeyEvent;
 class QMimeData;
@@ -62,6 +63,8 @@ public:
     // What the tools (a build, the code model) say of this document now.
     void setDiagnostics(const QList<Diagnostic> &diagnostics);
     const QList<DocumentMarks::Mark> &marks() const { return documentMarks.marks(); }
+    // The underlines, tooltips and completion popup of the code model.
+    CodeAssist *codeAssist() const { return assist; }
 
 signals:
     void insertKeyPressed();
@@ -136,4 +139,5 @@ private:
     bool typingRefused = false;
     QTimer loadTimer;
     DocumentMarks documentMarks{document()};
+    CodeAssist *assist = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "project/settings.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QProcess>
@@ -20,6 +21,7 @@ class QMdiArea;
 class QMenu;
 class QSignalMapper;
 class QToolBar;
+class CodeModel;
 class DiagnosticsStore;
 class MessagesWindow;
 class TsEditeurChild;
@@ -100,6 +102,13 @@ private slots:
     void insertRewrite();
     void indentAuto();
 
+    // The code model (codemodelcommands.cpp).
+    void goToDefinition();
+    void goToDeclaration();
+    void switchHeaderSource();
+    void goBack();
+    void completeCode();
+
 private:
     void createDockWindows();
     void createActions();
@@ -130,6 +139,22 @@ private:
     void appendProjectBlock();
     void showProject();
     void startQtProgram(const QString &name);
+    // The code model (codemodelcommands.cpp).
+    struct Place
+    {
+        QString file;
+        int line = 1;
+        int column = 1;
+    };
+    void createCodeModel();
+    void applyCodeModelSettings();
+    void followCodeModel(TsEditeurChild *child);
+    void askCompletion(TsEditeurChild *child);
+    void askLocation(const QString &method);
+    // Opens the file and puts the caret at the line and column: every jump of the code model goes here.
+    void jumpTo(const Place &place);
+    Place placeOf(TsEditeurChild *child) const;
+
     QAction *newAction(const char *name, const QString &icon, const QString &text,
                        const QString &shortcut, const QString &statusTip);
 
@@ -203,6 +228,15 @@ private:
     QAction *preferencesAct = nullptr;
     QAction *configureAct = nullptr;
     QAction *stopAct = nullptr;
+
+    CodeModel *codeModel = nullptr;
+    QList<Place> jumpsBack; // where Back returns to, the last jump last
+    QHash<TsEditeurChild *, QList<QMetaObject::Connection>> followed;
+    QAction *definitionAct = nullptr;
+    QAction *declarationAct = nullptr;
+    QAction *switchHeaderAct = nullptr;
+    QAction *backAct = nullptr;
+    QAction *completeAct = nullptr;
 
     QLabel *positionLabel = nullptr;
     QLabel *modeLabel = nullptr;
