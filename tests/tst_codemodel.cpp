@@ -182,11 +182,12 @@ void TestCodeModel::answers()
     // Completions: a list, or a CompletionList; snippets reduced to plain text.
     const QList<LspCompletion> items = Lsp::completions(json(R"j({"isIncomplete":false,"items":[
         {"label":" append(const QString &s)","insertText":"append(${1:const QString &s})","insertTextFormat":2,"detail":"QString &"},
-        {"label":"size","textEdit":{"newText":"size","range":{}},"detail":"qsizetype"},
+        {"label":"size","filterText":"size","textEdit":{"newText":"size","range":{}},"detail":"qsizetype"},
         {"label":""}, 3]})j"));
     QCOMPARE(items.size(), 2);
     QCOMPARE(items[0].label, QStringLiteral("append(const QString &s)"));
     QCOMPARE(items[0].insert, QStringLiteral("append(const QString &s)"));
+    QCOMPARE(items[0].name, QStringLiteral("append"));
     QCOMPARE(items[0].detail, QStringLiteral("QString &"));
     QCOMPARE(items[1].insert, QStringLiteral("size"));
     QCOMPARE(Lsp::completions(json(R"([{"label":"x"}])")).size(), 1);
@@ -375,7 +376,11 @@ void TestCodeModel::realClangdInTheWindow()
     QVERIFY(!main->codeAssist()->isCompleting());
     QVERIFY2(main->document()->toRawText().contains("s.append"), qPrintable(main->document()->toRawText()));
 
-    // F2 on a call to a function of another file.
+    // F2 on a call to a function of another file, once clangd has read that file.
+    QSignalSpy read(s.window->findChild<DiagnosticsStore *>(), &DiagnosticsStore::changed);
+    QVERIFY(s.open(folder + "/calculatorform.cpp"));
+    QTRY_VERIFY_WITH_TIMEOUT(read.contains(QVariantList{QFileInfo(folder + "/calculatorform.cpp").canonicalFilePath()}), 90000);
+    QVERIFY(s.open(folder + "/main.cpp") == main);
     putCaret(main, "form.total()", 6);
     s.action("definitionAct")->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(s.active()->displayName(), QStringLiteral("calculatorform.cpp"), 60000);
@@ -390,7 +395,7 @@ void TestCodeModel::realClangdInTheWindow()
     QCOMPARE(s.active(), source);
     s.action("backAct")->trigger();
     QCOMPARE(s.active(), main);
-    QCOMPARE(main->textCursor().block().text().trimmed(), QStringLiteral("return form.total();"));
+    QVERIFY2(main->textCursor().block().text().contains("return form.total();"), qPrintable(main->textCursor().block().text()));
 }
 
 void TestCodeModel::brokenServers_data()

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QLibraryInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -57,8 +58,6 @@ void CodeModel::setProject(const QString &folder, const QString &kind, const QSt
 
 void CodeModel::stopAll()
 {
-    if (clients.isEmpty())
-        return;
     for (CodeModelClient *client : std::as_const(clients)) {
         client->stop();
         client->deleteLater();
@@ -118,6 +117,10 @@ CodeModelClient *CodeModel::clientFor(const QString &file)
     options.fallbackFlags = CompilationDatabase::fallbackFlags(QLibraryInfo::path(QLibraryInfo::HeadersPath));
     options.logFile = logFile;
     options.answerTimeout = answerTimeout;
+    if (!root.isEmpty() && projectKind == QLatin1String("CMake"))
+        options.databaseFolder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+                                 + QLatin1String("/tessaly/compile-commands/")
+                                 + QString::number(qHash(root), 16);
     auto *client = new CodeModelClient(options, this);
     clients.insert(root, client);
     connect(client, &CodeModelClient::diagnostics, this, [this](const QString &file, const QList<Diagnostic> &list) {
@@ -126,27 +129,50 @@ CodeModelClient *CodeModel::clientFor(const QString &file)
     connect(client, &CodeModelClient::notice, this, &CodeModel::notice);
     connect(client, &CodeModelClient::missing, this, &CodeModel::hintOnce);
 
-    // A qmake project's database comes from its Makefile, made again when the Makefile is newer.
-    const QFileInfo makefile(root + QLatin1String("/Makefile"));
-    const QFileInfo database(root + QLatin1String("/compile_commands.json"));
-    if (!root.isEmpty() && projectKind == QLatin1String("qmake") && makefile.exists()
-        && (!database.exists() || database.lastModified() < makefile.lastModified()))
-        writeQmakeDatabase(client);
-    else
+    if (root.isEmpty() || !prepareDatabase(client, false))
         client->start();
     return client;
 }
 
+bool CodeModel::prepareDatabase(CodeModelClient *client, bool restart)
+{
+    if (projectKind == QLatin1String("qmake")) {
+        // A qmake project's database comes from its Makefile, made again when the Makefile is newer.
+        const QFileInfo makefile(projectFolder + QLatin1String("/Makefile"));
+        const QFileInfo database(projectFolder + QLatin1String("/compile_commands.json"));
+        if (!makefile.exists() || (database.exists() && database.lastModified() >= makefile.lastModified()))
+            return false;
+        if (restart)
+            client->stop();
+        writeQmakeDatabase(client);
+        return true;
+    }
+    // CMake's own, with the language standard made explicit, in a folder of ours.
+    const QFileInfo exported(projectFolder + QLatin1String("/build/compile_commands.json"));
+    const QFileInfo copy(client->options().databaseFolder + QLatin1String("/compile_commands.json"));
+    if (!exported.exists() || (copy.exists() && copy.lastModified() >= exported.lastModified()))
+        return false;
+    QFile file(exported.filePath());
+    if (file.open(QIODevice::ReadOnly)) {
+        QDir().mkpath(copy.absolutePath());
+        CompilationDatabase::write(copy.filePath(), CompilationDatabase::withLanguageStandard(
+                                                        QJsonDocument::fromJson(file.readAll()).array()));
+    }
+    if (restart)
+        client->stop();
+    client->start();
+    return true;
+}
+
 void CodeModel::makefileWritten()
 {
-    if (projectFolder.isEmpty() || projectKind != QLatin1String("qmake"))
+    if (projectFolder.isEmpty())
         return;
     CodeModelClient *client = clients.value(projectFolder);
     if (!client || client->isOff())
         return;
     // The server reads the new database when it starts again.
-    client->stop();
-    writeQmakeDatabase(client);
+    prepareDatabase(client, true);
 }
 
 void CodeModel::writeQmakeDatabase(CodeModelClient *client)

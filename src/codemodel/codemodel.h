@@ -58,6 +58,9 @@ private:
     QString rootOf(const QString &file) const;
     QString programPath() const;
     void writeQmakeDatabase(CodeModelClient *client);
+    // Makes the project's database when it is missing or older than what it
+    // comes from; true when it starts the server itself, after.
+    bool prepareDatabase(CodeModelClient *client, bool restart);
     void hintOnce();
 
     DiagnosticsStore *store;

@@ -54,7 +54,8 @@ void CodeModelClient::launch()
         process->setEnvironment(settings.environment);
     if (!settings.logFile.isEmpty()) {
         QDir().mkpath(QFileInfo(settings.logFile).absolutePath());
-        process->setStandardErrorFile(settings.logFile, QIODevice::Append);
+        // One server's log at a time: a restart adds to it.
+        process->setStandardErrorFile(settings.logFile, restarts > 0 ? QIODevice::Append : QIODevice::Truncate);
     }
     if (!settings.root.isEmpty())
         process->setWorkingDirectory(settings.root);
@@ -62,8 +63,11 @@ void CodeModelClient::launch()
     connect(process, &QProcess::finished, this, &CodeModelClient::processEnded);
     connect(process, &QProcess::errorOccurred, this, &CodeModelClient::startFailed);
     const int jobs = std::max(1, QThread::idealThreadCount());
-    process->start(settings.program, {QStringLiteral("--background-index"), QStringLiteral("-j=%1").arg(jobs),
-                                      QStringLiteral("--header-insertion=never"), QStringLiteral("--log=error")});
+    QStringList arguments{QStringLiteral("--background-index"), QStringLiteral("-j=%1").arg(jobs),
+                          QStringLiteral("--header-insertion=never"), QStringLiteral("--log=info")};
+    if (!settings.databaseFolder.isEmpty())
+        arguments << QStringLiteral("--compile-commands-dir=") + settings.databaseFolder;
+    process->start(settings.program, arguments);
 
     QJsonObject capabilities{
         {QStringLiteral("textDocument"),

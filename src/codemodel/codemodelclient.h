@@ -27,6 +27,7 @@ public:
         QString root;              // the project folder; empty for lone files
         QStringList fallbackFlags; // for files no compilation database knows
         QString logFile;           // where the server's own log goes
+        QString databaseFolder;    // where compile_commands.json is; empty: clangd looks for it
         QStringList environment;   // empty: the program's own
         int answerTimeout = 60000; // ms before an unanswered server is taken for hung
         qint64 floodBytes = 256LL * 1024 * 1024; // more in a second than this: flooding

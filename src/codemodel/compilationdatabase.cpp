@@ -102,9 +102,6 @@ QJsonArray entriesFromMakeOutput(const QString &output, const QString &folder)
         const QString file = QDir::cleanPath(dir.absoluteFilePath(source));
         const bool isC = QFileInfo(file).suffix() == QLatin1String("c");
         QStringList arguments = (isC ? cc : cxx) + (isC ? cFlags : cxxFlags) + common;
-        // g++ compiles C++17 unless told otherwise, clangd C++14: Qt 6 needs the former.
-        if (!isC && !arguments.join(QLatin1Char(' ')).contains(QLatin1String("-std=")))
-            arguments.insert(1, QStringLiteral("-std=gnu++17"));
         arguments << QStringLiteral("-c") << file;
         QJsonObject entry;
         entry.insert(QLatin1String("directory"), QDir::cleanPath(dir.absolutePath()));
@@ -112,7 +109,29 @@ QJsonArray entriesFromMakeOutput(const QString &output, const QString &folder)
         entry.insert(QLatin1String("arguments"), QJsonArray::fromStringList(arguments));
         entries.append(entry);
     }
-    return entries;
+    return withLanguageStandard(entries);
+}
+
+QJsonArray withLanguageStandard(const QJsonArray &entries)
+{
+    QJsonArray adjusted;
+    for (const QJsonValue &value : entries) {
+        QJsonObject entry = value.toObject();
+        QStringList arguments = entry.contains(QLatin1String("arguments"))
+                                    ? entry.value(QLatin1String("arguments")).toVariant().toStringList()
+                                    : splitCommandLine(entry.value(QLatin1String("command")).toString());
+        const bool isC = QFileInfo(entry.value(QLatin1String("file")).toString()).suffix() == QLatin1String("c");
+        const bool hasStandard = std::any_of(arguments.cbegin(), arguments.cend(), [](const QString &argument) {
+            return argument.startsWith(QLatin1String("-std=")) || argument.startsWith(QLatin1String("/std:"));
+        });
+        if (!isC && !hasStandard && !arguments.isEmpty()) {
+            arguments.insert(1, QStringLiteral("-std=gnu++17"));
+            entry.remove(QLatin1String("command"));
+            entry.insert(QLatin1String("arguments"), QJsonArray::fromStringList(arguments));
+        }
+        adjusted.append(entry);
+    }
+    return adjusted;
 }
 
 bool write(const QString &file, const QJsonArray &entries)

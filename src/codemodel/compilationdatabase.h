@@ -23,6 +23,9 @@ QStringList splitCommandLine(const QString &line);
 // The entries of compile_commands.json for what make printed, the Makefile
 // being in `folder`: one per source, C sources with the C compiler.
 QJsonArray entriesFromMakeOutput(const QString &output, const QString &folder);
+// The entries with the C++ standard that g++ takes when none is given
+// (C++17) made explicit, for clangd would take an older one.
+QJsonArray withLanguageStandard(const QJsonArray &entries);
 bool write(const QString &file, const QJsonArray &entries);
 
 // The flags clangd takes for a file no database speaks of: C++17 and Qt's

@@ -20,13 +20,14 @@ void LspFraming::feed(const QByteArray &bytes)
 std::optional<QJsonObject> LspFraming::next()
 {
     while (!broken) {
+        // A header is a few dozen bytes; kilobytes without its end are no header.
         const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
-        if (headerEnd < 0) {
-            // A header is a few dozen bytes; kilobytes without its end are no header.
-            if (buffer.size() > 4096)
-                broken = true;
+        if (headerEnd > 4096 || (headerEnd < 0 && buffer.size() > 4096 + 3)) {
+            broken = true;
             return std::nullopt;
         }
+        if (headerEnd < 0)
+            return std::nullopt;
         qsizetype length = -1;
         for (const QByteArray &line : buffer.left(headerEnd).split('\n')) {
             const qsizetype colon = line.indexOf(':');
@@ -149,6 +150,9 @@ QList<LspCompletion> completions(const QJsonValue &result)
             insert = completion.label;
         completion.insert = item.value(QLatin1String("insertTextFormat")).toInt() == 2 ? plainSnippet(insert) : insert;
         completion.detail = item.value(QLatin1String("detail")).toString();
+        completion.name = item.value(QLatin1String("filterText")).toString().trimmed();
+        if (completion.name.isEmpty())
+            completion.name = completion.label.section(QLatin1Char('('), 0, 0).trimmed();
         list << completion;
     }
     return list;

@@ -49,7 +49,8 @@ struct LspLocation
 
 struct LspCompletion
 {
-    QString label;  // as shown
+    QString label;  // as shown: the name, and a signature for a function
+    QString name;   // what typing is matched against
     QString insert; // what goes into the text, snippet fields taken out
     QString detail; // a signature or a type, shown beside it
 };

@@ -120,7 +120,7 @@ void CodeAssist::showCompletions(const QList<CompletionChoice> &list, int start)
     for (const CompletionChoice &choice : list) {
         auto *item = new QStandardItem(choice.detail.isEmpty() ? choice.label
                                                                : choice.label + QLatin1String("    ") + choice.detail);
-        item->setData(choice.label, labelRole);
+        item->setData(choice.name.isEmpty() ? choice.label : choice.name, labelRole);
         item->setData(choice.insert, insertRole);
         item->setEditable(false);
         choices->appendRow(item);

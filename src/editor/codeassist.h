@@ -13,7 +13,8 @@ class TsEditeurChild;
 // What the code model offers to complete at a place.
 struct CompletionChoice
 {
-    QString label;  // shown, and matched against what is typed
+    QString label;  // shown
+    QString name;   // matched against what is typed
     QString insert; // put into the text
     QString detail; // shown beside the label: a signature or a type
 };

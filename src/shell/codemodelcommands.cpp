@@ -159,7 +159,7 @@ void TessalyWindow::askCompletion(TsEditeurChild *child)
             return;
         QList<CompletionChoice> choices;
         for (const LspCompletion &completion : Lsp::completions(result))
-            choices << CompletionChoice{completion.label, completion.insert, completion.detail};
+            choices << CompletionChoice{completion.label, completion.name, completion.insert, completion.detail};
         child->codeAssist()->showCompletions(choices, start);
     });
 }
