@@ -35,7 +35,9 @@ QStringList makeArguments(const QString &extraMakefile)
 {
     // -o Makefile: the Makefile is not made again first, even when the project file is newer.
     return {QStringLiteral("-s"), QStringLiteral("--no-print-directory"), QStringLiteral("-o"), QStringLiteral("Makefile"),
-            QStringLiteral("-f"), QStringLiteral("Makefile"), QStringLiteral("-f"), extraMakefile, flagsTarget()};
+            QStringLiteral("-f"), QStringLiteral("Makefile"), QStringLiteral("-f"), extraMakefile, flagsTarget(),
+            // The forms' headers, which sources include: uic alone, nothing compiled.
+            QStringLiteral("compiler_uic_make_all")};
 }
 
 QStringList splitCommandLine(const QString &line)

@@ -13,7 +13,7 @@ namespace CompilationDatabase {
 QString flagsMakefile();
 QString flagsTarget();
 // make's arguments that print them for the Makefile in the current folder,
-// `extraMakefile` holding flagsMakefile().
+// `extraMakefile` holding flagsMakefile(), and have uic write the forms' headers.
 QStringList makeArguments(const QString &extraMakefile);
 
 // Splits a command line the way /bin/sh would: blanks separate, quotes and
