@@ -86,6 +86,8 @@ void TessalyWindow::createActions()
     connect(backAct, &QAction::triggered, this, &TessalyWindow::goBack);
     completeAct = newAction("completeAct", none, tr("Complete"), tr("Ctrl+Space"), tr("Show what the code model offers to complete the word"));
     connect(completeAct, &QAction::triggered, this, &TessalyWindow::completeCode);
+    // Keys of the window, in no menu yet.
+    addActions({completeAct, definitionAct, declarationAct, switchHeaderAct, backAct});
 
     closeAct = newAction("closeAct", none, tr("Cl&ose"), tr("Ctrl+F4"), tr("Close the active window"));
     connect(closeAct, &QAction::triggered, workspace, &QMdiArea::closeActiveSubWindow);
@@ -213,8 +215,7 @@ void TessalyWindow::createMenus()
     editMenu->addAction(repeatAct);
     editMenu->addSeparator();
     editMenu->addAction(goToLineAct);
-    editMenu->addSeparator();
-    editMenu->addActions({completeAct, definitionAct, declarationAct, switchHeaderAct, backAct});
+
 
     windowMenu = menuBar()->addMenu(tr("&Window"));
     windowMenu->setObjectName(QStringLiteral("windowMenu"));
