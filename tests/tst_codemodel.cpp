@@ -369,8 +369,8 @@ void TestCodeModel::realClangdInTheWindow()
     QTest::keyClicks(main, "    QString s; s.");
     QTRY_VERIFY_WITH_TIMEOUT(main->codeAssist()->isCompleting(), 60000);
     QVERIFY2(completionLabels(main->codeAssist()).contains("append"), qPrintable(completionLabels(main->codeAssist()).join(' ')));
-    // Typing filters; Return inserts.
-    QTest::keyClicks(main, "appe");
+    // Typing filters, the keys going to the popup as the user's do; Return inserts.
+    QTest::keyClicks(main->codeAssist()->completer()->popup(), "appe");
     QTRY_COMPARE(main->codeAssist()->completer()->currentCompletion(), QStringLiteral("append"));
     QTest::keyClick(main->codeAssist()->completer()->popup(), Qt::Key_Return);
     QVERIFY(!main->codeAssist()->isCompleting());

@@ -3,6 +3,7 @@
 #include "editor/tsediteurchild.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -65,7 +66,7 @@ void CodeAssist::showCaretLineMark()
             texts << mark.diagnostic.text;
     if (!texts.isEmpty()) {
         if (markedLine != line)
-            emit editor->statusMessage(texts.join(QLatin1String(" · ")), 0);
+            emit editor->statusMessage(texts.join(QStringLiteral(" · ")), 0);
         markedLine = line;
     } else if (markedLine != 0) {
         markedLine = 0;
@@ -115,6 +116,9 @@ void CodeAssist::showCompletions(const QList<CompletionChoice> &list, int start)
         popupCompleter->setMaxVisibleItems(12);
         connect(popupCompleter, qOverload<const QModelIndex &>(&QCompleter::activated), this,
                 [this](const QModelIndex &index) { insertChoice(index.data(insertRole).toString()); });
+        // Ahead of the completer's own filter, which closes the popup when the
+        // editor has not the focus: the typed keys go to the editor from here.
+        popupCompleter->popup()->installEventFilter(this);
     }
     choices->clear();
     for (const CompletionChoice &choice : list) {
@@ -144,16 +148,24 @@ bool CodeAssist::isCompleting() const
     return popupCompleter && popupCompleter->popup()->isVisible();
 }
 
-bool CodeAssist::leavesKeyToPopup(const QKeyEvent *event) const
+bool CodeAssist::takePopupKey(const QKeyEvent *event)
 {
     if (!isCompleting())
         return false;
+    QAbstractItemView *view = popupCompleter->popup();
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
+    case Qt::Key_Tab: {
+        const QModelIndex index = view->currentIndex();
+        view->hide();
+        if (index.isValid())
+            insertChoice(index.data(insertRole).toString());
+        return true;
+    }
     case Qt::Key_Escape:
+    case Qt::Key_Backtab:
+        view->hide();
         return true;
     default:
         return false;
@@ -188,6 +200,20 @@ void CodeAssist::showHover(const QString &text, const QPoint &globalPos)
 
 bool CodeAssist::eventFilter(QObject *watched, QEvent *event)
 {
+    if (popupCompleter && watched == popupCompleter->popup() && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return false; // the list moves
+        default:
+            if (!takePopupKey(key))
+                QCoreApplication::sendEvent(editor, event);
+            return true;
+        }
+    }
     if (watched == editor && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Space && (key->modifiers() & Qt::ControlModifier)) {

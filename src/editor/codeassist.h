@@ -36,8 +36,9 @@ public:
     QCompleter *completer() const { return popupCompleter; }
     // A tooltip for a place the mouse rested on, if it still rests there.
     void showHover(const QString &text, const QPoint &globalPos);
-    // Keys that the open popup takes rather than the editor.
-    bool leavesKeyToPopup(const QKeyEvent *event) const;
+    // Return, Enter and Tab choose in the open popup, Escape closes it: true
+    // when the key was one of them.
+    bool takePopupKey(const QKeyEvent *event);
 
     // The document's marks as wavy underlines, and the caret's line's text in the status bar.
     void showMarks();

@@ -572,10 +572,8 @@ void TsEditeurChild::closeEvent(QCloseEvent *event)
 void TsEditeurChild::keyPressEvent(QKeyEvent *event)
 {
     // Return, Tab and Escape choose in an open completion popup, or close it.
-    if (assist->leavesKeyToPopup(event)) {
-        event->ignore();
+    if (assist->takePopupKey(event))
         return;
-    }
     if (isLoading() && wouldEdit(event)) {
         typingRefused = true;
         showLoadProgress();
