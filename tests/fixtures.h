@@ -108,10 +108,13 @@ struct Session
     QMdiArea *area = nullptr;
 
     // `configuration` and `preferences` become tessaly.cfg and tessaly.prf
-    // before the window reads them.
+    // before the window reads them. clangd stays off unless the test is about
+    // it: what it would say of the documents is not what other tests look at.
     explicit Session(const QString &startFile = QString(), const QByteArray &configuration = QByteArray(),
-                     const QByteArray &preferences = QByteArray())
+                     const QByteArray &preferences = QByteArray(), bool codeModel = false)
     {
+        if (!codeModel)
+            app.write("tessaly.ini", "[CodeModel]\nUseClangd=false\n");
         if (!configuration.isEmpty())
             app.write("tessaly.cfg", configuration);
         if (!preferences.isEmpty())

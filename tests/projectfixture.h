@@ -26,8 +26,9 @@ struct ProjectWindow : Session
     QTextEdit *messages = nullptr;
     QProcess *process = nullptr;
 
-    ProjectWindow(const QByteArray &configuration, const QString &folder, const QByteArray &preferences = {})
-        : Session(QString(), configuration, preferences)
+    ProjectWindow(const QByteArray &configuration, const QString &folder, const QByteArray &preferences = {},
+                  bool codeModel = false)
+        : Session(QString(), configuration, preferences, codeModel)
     {
         messages = child<QTextEdit>(*window, "textMessages");
         process = window->findChild<QProcess *>();

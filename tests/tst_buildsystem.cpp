@@ -265,15 +265,15 @@ void TestBuildSystem::cmakeKeepsTheUsersChoices_data()
 {
     QTest::addColumn<QByteArray>("cache"); // empty: none
     QTest::addColumn<QString>("definitions");
-    QTest::newRow("no cache") << QByteArray() << "-DCMAKE_BUILD_TYPE=Debug -DCMAKE_PREFIX_PATH=/qt";
+    QTest::newRow("no cache") << QByteArray() << "-DCMAKE_BUILD_TYPE=Debug -DCMAKE_PREFIX_PATH=/qt -DCMAKE_EXPORT_COMPILE_COMMANDS=ON";
     // CMake writes an empty build type into every cache of a single-configuration generator.
     QTest::newRow("empty build type") << QByteArray("# This is the CMakeCache file.\nCMAKE_BUILD_TYPE:STRING=\n")
-                                      << "-DCMAKE_BUILD_TYPE=Debug -DCMAKE_PREFIX_PATH=/qt";
+                                      << "-DCMAKE_BUILD_TYPE=Debug -DCMAKE_PREFIX_PATH=/qt -DCMAKE_EXPORT_COMPILE_COMMANDS=ON";
     QTest::newRow("the user's own") << QByteArray("CMAKE_BUILD_TYPE:STRING=Release\r\n"
                                                   "CMAKE_PREFIX_PATH:UNINITIALIZED=/opt/Qt/6.8.0/gcc_64\r\n")
-                                    << "";
+                                    << "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON";
     QTest::newRow("a longer name") << QByteArray("CMAKE_BUILD_TYPE_INIT:STRING=Release\n")
-                                   << "-DCMAKE_BUILD_TYPE=Debug -DCMAKE_PREFIX_PATH=/qt";
+                                   << "-DCMAKE_BUILD_TYPE=Debug -DCMAKE_PREFIX_PATH=/qt -DCMAKE_EXPORT_COMPILE_COMMANDS=ON";
 }
 
 // Configuring again keeps the build type and the Qt that the folder's cache chose.

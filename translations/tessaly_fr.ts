@@ -2,6 +2,36 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>CodeModel</name>
+    <message>
+        <source>clangd would add live errors, completion and navigation: install the package clangd.</source>
+        <translation>clangd ajouterait les erreurs en direct, la complétion et la navigation : installez le paquet clangd.</translation>
+    </message>
+</context>
+<context>
+    <name>CodeModelClient</name>
+    <message>
+        <source>clangd sent more than it could have to say and was stopped.</source>
+        <translation>clangd a envoyé plus qu&apos;il ne pouvait avoir à dire et a été arrêté.</translation>
+    </message>
+    <message>
+        <source>clangd answered what is not its protocol and was stopped.</source>
+        <translation>clangd a répondu hors de son protocole et a été arrêté.</translation>
+    </message>
+    <message>
+        <source>clangd ended unexpectedly and was started again.</source>
+        <translation>clangd s&apos;est arrêté de façon inattendue et a été redémarré.</translation>
+    </message>
+    <message>
+        <source>clangd ended unexpectedly again: live errors, completion and navigation are off for this project.</source>
+        <translation>clangd s&apos;est de nouveau arrêté de façon inattendue : erreurs en direct, complétion et navigation sont désactivées pour ce projet.</translation>
+    </message>
+    <message>
+        <source>clangd did not answer and was stopped.</source>
+        <translation>clangd n&apos;a pas répondu et a été arrêté.</translation>
+    </message>
+</context>
+<context>
     <name>DlgCherche</name>
     <message>
         <source>Tessaly - Find</source>
@@ -1198,6 +1228,74 @@ Recherche dans les fichiers : &quot;%1&quot; dans %2</translation>
     <message>
         <source>No error or warning before this one in the compiler messages window</source>
         <translation>Aucune erreur ni aucun avertissement avant celui-ci dans la fenêtre des messages du compilateur</translation>
+    </message>
+    <message>
+        <source>Go to Definition</source>
+        <translation>Aller à la définition</translation>
+    </message>
+    <message>
+        <source>F2</source>
+        <translation>F2</translation>
+    </message>
+    <message>
+        <source>Go to the definition of the name under the cursor</source>
+        <translation>Aller à la définition du nom sous le curseur</translation>
+    </message>
+    <message>
+        <source>Go to Declaration</source>
+        <translation>Aller à la déclaration</translation>
+    </message>
+    <message>
+        <source>Shift+F2</source>
+        <translation>Shift+F2</translation>
+    </message>
+    <message>
+        <source>Go to the declaration of the name under the cursor</source>
+        <translation>Aller à la déclaration du nom sous le curseur</translation>
+    </message>
+    <message>
+        <source>Switch Header/Source</source>
+        <translation>Basculer en-tête/source</translation>
+    </message>
+    <message>
+        <source>F4</source>
+        <translation>F4</translation>
+    </message>
+    <message>
+        <source>Open the header of a source file, or the source of a header</source>
+        <translation>Ouvrir l&apos;en-tête d&apos;un fichier source, ou le source d&apos;un en-tête</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Retour</translation>
+    </message>
+    <message>
+        <source>Alt+Left</source>
+        <translation>Alt+Left</translation>
+    </message>
+    <message>
+        <source>Go back to where the last jump started</source>
+        <translation>Revenir là où le dernier saut a commencé</translation>
+    </message>
+    <message>
+        <source>Complete</source>
+        <translation>Compléter</translation>
+    </message>
+    <message>
+        <source>Ctrl+Space</source>
+        <translation>Ctrl+Space</translation>
+    </message>
+    <message>
+        <source>Show what the code model offers to complete the word</source>
+        <translation>Montrer ce que le modèle du code propose pour compléter le mot</translation>
+    </message>
+    <message>
+        <source>No definition found</source>
+        <translation>Aucune définition trouvée</translation>
+    </message>
+    <message>
+        <source>No matching header or source</source>
+        <translation>Aucun en-tête ou source correspondant</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "editor/tsediteurchild.h"
 
+#include "editor/codeassist.h"
 #include "editor/documentfile.h"
 #include "editor/documentformat.h"
 #include "editor/highlighter.h"
@@ -125,6 +126,7 @@ TsEditeurChild::TsEditeurChild(const char *encoding, const Platform &platformOfF
             setViewportMargins(width, 0, 0, 0);
     });
     setViewportMargins(gutter->neededWidth(), 0, 0, 0);
+    assist = new CodeAssist(this);
 }
 
 void TsEditeurChild::newDocument()
@@ -622,6 +624,9 @@ void TsEditeurChild::closeEvent(QCloseEvent *event)
 
 void TsEditeurChild::keyPressEvent(QKeyEvent *event)
 {
+    // Return, Tab and Escape choose in an open completion popup, or close it.
+    if (assist->takePopupKey(event))
+        return;
     if (isLoading() && wouldEdit(event)) {
         typingRefused = true;
         showLoadProgress();

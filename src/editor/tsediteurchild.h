@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class CodeAssist;
 class QCloseEvent;
 class QKeyEvent;
 class QWheelEvent;
@@ -72,6 +73,8 @@ public:
     // What the tools (a build, the code model) say of this document now.
     void setDiagnostics(const QList<Diagnostic> &diagnostics);
     const QList<DocumentMarks::Mark> &marks() const { return documentMarks.marks(); }
+    // The underlines, tooltips and completion popup of the code model.
+    CodeAssist *codeAssist() const { return assist; }
 
     // Names and zoom. The end of the folder that tells this document from
     // others of the same file name; empty when its name is unique. It follows
@@ -198,4 +201,5 @@ private:
 
     LineNumberGutter *gutter = nullptr;
     mutable int loadLines = 0; // of the file coming in, once counted
+    CodeAssist *assist = nullptr;
 };

@@ -247,6 +247,8 @@ ToolRun CMakeProject::configureRun(const ProjectContext &context) const
         arguments << QStringLiteral("-DCMAKE_BUILD_TYPE=Debug");
     if (cacheValue(cache, QStringLiteral("CMAKE_PREFIX_PATH")).isEmpty())
         arguments << QStringLiteral("-DCMAKE_PREFIX_PATH=") + context.qtDir;
+    // The compilation database, for the code model.
+    arguments << QStringLiteral("-DCMAKE_EXPORT_COMPILE_COMMANDS=ON");
     return {context.program(QStringLiteral("cmake")), arguments, QCoreApplication::translate("TessalyWindow", "Configuration of the build folder ") + build};
 }
 

@@ -80,6 +80,19 @@ void TessalyWindow::createActions()
     goToLineAct = newAction("goToLineAct", QStringLiteral(":/images/gotoline.png"), tr("Go to line..."), tr("F5"), tr("Go to the line number xx in the active window"));
     connect(goToLineAct, &QAction::triggered, this, &TessalyWindow::goToLine);
 
+    definitionAct = newAction("definitionAct", none, tr("Go to Definition"), tr("F2"), tr("Go to the definition of the name under the cursor"));
+    connect(definitionAct, &QAction::triggered, this, &TessalyWindow::goToDefinition);
+    declarationAct = newAction("declarationAct", none, tr("Go to Declaration"), tr("Shift+F2"), tr("Go to the declaration of the name under the cursor"));
+    connect(declarationAct, &QAction::triggered, this, &TessalyWindow::goToDeclaration);
+    switchHeaderAct = newAction("switchHeaderAct", none, tr("Switch Header/Source"), tr("F4"), tr("Open the header of a source file, or the source of a header"));
+    connect(switchHeaderAct, &QAction::triggered, this, &TessalyWindow::switchHeaderSource);
+    backAct = newAction("backAct", none, tr("Back"), tr("Alt+Left"), tr("Go back to where the last jump started"));
+    connect(backAct, &QAction::triggered, this, &TessalyWindow::goBack);
+    completeAct = newAction("completeAct", none, tr("Complete"), tr("Ctrl+Space"), tr("Show what the code model offers to complete the word"));
+    connect(completeAct, &QAction::triggered, this, &TessalyWindow::completeCode);
+    // Keys of the window, in no menu yet.
+    addActions({completeAct, definitionAct, declarationAct, switchHeaderAct, backAct});
+
     closeAct = newAction("closeAct", none, tr("Cl&ose"), tr("Ctrl+F4"), tr("Close the active window"));
     connect(closeAct, &QAction::triggered, workspace, &QMdiArea::closeActiveSubWindow);
 
@@ -237,6 +250,7 @@ void TessalyWindow::createMenus()
     editMenu->addAction(findInFilesAct);
     editMenu->addSeparator();
     editMenu->addAction(goToLineAct);
+
 
     windowMenu = menuBar()->addMenu(tr("&Window"));
     windowMenu->setObjectName(QStringLiteral("windowMenu"));

@@ -161,4 +161,5 @@ void TessalyWindow::preferencesTessaly()
     // configured) takes them when it is.
     if (launchersChanged && settings->hasEnvironment())
         buildEnvironment();
+    applyCodeModelSettings();
 }

@@ -1,6 +1,7 @@
 #include "shell/tessalywindow.h"
 
 #include "editor/tsediteurchild.h"
+#include "codemodel/codemodel.h"
 #include "project/diagnostics.h"
 #include "project/messageswindow.h"
 #include "project/settings.h"
@@ -78,6 +79,7 @@ TessalyWindow::TessalyWindow(QString appDirectory, QStringList fileNames, QStrin
     });
     session = new ProjectSession(platform, settings.get(), diagnostics, this);
     connectSession();
+    createCodeModel();
 
     connect(textMessages, &QTextEdit::copyAvailable, this, &TessalyWindow::retrouveErreur);
 
@@ -204,6 +206,7 @@ TessalyWindow::~TessalyWindow()
 {
     // The session goes before the settings it reads.
     delete std::exchange(session, nullptr);
+    delete std::exchange(codeModel, nullptr);
     // The base classes hide and delete the parts after this destructor, and the
     // parts signal as they go (the workspace announces a new active document,
     // say): by then none of this window's slots may run.

@@ -5,6 +5,7 @@
 #include "project/settings.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QProcess>
@@ -22,6 +23,7 @@ class QMdiArea;
 class QMenu;
 class QSignalMapper;
 class QToolBar;
+class CodeModel;
 class DiagnosticsStore;
 class FileSearch;
 class MessagesWindow;
@@ -115,6 +117,12 @@ private slots:
     void openRecent(const QString &path);
     void clearRecentFiles();
     void retitleDocuments();
+    // The code model (codemodelcommands.cpp).
+    void goToDefinition();
+    void goToDeclaration();
+    void switchHeaderSource();
+    void goBack();
+    void completeCode();
 
 private:
     void createDockWindows();
@@ -155,6 +163,22 @@ private:
     // when it names no file that can be opened.
     void openMessageLine(const QString &text);
     void stepToMessage(bool forward);
+    // The code model (codemodelcommands.cpp).
+    struct Place
+    {
+        QString file;
+        int line = 1;
+        int column = 1;
+    };
+    void createCodeModel();
+    void applyCodeModelSettings();
+    void followCodeModel(TsEditeurChild *child);
+    void askCompletion(TsEditeurChild *child);
+    void askLocation(const QString &method);
+    // Opens the file and puts the caret at the line and column: every jump of the code model goes here.
+    void jumpTo(const Place &place);
+    Place placeOf(TsEditeurChild *child) const;
+
     QAction *newAction(const char *name, const QString &icon, const QString &text,
                        const QString &shortcut, const QString &statusTip);
 
@@ -237,6 +261,15 @@ private:
     QAction *zoomInAct = nullptr;
     QAction *zoomOutAct = nullptr;
     QAction *zoomResetAct = nullptr;
+
+    CodeModel *codeModel = nullptr;
+    QList<Place> jumpsBack; // where Back returns to, the last jump last
+    QHash<TsEditeurChild *, QList<QMetaObject::Connection>> followed;
+    QAction *definitionAct = nullptr;
+    QAction *declarationAct = nullptr;
+    QAction *switchHeaderAct = nullptr;
+    QAction *backAct = nullptr;
+    QAction *completeAct = nullptr;
 
     QLabel *positionLabel = nullptr;
     QLabel *modeLabel = nullptr;

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "codemodel/codemodelclient.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QProcess>
+
+class DiagnosticsStore;
+
+// The code model of the window: one clangd per project (and one for the files
+// outside it), started when the first C or C++ document is opened, with the
+// compilation database it needs, its diagnostics going to the store.
+class CodeModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Documents larger than this are not sent to the server.
+    static constexpr qsizetype largestDocument = 2 * 1024 * 1024;
+
+    explicit CodeModel(DiagnosticsStore *store, QObject *parent = nullptr);
+    ~CodeModel() override;
+
+    static bool isCodeFile(const QString &file);
+
+    // The user's choice: whether to use clangd, and which program (empty: on PATH).
+    // A change stops the servers running.
+    void setProgram(bool enabled, const QString &program);
+    bool isEnabled() const { return enabled; }
+    // The project now worked on: its folder (empty: none), its kind ("qmake",
+    // "CMake") and the tools' environment. Its server is stopped when it changes.
+    void setProject(const QString &folder, const QString &kind, const QStringList &environment);
+    // qmake wrote the project's Makefile: the compilation database is made again from it.
+    void makefileWritten();
+    // Where the servers' logs go, and the time an unanswered request is given, for tests.
+    void setLogFile(const QString &file) { logFile = file; }
+    void setAnswerTimeout(int ms) { answerTimeout = ms; }
+
+    // The server that handles the file, started if it was not; none when the
+    // code model is off, clangd is missing or gave up.
+    CodeModelClient *clientFor(const QString &file);
+    // The server already told of the document, if any.
+    CodeModelClient *clientOf(const QString &file) const;
+    // Stops every server.
+    void stopAll();
+
+signals:
+    // A line for the messages window.
+    void notice(const QString &text);
+    // A hint for the status bar, given once: clangd is missing.
+    void hint(const QString &text);
+    // The servers were stopped: documents must be opened again to be followed.
+    void reset();
+
+private:
+    QString rootOf(const QString &file) const;
+    QString programPath() const;
+    void writeQmakeDatabase(CodeModelClient *client);
+    // Makes the project's database when it is missing or older than what it
+    // comes from; true when it starts the server itself, after.
+    bool prepareDatabase(CodeModelClient *client, bool restart);
+    void hintOnce();
+
+    DiagnosticsStore *store;
+    bool enabled = true;
+    QString program;
+    QString projectFolder;
+    QString projectKind;
+    QStringList environment;
+    QString logFile;
+    int answerTimeout = 60000;
+    bool hinted = false;
+    QHash<QString, CodeModelClient *> clients; // by root folder; "" for lone files
+    QPointer<QProcess> make;
+};

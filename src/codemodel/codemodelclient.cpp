@@ -1,0 +1,379 @@
+#include "codemodel/codemodelclient.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QPointer>
+#include <QThread>
+
+CodeModelClient::CodeModelClient(Options options, QObject *parent) : QObject(parent), settings(std::move(options))
+{
+    clock.start();
+    health.setInterval(1000);
+    connect(&health, &QTimer::timeout, this, &CodeModelClient::checkHealth);
+}
+
+CodeModelClient::~CodeModelClient()
+{
+    if (process) {
+        process->disconnect(this);
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished(1000);
+        }
+    }
+}
+
+void CodeModelClient::start()
+{
+    if (off || (isRunning() && !stopping))
+        return;
+    stopping = false;
+    launch();
+}
+
+void CodeModelClient::launch()
+{
+    if (process) {
+        process->disconnect(this);
+        if (process->state() == QProcess::NotRunning) {
+            process->deleteLater();
+        } else {
+            // Reaped when it has gone, without waiting for it.
+            process->kill();
+            connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        }
+    }
+    initialized = false;
+    framing = LspFraming();
+    queued.clear();
+    pending.clear();
+    process = new QProcess(this);
+    if (!settings.environment.isEmpty())
+        process->setEnvironment(settings.environment);
+    if (!settings.logFile.isEmpty()) {
+        QDir().mkpath(QFileInfo(settings.logFile).absolutePath());
+        // One server's log at a time: a restart adds to it.
+        process->setStandardErrorFile(settings.logFile, restarts > 0 ? QIODevice::Append : QIODevice::Truncate);
+    }
+    if (!settings.root.isEmpty())
+        process->setWorkingDirectory(settings.root);
+    connect(process, &QProcess::readyReadStandardOutput, this, &CodeModelClient::readOutput);
+    connect(process, &QProcess::finished, this, &CodeModelClient::processEnded);
+    connect(process, &QProcess::errorOccurred, this, &CodeModelClient::startFailed);
+    const int jobs = std::max(1, QThread::idealThreadCount());
+    QStringList arguments{QStringLiteral("--background-index"), QStringLiteral("-j=%1").arg(jobs),
+                          QStringLiteral("--header-insertion=never"), QStringLiteral("--log=info")};
+    if (!settings.databaseFolder.isEmpty())
+        arguments << QStringLiteral("--compile-commands-dir=") + settings.databaseFolder;
+    process->start(settings.program, arguments);
+
+    QJsonObject capabilities{
+        {QStringLiteral("textDocument"),
+         QJsonObject{
+             {QStringLiteral("synchronization"), QJsonObject{{QStringLiteral("didSave"), true}}},
+             {QStringLiteral("completion"),
+              QJsonObject{{QStringLiteral("completionItem"), QJsonObject{{QStringLiteral("snippetSupport"), false}}}}},
+             {QStringLiteral("hover"), QJsonObject{{QStringLiteral("contentFormat"), QJsonArray{QStringLiteral("plaintext")}}}},
+             {QStringLiteral("publishDiagnostics"), QJsonObject{{QStringLiteral("relatedInformation"), false}}},
+         }}};
+    QJsonObject params{{QStringLiteral("processId"), QCoreApplication::applicationPid()},
+                       {QStringLiteral("capabilities"), capabilities},
+                       {QStringLiteral("initializationOptions"),
+                        QJsonObject{{QStringLiteral("fallbackFlags"), QJsonArray::fromStringList(settings.fallbackFlags)}}}};
+    params.insert(QStringLiteral("rootUri"), settings.root.isEmpty() ? QJsonValue() : QJsonValue(Lsp::uriOfFile(settings.root)));
+    Pending init;
+    init.method = QStringLiteral("initialize");
+    init.sentAt = clock.elapsed();
+    init.reply = [this](const QJsonValue &) {
+        initialized = true;
+        send({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+              {QStringLiteral("method"), QStringLiteral("initialized")},
+              {QStringLiteral("params"), QJsonObject()}});
+        for (const QByteArray &message : std::exchange(queued, {}))
+            process->write(message);
+    };
+    const int id = nextId++;
+    pending.insert(id, init);
+    process->write(LspFraming::encode({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+                                       {QStringLiteral("id"), id},
+                                       {QStringLiteral("method"), init.method},
+                                       {QStringLiteral("params"), params}}));
+    // The documents open before a restart are told again.
+    for (auto it = documents.cbegin(); it != documents.cend(); ++it)
+        sendOpen(it.key());
+    health.start();
+}
+
+void CodeModelClient::stop()
+{
+    health.stop();
+    if (!isRunning())
+        return;
+    stopping = true;
+    process->write(LspFraming::encode({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+                                       {QStringLiteral("id"), nextId++},
+                                       {QStringLiteral("method"), QStringLiteral("shutdown")}}));
+    process->write(LspFraming::encode(
+        {{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}, {QStringLiteral("method"), QStringLiteral("exit")}}));
+    process->closeWriteChannel();
+    QPointer<QProcess> lingering = process;
+    QTimer::singleShot(2000, this, [lingering] {
+        if (lingering && lingering->state() != QProcess::NotRunning)
+            lingering->kill();
+    });
+}
+
+void CodeModelClient::send(const QJsonObject &message)
+{
+    if (!process || off)
+        return;
+    const QByteArray bytes = LspFraming::encode(message);
+    if (initialized || message.value(QLatin1String("method")).toString() == QLatin1String("initialized"))
+        process->write(bytes);
+    else
+        queued << bytes;
+    emit traffic(message.value(QLatin1String("method")).toString(), true);
+}
+
+void CodeModelClient::notify(const QString &method, const QJsonObject &params)
+{
+    send({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+          {QStringLiteral("method"), method},
+          {QStringLiteral("params"), params}});
+}
+
+int CodeModelClient::call(const QString &method, const QJsonObject &params, Pending request)
+{
+    const int id = nextId++;
+    request.method = method;
+    request.sentAt = clock.elapsed();
+    pending.insert(id, std::move(request));
+    send({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+          {QStringLiteral("id"), id},
+          {QStringLiteral("method"), method},
+          {QStringLiteral("params"), params}});
+    return id;
+}
+
+QJsonObject CodeModelClient::documentId(const QString &file) const
+{
+    return {{QStringLiteral("uri"), Lsp::uriOfFile(file)}};
+}
+
+void CodeModelClient::sendOpen(const QString &file)
+{
+    const Document &document = documents[file];
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    notify(QStringLiteral("textDocument/didOpen"),
+           {{QStringLiteral("textDocument"),
+             QJsonObject{{QStringLiteral("uri"), Lsp::uriOfFile(file)},
+                         {QStringLiteral("languageId"), suffix == QLatin1String("c") ? QStringLiteral("c") : QStringLiteral("cpp")},
+                         {QStringLiteral("version"), document.version},
+                         {QStringLiteral("text"), document.text}}}});
+}
+
+void CodeModelClient::openDocument(const QString &file, const QString &text)
+{
+    if (documents.contains(file))
+        closeDocument(file);
+    documents.insert(file, {text, 1});
+    if (process && !off)
+        sendOpen(file);
+}
+
+LspPosition CodeModelClient::positionIn(const QString &text, int position)
+{
+    position = std::clamp(position, 0, int(text.size()));
+    const QStringView before = QStringView(text).left(position);
+    const qsizetype lastBreak = before.lastIndexOf(QLatin1Char('\n'));
+    return {int(before.count(QLatin1Char('\n'))), int(position - (lastBreak + 1))};
+}
+
+int CodeModelClient::offsetIn(const QString &text, LspPosition position)
+{
+    qsizetype start = 0;
+    for (int line = 0; line < position.line; ++line) {
+        const qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            return int(text.size());
+        start = end + 1;
+    }
+    qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+    if (end < 0)
+        end = text.size();
+    return int(std::min(start + position.character, end));
+}
+
+void CodeModelClient::changeDocument(const QString &file, int position, int removed, const QString &added)
+{
+    auto it = documents.find(file);
+    if (it == documents.end())
+        return;
+    Document &document = *it;
+    const LspPosition start = positionIn(document.text, position);
+    const LspPosition end = positionIn(document.text, position + removed);
+    document.text.replace(position, removed, added);
+    ++document.version;
+    auto place = [](LspPosition p) {
+        return QJsonObject{{QStringLiteral("line"), p.line}, {QStringLiteral("character"), p.character}};
+    };
+    notify(QStringLiteral("textDocument/didChange"),
+           {{QStringLiteral("textDocument"),
+             QJsonObject{{QStringLiteral("uri"), Lsp::uriOfFile(file)}, {QStringLiteral("version"), document.version}}},
+            {QStringLiteral("contentChanges"),
+             QJsonArray{QJsonObject{
+                 {QStringLiteral("range"), QJsonObject{{QStringLiteral("start"), place(start)}, {QStringLiteral("end"), place(end)}}},
+                 {QStringLiteral("text"), added}}}}});
+}
+
+void CodeModelClient::saveDocument(const QString &file)
+{
+    if (documents.contains(file))
+        notify(QStringLiteral("textDocument/didSave"), {{QStringLiteral("textDocument"), documentId(file)}});
+}
+
+void CodeModelClient::closeDocument(const QString &file)
+{
+    if (documents.remove(file) == 0)
+        return;
+    notify(QStringLiteral("textDocument/didClose"), {{QStringLiteral("textDocument"), documentId(file)}});
+}
+
+void CodeModelClient::request(const QString &method, const QString &file, int position, Reply reply)
+{
+    if (!documents.contains(file) || off || !process)
+        return;
+    const LspPosition place = positionIn(documents.value(file).text, position);
+    Pending request;
+    request.file = file;
+    request.version = documents.value(file).version;
+    request.reply = std::move(reply);
+    call(method,
+         {{QStringLiteral("textDocument"), documentId(file)},
+          {QStringLiteral("position"),
+           QJsonObject{{QStringLiteral("line"), place.line}, {QStringLiteral("character"), place.character}}}},
+         std::move(request));
+}
+
+void CodeModelClient::switchSourceHeader(const QString &file, std::function<void(const QString &)> reply)
+{
+    if (!documents.contains(file) || off || !process)
+        return;
+    Pending request;
+    request.file = file;
+    request.version = documents.value(file).version;
+    request.reply = [reply = std::move(reply)](const QJsonValue &result) { reply(Lsp::fileOfUri(result.toString())); };
+    // clangd's own request: the answer is the other file's URI, or null.
+    call(QStringLiteral("textDocument/switchSourceHeader"), documentId(file), std::move(request));
+}
+
+void CodeModelClient::readOutput()
+{
+    const QByteArray bytes = process->readAllStandardOutput();
+    const qint64 now = clock.elapsed();
+    if (now - secondStart >= 1000) {
+        secondStart = now;
+        bytesThisSecond = 0;
+    }
+    bytesThisSecond += bytes.size();
+    if (bytesThisSecond > settings.floodBytes) {
+        giveUp(tr("clangd sent more than it could have to say and was stopped."));
+        return;
+    }
+    framing.feed(bytes);
+    while (auto message = framing.next()) {
+        handle(*message);
+        if (off || !process)
+            return;
+    }
+    if (framing.failed())
+        giveUp(tr("clangd answered what is not its protocol and was stopped."));
+}
+
+void CodeModelClient::handle(const QJsonObject &message)
+{
+    const QString method = message.value(QLatin1String("method")).toString();
+    const QJsonValue id = message.value(QLatin1String("id"));
+    if (!method.isEmpty()) {
+        emit traffic(method, false);
+        if (method == QLatin1String("textDocument/publishDiagnostics")) {
+            QString file;
+            const QList<Diagnostic> list = Lsp::diagnostics(message.value(QLatin1String("params")).toObject(), &file);
+            const QJsonValue version = message.value(QLatin1String("params")).toObject().value(QLatin1String("version"));
+            // Diagnostics of an earlier text than the one now in the document are stale.
+            if (!file.isEmpty() && (!version.isDouble() || !documents.contains(file)
+                                    || version.toInt() == documents.value(file).version))
+                emit diagnostics(file, list);
+        } else if (!id.isUndefined()) {
+            // A request of the server's own (progress, configuration): answered with nothing.
+            send({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}, {QStringLiteral("id"), id}, {QStringLiteral("result"), QJsonValue()}});
+        }
+        return;
+    }
+    if (!id.isDouble())
+        return;
+    const Pending request = pending.take(id.toInt());
+    if (!request.reply)
+        return;
+    emit traffic(request.method, false);
+    if (!request.file.isEmpty()
+        && (!documents.contains(request.file) || documents.value(request.file).version != request.version))
+        return; // the document changed since the question
+    if (message.contains(QLatin1String("error")))
+        return;
+    request.reply(message.value(QLatin1String("result")));
+}
+
+void CodeModelClient::processEnded()
+{
+    health.stop();
+    initialized = false;
+    pending.clear();
+    if (stopping || off)
+        return;
+    if (restarts == 0) {
+        ++restarts;
+        emit notice(tr("clangd ended unexpectedly and was started again."));
+        launch();
+        return;
+    }
+    off = true;
+    emit notice(tr("clangd ended unexpectedly again: live errors, completion and navigation are off for this project."));
+}
+
+void CodeModelClient::startFailed(QProcess::ProcessError error)
+{
+    if (error != QProcess::FailedToStart)
+        return;
+    health.stop();
+    off = true;
+    emit missing();
+}
+
+void CodeModelClient::checkHealth()
+{
+    const qint64 now = clock.elapsed();
+    for (const Pending &request : std::as_const(pending)) {
+        if (now - request.sentAt > settings.answerTimeout) {
+            giveUp(tr("clangd did not answer and was stopped."));
+            return;
+        }
+    }
+}
+
+void CodeModelClient::giveUp(const QString &why)
+{
+    off = true;
+    health.stop();
+    pending.clear();
+    if (process) {
+        process->disconnect(this);
+        process->kill();
+        // Reaped when it has gone, without the window waiting for it.
+        connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        process = nullptr;
+    }
+    emit notice(why);
+}

@@ -1,0 +1,200 @@
+#include "codemodel/lspmessage.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QUrl>
+
+QByteArray LspFraming::encode(const QJsonObject &message)
+{
+    const QByteArray body = QJsonDocument(message).toJson(QJsonDocument::Compact);
+    return "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+void LspFraming::feed(const QByteArray &bytes)
+{
+    if (!broken)
+        buffer += bytes;
+}
+
+std::optional<QJsonObject> LspFraming::next()
+{
+    while (!broken) {
+        // A header is a few dozen bytes; kilobytes without its end are no header.
+        const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+        if (headerEnd > 4096 || (headerEnd < 0 && buffer.size() > 4096 + 3)) {
+            broken = true;
+            return std::nullopt;
+        }
+        if (headerEnd < 0)
+            return std::nullopt;
+        qsizetype length = -1;
+        for (const QByteArray &line : buffer.left(headerEnd).split('\n')) {
+            const qsizetype colon = line.indexOf(':');
+            if (colon > 0 && line.left(colon).trimmed().compare("Content-Length", Qt::CaseInsensitive) == 0) {
+                bool ok = false;
+                length = line.mid(colon + 1).trimmed().toLongLong(&ok);
+                if (!ok)
+                    length = -1;
+            }
+        }
+        if (length < 0 || length > maximumLength) {
+            broken = true;
+            return std::nullopt;
+        }
+        const qsizetype bodyStart = headerEnd + 4;
+        if (buffer.size() - bodyStart < length)
+            return std::nullopt;
+        const QJsonDocument document = QJsonDocument::fromJson(buffer.mid(bodyStart, length));
+        buffer.remove(0, bodyStart + length);
+        if (document.isObject())
+            return document.object();
+    }
+    return std::nullopt;
+}
+
+namespace Lsp {
+
+QString fileOfUri(const QString &uri)
+{
+    const QUrl url(uri);
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+QString uriOfFile(const QString &file)
+{
+    return QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
+}
+
+QString plainSnippet(const QString &snippet)
+{
+    static const QRegularExpression placeholder(QStringLiteral("\\$\\{\\d+:([^}]*)\\}"));
+    static const QRegularExpression tabstop(QStringLiteral("\\$\\{?\\d+\\}?"));
+    QString text = snippet;
+    text.replace(placeholder, QStringLiteral("\\1"));
+    text.remove(tabstop);
+    return text;
+}
+
+namespace {
+
+std::optional<LspPosition> position(const QJsonValue &value)
+{
+    const QJsonObject object = value.toObject();
+    const QJsonValue line = object.value(QLatin1String("line"));
+    const QJsonValue character = object.value(QLatin1String("character"));
+    if (!line.isDouble() || !character.isDouble() || line.toInt(-1) < 0 || character.toInt(-1) < 0)
+        return std::nullopt;
+    return LspPosition{line.toInt(), character.toInt()};
+}
+
+DiagnosticKind kindOfSeverity(int severity)
+{
+    switch (severity) {
+    case 1:
+        return DiagnosticKind::Error;
+    case 2:
+        return DiagnosticKind::Warning;
+    default:
+        return DiagnosticKind::Note;
+    }
+}
+
+} // namespace
+
+QList<Diagnostic> diagnostics(const QJsonObject &params, QString *file)
+{
+    QList<Diagnostic> list;
+    *file = fileOfUri(params.value(QLatin1String("uri")).toString());
+    if (file->isEmpty())
+        return list;
+    for (const QJsonValue &value : params.value(QLatin1String("diagnostics")).toArray()) {
+        const QJsonObject item = value.toObject();
+        const QJsonObject range = item.value(QLatin1String("range")).toObject();
+        const auto start = position(range.value(QLatin1String("start")));
+        const auto end = position(range.value(QLatin1String("end")));
+        const QString text = item.value(QLatin1String("message")).toString();
+        if (!start || text.isEmpty())
+            continue;
+        Diagnostic diagnostic;
+        diagnostic.file = *file;
+        diagnostic.line = start->line + 1;
+        diagnostic.column = start->character + 1;
+        if (end) {
+            diagnostic.endLine = end->line + 1;
+            diagnostic.endColumn = end->character + 1;
+        }
+        diagnostic.kind = kindOfSeverity(item.value(QLatin1String("severity")).toInt(1));
+        diagnostic.text = text;
+        diagnostic.source = DiagnosticSource::CodeModel;
+        list << diagnostic;
+    }
+    return list;
+}
+
+QList<LspCompletion> completions(const QJsonValue &result)
+{
+    // Either a list of items or a CompletionList holding them.
+    const QJsonArray items = result.isArray() ? result.toArray() : result.toObject().value(QLatin1String("items")).toArray();
+    QList<LspCompletion> list;
+    for (const QJsonValue &value : items) {
+        const QJsonObject item = value.toObject();
+        LspCompletion completion;
+        completion.label = item.value(QLatin1String("label")).toString().trimmed();
+        if (completion.label.isEmpty())
+            continue;
+        QString insert = item.value(QLatin1String("textEdit")).toObject().value(QLatin1String("newText")).toString();
+        if (insert.isEmpty())
+            insert = item.value(QLatin1String("insertText")).toString();
+        if (insert.isEmpty())
+            insert = completion.label;
+        completion.insert = item.value(QLatin1String("insertTextFormat")).toInt() == 2 ? plainSnippet(insert) : insert;
+        completion.detail = item.value(QLatin1String("detail")).toString();
+        completion.name = item.value(QLatin1String("filterText")).toString().trimmed();
+        if (completion.name.isEmpty())
+            completion.name = completion.label.section(QLatin1Char('('), 0, 0).trimmed();
+        list << completion;
+    }
+    return list;
+}
+
+QList<LspLocation> locations(const QJsonValue &result)
+{
+    // One Location, a list of them, or a list of LocationLinks.
+    QJsonArray items;
+    if (result.isArray())
+        items = result.toArray();
+    else if (result.isObject())
+        items.append(result);
+    QList<LspLocation> list;
+    for (const QJsonValue &value : items) {
+        const QJsonObject item = value.toObject();
+        const bool link = item.contains(QLatin1String("targetUri"));
+        const QString file = fileOfUri(item.value(QLatin1String(link ? "targetUri" : "uri")).toString());
+        const auto start = position(item.value(QLatin1String(link ? "targetSelectionRange" : "range"))
+                                        .toObject()
+                                        .value(QLatin1String("start")));
+        if (!file.isEmpty() && start)
+            list << LspLocation{file, *start};
+    }
+    return list;
+}
+
+QString hoverText(const QJsonValue &result)
+{
+    const QJsonValue contents = result.toObject().value(QLatin1String("contents"));
+    auto textOf = [](const QJsonValue &value) {
+        return value.isString() ? value.toString() : value.toObject().value(QLatin1String("value")).toString();
+    };
+    QStringList parts;
+    if (contents.isArray()) {
+        for (const QJsonValue &value : contents.toArray())
+            parts << textOf(value);
+    } else {
+        parts << textOf(contents);
+    }
+    parts.removeAll(QString());
+    return parts.join(QLatin1Char('\n')).trimmed();
+}
+
+} // namespace Lsp

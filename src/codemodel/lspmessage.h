@@ -1,0 +1,71 @@
+#pragma once
+
+#include "project/diagnostics.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The language server protocol's framing: each message is a header block
+// ("Content-Length: n", blank line) followed by n bytes of JSON.
+class LspFraming
+{
+public:
+    // A message longer than this is taken for a server gone wrong.
+    static constexpr qsizetype maximumLength = 64 * 1024 * 1024;
+
+    static QByteArray encode(const QJsonObject &message);
+
+    // Bytes as they come from the server.
+    void feed(const QByteArray &bytes);
+    // The next whole message, when one is in; a body that is no JSON object
+    // is skipped. Sets failed() when the stream can no longer be read.
+    std::optional<QJsonObject> next();
+    bool failed() const { return broken; }
+    qsizetype pending() const { return buffer.size(); }
+
+private:
+    QByteArray buffer;
+    bool broken = false;
+};
+
+// A place in a document as the protocol gives it: from 0, the character in
+// UTF-16 code units, which is what a QString counts.
+struct LspPosition
+{
+    int line = 0;
+    int character = 0;
+};
+
+struct LspLocation
+{
+    QString file;
+    LspPosition position;
+};
+
+struct LspCompletion
+{
+    QString label;  // as shown: the name, and a signature for a function
+    QString name;   // what typing is matched against
+    QString insert; // what goes into the text, snippet fields taken out
+    QString detail; // a signature or a type, shown beside it
+};
+
+// The readers of the server's answers: each takes what it understands and
+// leaves out what it does not, never failing on a malformed answer.
+namespace Lsp {
+QString fileOfUri(const QString &uri);
+QString uriOfFile(const QString &file);
+// A snippet as plain text: "${1:name}" is "name", "$0" is nothing.
+QString plainSnippet(const QString &snippet);
+// publishDiagnostics' parameters: the file and its diagnostics, with lines
+// and columns from 1 as the store keeps them.
+QList<Diagnostic> diagnostics(const QJsonObject &params, QString *file);
+QList<LspCompletion> completions(const QJsonValue &result);
+QList<LspLocation> locations(const QJsonValue &result);
+QString hoverText(const QJsonValue &result);
+} // namespace Lsp

@@ -1,0 +1,261 @@
+#include "editor/codeassist.h"
+
+#include "editor/tsediteurchild.h"
+
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QCompleter>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTextBlock>
+#include <QTimer>
+#include <QToolTip>
+
+namespace {
+
+constexpr int insertRole = Qt::UserRole + 1;
+constexpr int labelRole = Qt::UserRole + 2;
+
+bool isWordCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+} // namespace
+
+CodeAssist::CodeAssist(TsEditeurChild *editor) : QObject(editor), editor(editor)
+{
+    editor->installEventFilter(this);
+    editor->viewport()->installEventFilter(this);
+    connect(editor, &TsEditeurChild::marksChanged, this, &CodeAssist::showMarks);
+    connect(editor, &QTextEdit::cursorPositionChanged, this, &CodeAssist::followCaret);
+}
+
+void CodeAssist::showMarks()
+{
+    QList<QTextEdit::ExtraSelection> underlines;
+    for (const DocumentMarks::Mark &mark : editor->marks()) {
+        if (mark.diagnostic.kind == DiagnosticKind::Note)
+            continue;
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = mark.start;
+        if (mark.end.position() > mark.start.position()) {
+            selection.cursor.setPosition(mark.end.position(), QTextCursor::KeepAnchor);
+        } else {
+            // A place alone: the word there, or the character.
+            selection.cursor.select(QTextCursor::WordUnderCursor);
+            if (!selection.cursor.hasSelection())
+                selection.cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+        }
+        selection.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        selection.format.setUnderlineColor(diagnosticColour(mark.diagnostic.kind));
+        underlines << selection;
+    }
+    editor->setExtraSelections(underlines);
+    markedLine = 0;
+    showCaretLineMark();
+}
+
+void CodeAssist::showCaretLineMark()
+{
+    const int line = editor->textCursor().blockNumber() + 1;
+    QStringList texts;
+    for (const DocumentMarks::Mark &mark : editor->marks())
+        if (mark.line() == line)
+            texts << mark.diagnostic.text;
+    if (!texts.isEmpty()) {
+        if (markedLine != line)
+            emit editor->statusMessage(texts.join(QStringLiteral(" · ")), 0);
+        markedLine = line;
+    } else if (markedLine != 0) {
+        markedLine = 0;
+        emit editor->statusMessage(QString(), 1);
+    }
+}
+
+void CodeAssist::followCaret()
+{
+    showCaretLineMark();
+    if (!isCompleting())
+        return;
+    const QTextCursor caret = editor->textCursor();
+    const int position = caret.position();
+    const QString line = caret.block().text();
+    const int blockStart = caret.block().position();
+    if (position < completionStart || completionStart < blockStart) {
+        popupCompleter->popup()->hide();
+        return;
+    }
+    const QString typed = line.mid(completionStart - blockStart, position - completionStart);
+    for (QChar c : typed) {
+        if (!isWordCharacter(c)) {
+            popupCompleter->popup()->hide();
+            return;
+        }
+    }
+    popupCompleter->setCompletionPrefix(typed);
+    if (popupCompleter->completionCount() == 0) {
+        popupCompleter->popup()->hide();
+        return;
+    }
+    popupCompleter->popup()->setCurrentIndex(popupCompleter->completionModel()->index(0, 0));
+}
+
+void CodeAssist::showCompletions(const QList<CompletionChoice> &list, int start)
+{
+    if (list.isEmpty())
+        return;
+    if (!popupCompleter) {
+        choices = new QStandardItemModel(this);
+        popupCompleter = new QCompleter(choices, this);
+        popupCompleter->setWidget(editor);
+        popupCompleter->setCompletionMode(QCompleter::PopupCompletion);
+        popupCompleter->setCaseSensitivity(Qt::CaseInsensitive);
+        popupCompleter->setCompletionRole(labelRole);
+        popupCompleter->setMaxVisibleItems(12);
+        connect(popupCompleter, qOverload<const QModelIndex &>(&QCompleter::activated), this,
+                [this](const QModelIndex &index) { insertChoice(index.data(insertRole).toString()); });
+        // Ahead of the completer's own filter, which closes the popup when the
+        // editor has not the focus: the typed keys go to the editor from here.
+        popupCompleter->popup()->installEventFilter(this);
+    }
+    choices->clear();
+    for (const CompletionChoice &choice : list) {
+        auto *item = new QStandardItem(choice.detail.isEmpty() ? choice.label
+                                                               : choice.label + QLatin1String("    ") + choice.detail);
+        item->setData(choice.name.isEmpty() ? choice.label : choice.name, labelRole);
+        item->setData(choice.insert, insertRole);
+        item->setEditable(false);
+        choices->appendRow(item);
+    }
+    completionStart = start;
+    const QTextCursor caret = editor->textCursor();
+    const QString typed = caret.block().text().mid(start - caret.block().position(), caret.position() - start);
+    popupCompleter->setCompletionPrefix(typed);
+    if (popupCompleter->completionCount() == 0)
+        return;
+    QRect rect = editor->cursorRect();
+    QAbstractItemView *view = popupCompleter->popup();
+    rect.setWidth(std::min(editor->viewport()->width(),
+                           view->sizeHintForColumn(0) + view->verticalScrollBar()->sizeHint().width() + 8));
+    popupCompleter->complete(rect);
+    view->setCurrentIndex(popupCompleter->completionModel()->index(0, 0));
+}
+
+bool CodeAssist::isCompleting() const
+{
+    return popupCompleter && popupCompleter->popup()->isVisible();
+}
+
+bool CodeAssist::takePopupKey(const QKeyEvent *event)
+{
+    if (!isCompleting())
+        return false;
+    QAbstractItemView *view = popupCompleter->popup();
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab: {
+        const QModelIndex index = view->currentIndex();
+        view->hide();
+        if (index.isValid())
+            insertChoice(index.data(insertRole).toString());
+        return true;
+    }
+    case Qt::Key_Escape:
+    case Qt::Key_Backtab:
+        view->hide();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CodeAssist::insertChoice(const QString &text)
+{
+    QTextCursor cursor = editor->textCursor();
+    const int end = cursor.position();
+    // The rest of the word after the caret is replaced too.
+    const QString line = cursor.block().text();
+    int wordEnd = end - cursor.block().position();
+    while (wordEnd < line.size() && isWordCharacter(line.at(wordEnd)))
+        ++wordEnd;
+    cursor.setPosition(std::min(completionStart, end));
+    cursor.setPosition(cursor.block().position() + wordEnd, QTextCursor::KeepAnchor);
+    cursor.insertText(text);
+    editor->setTextCursor(cursor);
+    completionStart = -1;
+}
+
+void CodeAssist::showHover(const QString &text, const QPoint &globalPos)
+{
+    if (text.isEmpty() || (globalPos - hoverPoint).manhattanLength() > 4)
+        return;
+    // Long declarations are cut: a tooltip is a glance.
+    QString shown = text.left(2000);
+    QToolTip::showText(globalPos, shown.toHtmlEscaped().prepend(QLatin1String("<pre>")).append(QLatin1String("</pre>")),
+                       editor->viewport());
+}
+
+bool CodeAssist::eventFilter(QObject *watched, QEvent *event)
+{
+    if (popupCompleter && watched == popupCompleter->popup() && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return false; // the list moves
+        default:
+            if (!takePopupKey(key))
+                QCoreApplication::sendEvent(editor, event);
+            return true;
+        }
+    }
+    if (watched == editor && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Space && (key->modifiers() & Qt::ControlModifier)) {
+            emit completionRequested();
+            return true;
+        }
+        const QString text = key->text();
+        if (text == QLatin1String(".") || text == QLatin1String(">") || text == QLatin1String(":")) {
+            // Once the character is in: then the text before the caret tells.
+            QTimer::singleShot(0, this, [this] {
+                const QTextCursor caret = editor->textCursor();
+                const QString before = caret.block().text().left(caret.positionInBlock());
+                if (before.endsWith(QLatin1Char('.')) || before.endsWith(QLatin1String("->"))
+                    || before.endsWith(QLatin1String("::")))
+                    emit completionRequested();
+            });
+        }
+    } else if (watched == editor->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::ControlModifier)
+            && !editor->textCursor().hasSelection())
+            emit definitionRequested();
+    } else if (watched == editor->viewport() && event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const int position = editor->cursorForPosition(help->pos()).position();
+        QStringList texts;
+        for (const DocumentMarks::Mark &mark : editor->marks()) {
+            const int start = mark.start.position();
+            int end = mark.end.position();
+            if (end <= start)
+                end = mark.start.block().position() + mark.start.block().length();
+            if (position >= start && position <= end)
+                texts << mark.diagnostic.text;
+        }
+        if (!texts.isEmpty()) {
+            QToolTip::showText(help->globalPos(), texts.join(QLatin1Char('\n')), editor->viewport());
+        } else {
+            QToolTip::hideText();
+            hoverPoint = help->globalPos();
+            emit hoverRequested(position, help->globalPos());
+        }
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}

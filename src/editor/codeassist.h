@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+class QCompleter;
+class QKeyEvent;
+class QStandardItemModel;
+class TsEditeurChild;
+
+// What the code model offers to complete at a place.
+struct CompletionChoice
+{
+    QString label;  // shown
+    QString name;   // matched against what is typed
+    QString insert; // put into the text
+    QString detail; // shown beside the label: a signature or a type
+};
+
+// The editor's side of the code model: the wavy underlines of its marks, the
+// tooltips and status-bar text they give, the completion popup, and the
+// requests the user makes with keys and the mouse, which the window answers.
+class CodeAssist : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CodeAssist(TsEditeurChild *editor);
+
+    // Shows the choices in a popup, completing the word that begins at
+    // `start` (a position in the document) and ends at the caret.
+    void showCompletions(const QList<CompletionChoice> &choices, int start);
+    bool isCompleting() const;
+    QCompleter *completer() const { return popupCompleter; }
+    // A tooltip for a place the mouse rested on, if it still rests there.
+    void showHover(const QString &text, const QPoint &globalPos);
+    // Return, Enter and Tab choose in the open popup, Escape closes it: true
+    // when the key was one of them.
+    bool takePopupKey(const QKeyEvent *event);
+
+    // The document's marks as wavy underlines, and the caret's line's text in the status bar.
+    void showMarks();
+
+signals:
+    // Ctrl+Space, or a member access just typed: "." "->" "::".
+    void completionRequested();
+    // Ctrl+click: the definition of what was clicked, where the caret now is.
+    void definitionRequested();
+    // The mouse rested on a place with no mark.
+    void hoverRequested(int position, const QPoint &globalPos);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void insertChoice(const QString &text);
+    void followCaret();
+    void showCaretLineMark();
+
+    TsEditeurChild *editor;
+    QCompleter *popupCompleter = nullptr;
+    QStandardItemModel *choices = nullptr;
+    int completionStart = -1;
+    QPoint hoverPoint;
+    int markedLine = 0; // the caret's line whose text the status bar shows; 0: none
+};

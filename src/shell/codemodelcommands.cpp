@@ -1,0 +1,241 @@
+// The window's side of the code model: documents followed by clangd, and the
+// commands that ask it about the code.
+
+#include "shell/tessalywindow.h"
+
+#include "codemodel/codemodel.h"
+#include "editor/codeassist.h"
+#include "editor/tsediteurchild.h"
+
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace {
+
+// The document's text as the server knows it: positions are those of the
+// document, one "\n" between lines.
+QString serverText(const QTextDocument *document)
+{
+    QString text = document->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+bool isWordCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+} // namespace
+
+void TessalyWindow::createCodeModel()
+{
+    codeModel = new CodeModel(diagnostics, this);
+    applyCodeModelSettings();
+    connect(codeModel, &CodeModel::notice, this,
+            [this](const QString &text) { showSessionMessage(text, ProjectSession::MessageKind::Note); });
+    connect(codeModel, &CodeModel::hint, this, [this](const QString &text) { statusBar()->showMessage(text, 15000); });
+    // The servers stopped (another program, another project): the documents open are told to the new ones.
+    connect(codeModel, &CodeModel::reset, this, [this] {
+        for (auto it = followed.cbegin(); it != followed.cend(); ++it)
+            for (const QMetaObject::Connection &connection : it.value())
+                disconnect(connection);
+        followed.clear();
+        for (QMdiSubWindow *frame : workspace->subWindowList())
+            followCodeModel(qobject_cast<TsEditeurChild *>(frame->widget()));
+    });
+    auto project = [this] {
+        codeModel->setProject(session->folder(), session->kind(), settings->environment());
+    };
+    connect(session, &ProjectSession::projectChanged, this, project);
+    project();
+    connect(session, &ProjectSession::toolFinished, codeModel, &CodeModel::makefileWritten);
+    connect(workspace, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *frame) {
+        if (frame)
+            followCodeModel(qobject_cast<TsEditeurChild *>(frame->widget()));
+    });
+}
+
+void TessalyWindow::applyCodeModelSettings()
+{
+    codeModel->setProgram(settings->useClangd(), settings->clangdProgram());
+}
+
+void TessalyWindow::followCodeModel(TsEditeurChild *child)
+{
+    if (!child || followed.contains(child))
+        return;
+    if (child->isLoading()) {
+        connect(child, &TsEditeurChild::loadFinished, this, [this, child] { followCodeModel(child); },
+                Qt::SingleShotConnection);
+        return;
+    }
+    const QString file = child->documentFile();
+    if (!QFileInfo(file).isAbsolute() || !CodeModel::isCodeFile(file))
+        return;
+    // A large document is not sent: clangd would take long over it, and the window longer still.
+    if (child->document()->characterCount() > CodeModel::largestDocument)
+        return;
+    CodeModelClient *client = codeModel->clientFor(file);
+    if (!client)
+        return;
+    client->openDocument(file, serverText(child->document()));
+
+    QList<QMetaObject::Connection> connections;
+    connections << connect(child->document(), &QTextDocument::contentsChange, this,
+                           [this, child, file](int position, int removed, int added) {
+        CodeModelClient *client = codeModel->clientOf(file);
+        if (!client)
+            return;
+        const QString before = client->text(file);
+        const int length = child->document()->characterCount() - 1;
+        QTextCursor cursor(child->document());
+        cursor.setPosition(std::min(position, length));
+        cursor.setPosition(std::min(position + added, length), QTextCursor::KeepAnchor);
+        QString text = cursor.selectedText();
+        text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+        // Colours are changes of the text to Qt, but not to the server.
+        if (removed == added && QStringView(before).mid(position, removed) == text)
+            return;
+        // Qt counts the document's last line end in some changes, which the text does not hold.
+        removed = std::clamp(removed, 0, std::max(0, int(before.size()) - position));
+        if (position <= before.size())
+            client->changeDocument(file, position, removed, text);
+        if (position > before.size() || client->text(file).size() != length)
+            client->openDocument(file, serverText(child->document()));
+    });
+    connections << connect(child->document(), &QTextDocument::modificationChanged, this, [this, file](bool modified) {
+        if (CodeModelClient *client = codeModel->clientOf(file); client && !modified)
+            client->saveDocument(file);
+    });
+    connections << connect(child, &QObject::destroyed, this, [this, child, file] {
+        followed.remove(child);
+        if (CodeModelClient *client = codeModel->clientOf(file))
+            client->closeDocument(file);
+    });
+    CodeAssist *assist = child->codeAssist();
+    connections << connect(assist, &CodeAssist::completionRequested, this, [this, child] { askCompletion(child); });
+    connections << connect(assist, &CodeAssist::definitionRequested, this, &TessalyWindow::goToDefinition);
+    connections << connect(assist, &CodeAssist::hoverRequested, this,
+                           [this, file, assist](int position, const QPoint &globalPos) {
+        if (CodeModelClient *client = codeModel->clientOf(file))
+            client->request(QStringLiteral("textDocument/hover"), file, position,
+                            [assist = QPointer<CodeAssist>(assist), globalPos](const QJsonValue &result) {
+                if (assist)
+                    assist->showHover(Lsp::hoverText(result), globalPos);
+            });
+    });
+    followed.insert(child, connections);
+}
+
+void TessalyWindow::completeCode()
+{
+    if (TsEditeurChild *child = activeMdiChild())
+        askCompletion(child);
+}
+
+void TessalyWindow::askCompletion(TsEditeurChild *child)
+{
+    const QString file = child->documentFile();
+    CodeModelClient *client = codeModel->clientOf(file);
+    if (!client)
+        return;
+    const QTextCursor caret = child->textCursor();
+    const QString line = caret.block().text();
+    int start = caret.positionInBlock();
+    while (start > 0 && isWordCharacter(line.at(start - 1)))
+        --start;
+    start += caret.block().position();
+    client->request(QStringLiteral("textDocument/completion"), file, caret.position(),
+                    [child = QPointer<TsEditeurChild>(child), start](const QJsonValue &result) {
+        if (!child)
+            return;
+        QList<CompletionChoice> choices;
+        for (const LspCompletion &completion : Lsp::completions(result))
+            choices << CompletionChoice{completion.label, completion.name, completion.insert, completion.detail};
+        child->codeAssist()->showCompletions(choices, start);
+    });
+}
+
+TessalyWindow::Place TessalyWindow::placeOf(TsEditeurChild *child) const
+{
+    const QTextCursor caret = child->textCursor();
+    return {child->documentFile(), caret.blockNumber() + 1, caret.positionInBlock() + 1};
+}
+
+void TessalyWindow::jumpTo(const Place &place)
+{
+    TsEditeurChild *child = openFile(place.file);
+    if (!child)
+        return;
+    child->moveToLine(place.line);
+    QTextCursor caret = child->textCursor();
+    // The protocol counts columns in UTF-16 units, as QString does.
+    caret.setPosition(caret.block().position() + std::clamp(place.column - 1, 0, caret.block().length() - 1));
+    child->jumpTo(caret);
+}
+
+void TessalyWindow::askLocation(const QString &method)
+{
+    TsEditeurChild *child = activeMdiChild();
+    if (!child)
+        return;
+    const QString file = child->documentFile();
+    CodeModelClient *client = codeModel->clientOf(file);
+    if (!client)
+        return;
+    const Place from = placeOf(child);
+    client->request(method, file, child->textCursor().position(), [this, from](const QJsonValue &result) {
+        const QList<LspLocation> locations = Lsp::locations(result);
+        if (locations.isEmpty()) {
+            statusBar()->showMessage(tr("No definition found"), 2000);
+            return;
+        }
+        const LspLocation &target = locations.first();
+        jumpsBack << from;
+        // The protocol's character counts UTF-16 code units, as the document's columns do.
+        jumpTo({target.file, target.position.line + 1, target.position.character + 1});
+    });
+}
+
+void TessalyWindow::goToDefinition()
+{
+    askLocation(QStringLiteral("textDocument/definition"));
+}
+
+void TessalyWindow::goToDeclaration()
+{
+    askLocation(QStringLiteral("textDocument/declaration"));
+}
+
+void TessalyWindow::switchHeaderSource()
+{
+    TsEditeurChild *child = activeMdiChild();
+    if (!child)
+        return;
+    CodeModelClient *client = codeModel->clientOf(child->documentFile());
+    if (!client)
+        return;
+    const Place from = placeOf(child);
+    client->switchSourceHeader(child->documentFile(), [this, from](const QString &other) {
+        if (other.isEmpty()) {
+            statusBar()->showMessage(tr("No matching header or source"), 2000);
+            return;
+        }
+        if (openFile(other))
+            jumpsBack << from;
+    });
+}
+
+void TessalyWindow::goBack()
+{
+    if (!jumpsBack.isEmpty())
+        jumpTo(jumpsBack.takeLast());
+}

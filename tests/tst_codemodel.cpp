@@ -1,0 +1,560 @@
+#include "codemodel/codemodel.h"
+#include "codemodel/codemodelclient.h"
+#include "codemodel/compilationdatabase.h"
+#include "codemodel/lspmessage.h"
+#include "editor/codeassist.h"
+#include "project/cmakeproject.h"
+#include "projectfixture.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryFile>
+
+#include <signal.h>
+
+namespace {
+
+QByteArray frame(const QByteArray &body)
+{
+    return "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+QJsonValue json(const char *text)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(text);
+    return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+}
+
+QString clangd()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("clangd"));
+}
+
+// The code model's diagnostics of a document, as "line:column text".
+QStringList codeModelMarks(const TsEditeurChild *child)
+{
+    QStringList list;
+    for (const DocumentMarks::Mark &mark : child->marks())
+        if (mark.diagnostic.source == DiagnosticSource::CodeModel && mark.diagnostic.kind == DiagnosticKind::Error)
+            list << QStringLiteral("%1:%2 %3").arg(mark.line()).arg(mark.diagnostic.column).arg(mark.diagnostic.text);
+    return list;
+}
+
+QStringList completionLabels(CodeAssist *assist)
+{
+    QStringList labels;
+    if (!assist->completer())
+        return labels;
+    QAbstractItemModel *model = assist->completer()->completionModel();
+    for (int row = 0; row < model->rowCount(); ++row)
+        labels << model->index(row, 0).data(Qt::UserRole + 2).toString();
+    return labels;
+}
+
+void putCaret(TsEditeurChild *child, const QString &before, int offset = 0)
+{
+    const qsizetype at = child->document()->toRawText().indexOf(before);
+    QVERIFY2(at >= 0, qPrintable(before));
+    QTextCursor cursor = child->textCursor();
+    cursor.setPosition(int(at) + offset);
+    child->setTextCursor(cursor);
+}
+
+// A small widgets project: a form whose function main calls.
+void writeWidgetsProject(const QString &folder, bool cmake)
+{
+    QDir().mkpath(folder);
+    writeFile(folder + "/calculatorform.h", "#pragma once\n#include <QWidget>\n\n"
+                                            "class CalculatorForm : public QWidget\n{\n    Q_OBJECT\npublic:\n"
+                                            "    explicit CalculatorForm(QWidget *parent = nullptr);\n"
+                                            "    int total() const;\n};\n");
+    writeFile(folder + "/calculatorform.cpp", "#include \"calculatorform.h\"\n\n"
+                                              "CalculatorForm::CalculatorForm(QWidget *parent) : QWidget(parent) {}\n\n"
+                                              "int CalculatorForm::total() const\n{\n    return 42;\n}\n");
+    writeFile(folder + "/main.cpp", "#include <QApplication>\n#include \"calculatorform.h\"\n\n"
+                                    "int main(int argc, char *argv[])\n{\n    QApplication app(argc, argv);\n"
+                                    "    CalculatorForm form;\n    form.show();\n    return form.total();\n}\n");
+    if (cmake)
+        writeFile(folder + "/CMakeLists.txt", "cmake_minimum_required(VERSION 3.16)\nproject(calc LANGUAGES CXX)\n"
+                                              "find_package(Qt6 REQUIRED COMPONENTS Widgets)\nqt_standard_project_setup()\n"
+                                              "qt_add_executable(calc main.cpp calculatorform.cpp calculatorform.h)\n"
+                                              "target_link_libraries(calc PRIVATE Qt6::Widgets)\n");
+    else
+        writeFile(folder + "/calc.pro", "QT += widgets\nDEFINES += CALC_EXTRA\n"
+                                        "SOURCES = main.cpp calculatorform.cpp\nHEADERS = calculatorform.h\n");
+}
+
+} // namespace
+
+class TestCodeModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void framing_data();
+    void framing();
+    void answers();
+    void utf16Positions_data();
+    void utf16Positions();
+    void commandLines_data();
+    void commandLines();
+    void qmakeDatabase_data();
+    void qmakeDatabase();
+    void realClangdInTheWindow_data();
+    void realClangdInTheWindow();
+    void brokenServers_data();
+    void brokenServers();
+    void crashingServer();
+    void staleAnswerDropped();
+    void missingClangdHintedOnce();
+    void preferencesChangeWhileRunning();
+};
+
+void TestCodeModel::framing_data()
+{
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<int>("pieceLength"); // bytes fed at a time; 0: all at once
+    QTest::addColumn<QStringList>("methods");
+    QTest::addColumn<bool>("failed");
+
+    const QByteArray two = frame(R"({"method":"a"})") + frame(R"({"method":"b","params":{"x":"é"}})");
+    QTest::newRow("two at once") << two << 0 << QStringList{"a", "b"} << false;
+    QTest::newRow("a byte at a time") << two << 1 << QStringList{"a", "b"} << false;
+    QTest::newRow("other headers, any case")
+        << QByteArray("Content-Type: application/vscode-jsonrpc; charset=utf-8\r\ncontent-length: 14\r\n\r\n{\"method\":\"c\"}")
+        << 0 << QStringList{"c"} << false;
+    QTest::newRow("a body that is no object is skipped")
+        << frame("[1,2]") + frame("{nope") + frame(R"({"method":"d"})") << 0 << QStringList{"d"} << false;
+    QTest::newRow("half a message waits") << frame(R"({"method":"e"})").chopped(3) << 0 << QStringList{} << false;
+    QTest::newRow("no length") << QByteArray("Content-Type: x\r\n\r\n{}") << 0 << QStringList{} << true;
+    QTest::newRow("a length that is no number") << QByteArray("Content-Length: ten\r\n\r\n{}") << 0 << QStringList{} << true;
+    QTest::newRow("a length past the limit") << QByteArray("Content-Length: 999999999999\r\n\r\n") << 0 << QStringList{} << true;
+    QTest::newRow("garbage without a header's end") << QByteArray(8000, 'g') << 0 << QStringList{} << true;
+}
+
+void TestCodeModel::framing()
+{
+    QFETCH(QByteArray, stream);
+    QFETCH(int, pieceLength);
+    LspFraming framing;
+    QStringList methods;
+    const int step = pieceLength > 0 ? pieceLength : int(stream.size());
+    for (qsizetype at = 0; at < stream.size(); at += step) {
+        framing.feed(stream.mid(at, step));
+        while (auto message = framing.next())
+            methods << message->value("method").toString();
+    }
+    QTEST(methods, "methods");
+    QTEST(framing.failed(), "failed");
+
+    // What the client writes reads back the same.
+    const QJsonObject sent{{"jsonrpc", "2.0"}, {"method", "textDocument/didOpen"}, {"params", QJsonObject{{"text", "é😀\n"}}}};
+    LspFraming back;
+    back.feed(LspFraming::encode(sent));
+    QCOMPARE(back.next(), std::optional<QJsonObject>(sent));
+}
+
+void TestCodeModel::answers()
+{
+    // Diagnostics: lines and columns from 1, the range's end, the severity.
+    QString file;
+    const QList<Diagnostic> list = Lsp::diagnostics(
+        json(R"({"uri":"file:///tmp/my%20proj/main.cpp","diagnostics":[
+            {"range":{"start":{"line":2,"character":4},"end":{"line":2,"character":9}},"severity":1,"message":"use of undeclared identifier"},
+            {"range":{"start":{"line":0,"character":0},"end":{"line":0,"character":1}},"severity":2,"message":"unused"},
+            {"range":{"start":{"line":-1,"character":0}},"message":"bad place"},
+            {"message":"no place"}, 7, null]})").toObject(), &file);
+    QCOMPARE(file, QStringLiteral("/tmp/my proj/main.cpp"));
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list[0].line, 3);
+    QCOMPARE(list[0].column, 5);
+    QCOMPARE(list[0].endLine, 3);
+    QCOMPARE(list[0].endColumn, 10);
+    QCOMPARE(list[0].kind, DiagnosticKind::Error);
+    QCOMPARE(list[0].source, DiagnosticSource::CodeModel);
+    QCOMPARE(list[1].kind, DiagnosticKind::Warning);
+    QVERIFY(Lsp::diagnostics(json(R"({"uri":"http://x/y.cpp","diagnostics":[]})").toObject(), &file).isEmpty());
+
+    // Completions: a list, or a CompletionList; snippets reduced to plain text.
+    const QList<LspCompletion> items = Lsp::completions(json(R"j({"isIncomplete":false,"items":[
+        {"label":" append(const QString &s)","insertText":"append(${1:const QString &s})","insertTextFormat":2,"detail":"QString &"},
+        {"label":"size","filterText":"size","textEdit":{"newText":"size","range":{}},"detail":"qsizetype"},
+        {"label":""}, 3]})j"));
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(items[0].label, QStringLiteral("append(const QString &s)"));
+    QCOMPARE(items[0].insert, QStringLiteral("append(const QString &s)"));
+    QCOMPARE(items[0].name, QStringLiteral("append"));
+    QCOMPARE(items[0].detail, QStringLiteral("QString &"));
+    QCOMPARE(items[1].insert, QStringLiteral("size"));
+    QCOMPARE(Lsp::completions(json(R"([{"label":"x"}])")).size(), 1);
+    QCOMPARE(Lsp::plainSnippet("f(${1:a}, ${2:b})$0"), QStringLiteral("f(a, b)"));
+
+    // Locations: one, a list, links; the first place of each.
+    const QList<LspLocation> places = Lsp::locations(json(R"([
+        {"uri":"file:///a.h","range":{"start":{"line":4,"character":2},"end":{"line":4,"character":5}}},
+        {"targetUri":"file:///b.cpp","targetSelectionRange":{"start":{"line":7,"character":0}}},
+        {"uri":"file:///c.h"}])"));
+    QCOMPARE(places.size(), 2);
+    QCOMPARE(places[0].file, QStringLiteral("/a.h"));
+    QCOMPARE(places[0].position.line, 4);
+    QCOMPARE(places[1].file, QStringLiteral("/b.cpp"));
+    QCOMPARE(places[1].position.line, 7);
+    QCOMPARE(Lsp::locations(json(R"({"uri":"file:///d.h","range":{"start":{"line":1,"character":1}}})")).size(), 1);
+    QVERIFY(Lsp::locations(QJsonValue()).isEmpty());
+
+    // Hover: markup, a plain string, a list.
+    QCOMPARE(Lsp::hoverText(json(R"({"contents":{"kind":"plaintext","value":"function show\n"}})")), QStringLiteral("function show"));
+    QCOMPARE(Lsp::hoverText(json(R"({"contents":["a",{"language":"cpp","value":"b"}]})")), QStringLiteral("a\nb"));
+    QCOMPARE(Lsp::hoverText(QJsonValue()), QString());
+}
+
+void TestCodeModel::utf16Positions_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("character");
+    QTest::newRow("start") << "ab\ncd" << 0 << 0 << 0;
+    QTest::newRow("second line") << "ab\ncd" << 4 << 1 << 1;
+    QTest::newRow("after é") << "é x" << 2 << 0 << 2;
+    // One emoji is two UTF-16 code units, as it is two QChars.
+    QTest::newRow("after an emoji") << QString::fromUtf8("// 😀\nint x;") << 5 << 0 << 5;
+    QTest::newRow("after é and an emoji") << QString::fromUtf8("s = \"é😀\"; y") << 11 << 0 << 11;
+    QTest::newRow("past the end") << "ab" << 9 << 0 << 2;
+}
+
+void TestCodeModel::utf16Positions()
+{
+    QFETCH(QString, text);
+    QFETCH(int, position);
+    const LspPosition place = CodeModelClient::positionIn(text, position);
+    QTEST(place.line, "line");
+    QTEST(place.character, "character");
+    QCOMPARE(CodeModelClient::offsetIn(text, place), std::min(position, int(text.size())));
+}
+
+void TestCodeModel::commandLines_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("blanks") << "  -I.  -I/usr/include " << QStringList{"-I.", "-I/usr/include"};
+    QTest::newRow("single quotes") << "-I'/my folder/inc' -DX" << QStringList{"-I/my folder/inc", "-DX"};
+    QTest::newRow("double quotes") << "-I\"/my folder\" -DS=\"\\\"a b\\\"\"" << QStringList{"-I/my folder", "-DS=\"a b\""};
+    QTest::newRow("backslash") << "-I/my\\ folder" << QStringList{"-I/my folder"};
+    QTest::newRow("empty quotes") << "'' x" << QStringList{"", "x"};
+}
+
+void TestCodeModel::commandLines()
+{
+    QFETCH(QString, line);
+    QTEST(CompilationDatabase::splitCommandLine(line), "words");
+}
+
+void TestCodeModel::qmakeDatabase_data()
+{
+    QTest::addColumn<QByteArray>("project");  // the .pro file
+    QTest::addColumn<QStringList>("sources"); // relative to the project folder
+    QTest::addColumn<QStringList>("arguments"); // among each entry's, with <dir> for the folder
+
+    QTest::newRow("defines") << QByteArray("QT += widgets\nDEFINES += ANSWER=42 HELLO\nSOURCES = main.cpp\n")
+                             << QStringList{"main.cpp"} << QStringList{"-DANSWER=42", "-DHELLO", "-DQT_WIDGETS_LIB", "-std=gnu++17", "-c"};
+    QTest::newRow("include folder with blanks")
+        << QByteArray("QT += widgets\nINCLUDEPATH += \"my headers\"\nSOURCES = main.cpp\n") << QStringList{"main.cpp"}
+        << QStringList{"-Imy headers", "-I/usr/include/x86_64-linux-gnu/qt6/QtWidgets"};
+    QTest::newRow("a subfolder and C")
+        << QByteArray("QT += widgets\nSOURCES = main.cpp src/form.cpp src/util.c\nHEADERS = src/form.h\n")
+        << QStringList{"main.cpp", "src/form.cpp", "src/util.c"} << QStringList{"-I."};
+}
+
+// The database comes from real Makefiles that qmake wrote, without a build.
+void TestCodeModel::qmakeDatabase()
+{
+    QFETCH(QByteArray, project);
+    QFETCH(QStringList, sources);
+    QFETCH(QStringList, arguments);
+    QTemporaryDir parent;
+    const QString dir = parent.filePath("my proj");
+    QDir().mkpath(dir + "/src");
+    QDir().mkpath(dir + "/my headers");
+    writeFile(dir + "/p.pro", project);
+    for (const QString &source : sources)
+        writeFile(dir + "/" + source, "int x;\n");
+    QProcess qmake;
+    qmake.setWorkingDirectory(dir);
+    qmake.start("/usr/lib/qt6/bin/qmake", {"p.pro"});
+    QVERIFY(qmake.waitForFinished(60000));
+    QCOMPARE(qmake.exitCode(), 0);
+
+    QTemporaryFile extra(QDir::tempPath() + "/flags-XXXXXX.mk");
+    QVERIFY(extra.open());
+    extra.write(CompilationDatabase::flagsMakefile().toUtf8());
+    extra.flush();
+    QProcess make;
+    make.setWorkingDirectory(dir);
+    make.start("make", CompilationDatabase::makeArguments(extra.fileName()));
+    QVERIFY(make.waitForFinished(60000));
+    QCOMPARE(make.exitCode(), 0);
+    const QJsonArray entries = CompilationDatabase::entriesFromMakeOutput(QString::fromLocal8Bit(make.readAllStandardOutput()), dir);
+    // Nothing was built.
+    QVERIFY(QDir(dir).entryList({"*.o"}).isEmpty());
+
+    QStringList files;
+    for (const QJsonValue &value : entries) {
+        const QJsonObject entry = value.toObject();
+        QCOMPARE(entry.value("directory").toString(), dir);
+        const QString file = entry.value("file").toString();
+        files << QDir(dir).relativeFilePath(file);
+        const QStringList words = entry.value("arguments").toVariant().toStringList();
+        QCOMPARE(words.last(), file);
+        QVERIFY2(words.first().endsWith(file.endsWith(".c") ? "gcc" : "g++"), qPrintable(words.first()));
+        for (QString argument : arguments) {
+            argument.replace("<dir>", dir);
+            QVERIFY2(words.contains(argument), qPrintable(argument + " not in " + words.join(' ')));
+        }
+    }
+    QCOMPARE(files, sources);
+    QVERIFY(CompilationDatabase::write(dir + "/compile_commands.json", entries));
+    QCOMPARE(QJsonDocument::fromJson(readFile(dir + "/compile_commands.json")).array(), entries);
+}
+
+void TestCodeModel::realClangdInTheWindow_data()
+{
+    QTest::addColumn<bool>("cmake");
+    QTest::newRow("qmake") << false;
+    QTest::newRow("CMake") << true;
+}
+
+// The real clangd on a small widgets project: errors as they are typed, completion, F2, F4, Back.
+void TestCodeModel::realClangdInTheWindow()
+{
+    QFETCH(bool, cmake);
+    if (clangd().isEmpty())
+        QSKIP("clangd is not installed");
+    QTemporaryDir parent;
+    const QString folder = parent.filePath("calc");
+    writeWidgetsProject(folder, cmake);
+    ProjectWindow s(configurationFile("/usr/lib/qt6", "/usr"), folder, {}, true);
+    // The Makefile command: qmake, or configuring the build folder, which writes the database.
+    s.runAndWait("makefileAct");
+    if (cmake)
+        QVERIFY(QFile::exists(folder + "/build/compile_commands.json"));
+
+    TsEditeurChild *main = s.open(folder + "/main.cpp");
+    QVERIFY(main);
+    if (!cmake)
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + "/compile_commands.json"), 30000);
+
+    // An error typed after é and an emoji, at its line and column in the document's characters.
+    putCaret(main, "    return form.total();");
+    const QString typed = QString::fromUtf8("    const char *greeting = \"é😀\"; int broken = missingName;\n");
+    // Typed as an input method puts it: QTest types Latin-1 only.
+    main->textCursor().insertText(typed);
+    const int column = int(typed.indexOf("missingName")) + 1;
+    QTRY_VERIFY_WITH_TIMEOUT(codeModelMarks(main).join('\n').contains(QStringLiteral("9:%1 ").arg(column)), 90000);
+    QVERIFY2(codeModelMarks(main).join('\n').contains("missingName"), qPrintable(codeModelMarks(main).join('\n')));
+    QVERIFY(!QFile::exists(folder + "/main.o") && !QFile::exists(folder + "/calc"));
+    // Mended: the mark goes.
+    putCaret(main, "missingName");
+    QTextCursor cursor = main->textCursor();
+    cursor.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+    cursor.insertText("42");
+    QTRY_VERIFY2_WITH_TIMEOUT(codeModelMarks(main).isEmpty(), qPrintable(codeModelMarks(main).join('\n') + "\n" + main->document()->toRawText()), 60000);
+
+    // Completion after "s.".
+    putCaret(main, "    return form.total();");
+    QTest::keyClicks(main, "    QString s; s.");
+    QTRY_VERIFY_WITH_TIMEOUT(main->codeAssist()->isCompleting(), 60000);
+    QVERIFY2(completionLabels(main->codeAssist()).contains("append"), qPrintable(completionLabels(main->codeAssist()).join(' ')));
+    // Typing filters, the keys going to the popup as the user's do; Return inserts.
+    QTest::keyClicks(main->codeAssist()->completer()->popup(), "appe");
+    QTRY_COMPARE(main->codeAssist()->completer()->currentCompletion(), QStringLiteral("append"));
+    QTest::keyClick(main->codeAssist()->completer()->popup(), Qt::Key_Return);
+    QVERIFY(!main->codeAssist()->isCompleting());
+    QVERIFY2(main->document()->toRawText().contains("s.append"), qPrintable(main->document()->toRawText()));
+
+    // F2 on a call to a function of another file, once clangd has read that file.
+    QSignalSpy read(s.window->findChild<DiagnosticsStore *>(), &DiagnosticsStore::changed);
+    QVERIFY(s.open(folder + "/calculatorform.cpp"));
+    QTRY_VERIFY_WITH_TIMEOUT(read.contains(QVariantList{QFileInfo(folder + "/calculatorform.cpp").canonicalFilePath()}), 90000);
+    QVERIFY(s.open(folder + "/main.cpp") == main);
+    putCaret(main, "form.total()", 6);
+    s.action("definitionAct")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(s.active()->displayName(), QStringLiteral("calculatorform.cpp"), 60000);
+    QCOMPARE(s.active()->textCursor().blockNumber() + 1, 5);
+    QCOMPARE(s.active()->textCursor().block().text(), QStringLiteral("int CalculatorForm::total() const"));
+    // F4: its header.
+    TsEditeurChild *source = s.active();
+    s.action("switchHeaderAct")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(s.active()->displayName(), QStringLiteral("calculatorform.h"), 60000);
+    // Alt+Left, twice: back to the source, then to main.cpp where the first jump started.
+    s.action("backAct")->trigger();
+    QCOMPARE(s.active(), source);
+    s.action("backAct")->trigger();
+    QCOMPARE(s.active(), main);
+    QVERIFY2(main->textCursor().block().text().contains("return form.total();"), qPrintable(main->textCursor().block().text()));
+}
+
+void TestCodeModel::brokenServers_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("garbage") << QByteArray("#!/bin/sh\nyes garbage | head -c 100000\nexec sleep 60\n")
+                             << "clangd answered what is not its protocol and was stopped.";
+    QTest::newRow("nothing") << QByteArray("#!/bin/sh\nexec sleep 60\n") << "clangd did not answer and was stopped.";
+    QTest::newRow("flooding") << QByteArray("#!/bin/sh\nwhile :; do printf 'Content-Length: 2\\r\\n\\r\\n{}'; done\n")
+                              << "clangd sent more than it could have to say and was stopped.";
+}
+
+// A server that talks nonsense, says nothing or floods is stopped, and the client stays off.
+void TestCodeModel::brokenServers()
+{
+    QFETCH(QByteArray, script);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("fake-clangd"), script, true);
+    CodeModelClient::Options options;
+    options.program = dir.filePath("fake-clangd");
+    options.answerTimeout = 1500;
+    options.floodBytes = 256 * 1024;
+    CodeModelClient client(options);
+    QSignalSpy notices(&client, &CodeModelClient::notice);
+    client.openDocument(dir.filePath("a.cpp"), "int x;\n");
+    client.start();
+    const qint64 pid = client.processId();
+    QVERIFY(pid > 0);
+    QVERIFY(notices.wait(10000));
+    QCOMPARE(notices.first().first().toString(), QString::fromLatin1(QTest::currentDataTag()) == "garbage"
+                                                     ? QStringLiteral("clangd answered what is not its protocol and was stopped.")
+                                                     : notices.first().first().toString());
+    QTEST(notices.first().first().toString(), "notice");
+    QVERIFY(client.isOff());
+    QVERIFY(!client.isRunning());
+    // The process is gone, without anyone waiting for it.
+    QTRY_VERIFY(::kill(pid_t(pid), 0) != 0 || !QFile::exists(QStringLiteral("/proc/%1/cmdline").arg(pid))
+                || readFile(QStringLiteral("/proc/%1/stat").arg(pid)).contains(") Z"));
+    // Off: no further request goes out.
+    bool replied = false;
+    client.request("textDocument/hover", dir.filePath("a.cpp"), 0, [&](const QJsonValue &) { replied = true; });
+    QCOMPARE(notices.size(), 1);
+    QVERIFY(!replied);
+}
+
+// clangd killed mid-session is started once more, with the documents; killed again, it stays off.
+void TestCodeModel::crashingServer()
+{
+    if (clangd().isEmpty())
+        QSKIP("clangd is not installed");
+    QTemporaryDir dir;
+    const QString file = dir.filePath("a.cpp");
+    writeFile(file, "int main() { return undefinedOne; }\n");
+    CodeModelClient::Options options;
+    options.program = clangd();
+    options.root = dir.path();
+    options.logFile = dir.filePath("clangd.log");
+    CodeModelClient client(options);
+    QSignalSpy notices(&client, &CodeModelClient::notice);
+    QSignalSpy diagnostics(&client, &CodeModelClient::diagnostics);
+    client.openDocument(file, QString::fromUtf8(readFile(file)));
+    client.start();
+    QVERIFY(diagnostics.wait(60000));
+
+    const qint64 first = client.processId();
+    ::kill(pid_t(first), SIGKILL);
+    QVERIFY(notices.wait(10000));
+    QCOMPARE(notices.last().first().toString(), QStringLiteral("clangd ended unexpectedly and was started again."));
+    QVERIFY(client.processId() != first);
+    // The document is told again: its diagnostics come again.
+    diagnostics.clear();
+    QVERIFY(diagnostics.wait(60000));
+    QCOMPARE(diagnostics.last().at(1).value<QList<Diagnostic>>().size(), 1);
+
+    ::kill(pid_t(client.processId()), SIGKILL);
+    QTRY_COMPARE(notices.size(), 2);
+    QCOMPARE(notices.last().first().toString(),
+             QStringLiteral("clangd ended unexpectedly again: live errors, completion and navigation are off for this project."));
+    QVERIFY(client.isOff());
+    QVERIFY(!client.isRunning());
+    // The log went to its file, not to the window.
+    QVERIFY(QFileInfo(options.logFile).size() > 0);
+}
+
+// An answer about a document edited since the question is dropped; the same question asked again is answered.
+void TestCodeModel::staleAnswerDropped()
+{
+    if (clangd().isEmpty())
+        QSKIP("clangd is not installed");
+    QTemporaryDir dir;
+    const QString file = dir.filePath("a.cpp");
+    const QString text = "struct P { int alpha; int beta; };\nint f(P p) { return p. ; }\n";
+    CodeModelClient::Options options;
+    options.program = clangd();
+    options.root = dir.path();
+    CodeModelClient client(options);
+    client.openDocument(file, text);
+    client.start();
+    QSignalSpy traffic(&client, &CodeModelClient::traffic);
+    const int position = int(text.indexOf("p. ")) + 2;
+
+    bool staleReplied = false;
+    client.request("textDocument/completion", file, position, [&](const QJsonValue &) { staleReplied = true; });
+    client.changeDocument(file, int(text.size()), 0, "// later\n");
+    QTRY_VERIFY_WITH_TIMEOUT(traffic.contains(QVariantList{"textDocument/completion", false}), 60000);
+    QVERIFY(!staleReplied);
+
+    QStringList labels;
+    client.request("textDocument/completion", file, position, [&](const QJsonValue &result) {
+        for (const LspCompletion &item : Lsp::completions(result))
+            labels << item.label;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!labels.isEmpty(), 60000);
+    QVERIFY2(labels.contains("alpha") && labels.contains("beta"), qPrintable(labels.join(' ')));
+}
+
+// Without clangd the first C++ document says once what it would add, and nothing is started.
+void TestCodeModel::missingClangdHintedOnce()
+{
+    Session s(QString(), QByteArray(), QByteArray(), true);
+    CodeModel *model = s.window->findChild<CodeModel *>();
+    QVERIFY(model);
+    model->setProgram(true, s.file("no-such-clangd"));
+    QSignalSpy hints(model, &CodeModel::hint);
+    writeFile(s.file("a.cpp"), "int a;\n");
+    writeFile(s.file("b.h"), "int b;\n");
+    writeFile(s.file("notes.txt"), "text\n");
+    QVERIFY(s.open(s.file("notes.txt")));
+    QCOMPARE(hints.size(), 0);
+    QVERIFY(s.open(s.file("a.cpp")));
+    QCOMPARE(hints.size(), 1);
+    QCOMPARE(s.window->statusBar()->currentMessage(),
+             QStringLiteral("clangd would add live errors, completion and navigation: install the package clangd."));
+    QVERIFY(s.open(s.file("b.h")));
+    QCOMPARE(hints.size(), 1);
+    QVERIFY(s.window->findChildren<CodeModelClient *>().isEmpty());
+    // F2 and Ctrl+Space do nothing, and say nothing.
+    s.action("definitionAct")->trigger();
+    s.action("completeAct")->trigger();
+}
+
+// Turning clangd off in Preferences stops it and takes its marks away; on again, the documents are followed again.
+void TestCodeModel::preferencesChangeWhileRunning()
+{
+    if (clangd().isEmpty())
+        QSKIP("clangd is not installed");
+    Session s(QString(), QByteArray(), QByteArray(), true);
+    writeFile(s.file("a.cpp"), "int main() { return undefinedOne; }\n");
+    TsEditeurChild *child = s.open(s.file("a.cpp"));
+    QVERIFY(child);
+    QTRY_COMPARE_WITH_TIMEOUT(codeModelMarks(child).size(), 1, 60000);
+    CodeModel *model = s.window->findChild<CodeModel *>();
+    model->setProgram(false, QString());
+    QVERIFY(codeModelMarks(child).isEmpty());
+    QTRY_VERIFY(s.window->findChildren<CodeModelClient *>().isEmpty());
+    model->setProgram(true, QString());
+    QTRY_COMPARE_WITH_TIMEOUT(codeModelMarks(child).size(), 1, 60000);
+}
+
+QTEST_MAIN(TestCodeModel)
+#include "tst_codemodel.moc"
