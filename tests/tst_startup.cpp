@@ -222,7 +222,9 @@ void TestStartup::menusInOrder()
     QCOMPARE(entries(child<QMenu>(window, "editMenu")),
              (QStringList{"Undo\tCtrl+Z", "Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "-",
                           "Find...\tCtrl+F", "Replace...\tCtrl+R", "Repeat Find/Replace\tF3",
-                          "Find in Files...\tCtrl+Shift+F", "-", "Go to line...\tF5"}));
+                          "Find in Files...\tCtrl+Shift+F", "-", "Go to line...\tF5", "-", "Complete\tCtrl+Space",
+                          "Go to Definition\tF2", "Go to Declaration\tShift+F2", "Switch Header/Source\tF4",
+                          "Back\tAlt+Left"}));
     QCOMPARE(entries(child<QMenu>(window, "projectMenu")),
              (QStringList{"Project directory ...", "-", "Project file", "Makefile", "-", "Build\tF8", "-",
                           "Build and Run\tF9", "-", "Run\tF10", "-", "Stop\tCtrl+Pause", "-",

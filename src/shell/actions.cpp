@@ -90,7 +90,7 @@ void TessalyWindow::createActions()
     connect(backAct, &QAction::triggered, this, &TessalyWindow::goBack);
     completeAct = newAction("completeAct", none, tr("Complete"), tr("Ctrl+Space"), tr("Show what the code model offers to complete the word"));
     connect(completeAct, &QAction::triggered, this, &TessalyWindow::completeCode);
-    // Keys of the window, in no menu yet.
+    // Their keys work wherever the focus is in the window, the popup included.
     addActions({completeAct, definitionAct, declarationAct, switchHeaderAct, backAct});
 
     closeAct = newAction("closeAct", none, tr("Cl&ose"), tr("Ctrl+F4"), tr("Close the active window"));
@@ -250,6 +250,8 @@ void TessalyWindow::createMenus()
     editMenu->addAction(findInFilesAct);
     editMenu->addSeparator();
     editMenu->addAction(goToLineAct);
+    editMenu->addSeparator();
+    editMenu->addActions({completeAct, definitionAct, declarationAct, switchHeaderAct, backAct});
 
 
     windowMenu = menuBar()->addMenu(tr("&Window"));

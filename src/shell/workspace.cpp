@@ -232,7 +232,8 @@ void TessalyWindow::updateMenus()
 
     for (QAction *action : {saveAct, saveAsAct, reopenUtf8Act, reopenLatin1Act, pasteAct, findAct, replaceAct, repeatAct, goToLineAct,
                             closeAct, closeAllAct, tileAct, tileHorizontalAct, cascadeAct, arrangeAct,
-                            nextAct, previousAct, zoomInAct, zoomOutAct, zoomResetAct})
+                            nextAct, previousAct, zoomInAct, zoomOutAct, zoomResetAct, completeAct, definitionAct,
+                            declarationAct, switchHeaderAct, backAct})
         action->setEnabled(hasChild);
     separatorAct->setVisible(hasChild);
 
