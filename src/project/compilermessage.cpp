@@ -20,35 +20,6 @@ bool startsWithAny(QStringView text, std::initializer_list<QLatin1StringView> st
     return std::any_of(starts.begin(), starts.end(), [text](QLatin1StringView start) { return text.startsWith(start); });
 }
 
-// The kind a tool names at the start of `text`, followed by a colon (or, in
-// French typography, a blank and a colon): "error: ...", "erreur : ...".
-std::optional<DiagnosticKind> leadingKind(QStringView text)
-{
-    struct Word
-    {
-        QLatin1StringView word;
-        DiagnosticKind kind;
-    };
-    static constexpr Word words[] = {
-        {QLatin1StringView("fatal error"), DiagnosticKind::Error},
-        {QLatin1StringView("error"), DiagnosticKind::Error},
-        {QLatin1StringView("erreur fatale"), DiagnosticKind::Error},
-        {QLatin1StringView("erreur"), DiagnosticKind::Error},
-        {QLatin1StringView("warning"), DiagnosticKind::Warning},
-        {QLatin1StringView("attention"), DiagnosticKind::Warning},
-        {QLatin1StringView("avertissement"), DiagnosticKind::Warning},
-        {QLatin1StringView("note"), DiagnosticKind::Note},
-    };
-    for (const Word &candidate : words) {
-        if (!text.startsWith(candidate.word))
-            continue;
-        const QStringView after = text.mid(candidate.word.size());
-        if (after.startsWith(QLatin1Char(':')) || after.startsWith(QLatin1String(" :")))
-            return candidate.kind;
-    }
-    return std::nullopt;
-}
-
 // The linker, by the name of its program: ld, ld.bfd, ld.exe, x86_64-linux-gnu-ld,
 // and collect2, which runs it.
 bool isLinker(QStringView program)
@@ -117,6 +88,39 @@ QString messageFilePath(const Platform &platform, const QString &projectDir, con
     if (platform.isAbsolute(fileName))
         return fileName;
     return projectDir + platform.separator + fileName;
+}
+
+std::optional<DiagnosticKind> leadingKind(QStringView text, QStringView *words)
+{
+    struct Word
+    {
+        QLatin1StringView word;
+        DiagnosticKind kind;
+    };
+    static constexpr Word kinds[] = {
+        {QLatin1StringView("fatal error"), DiagnosticKind::Error},
+        {QLatin1StringView("error"), DiagnosticKind::Error},
+        {QLatin1StringView("erreur fatale"), DiagnosticKind::Error},
+        {QLatin1StringView("erreur"), DiagnosticKind::Error},
+        {QLatin1StringView("warning"), DiagnosticKind::Warning},
+        {QLatin1StringView("attention"), DiagnosticKind::Warning},
+        {QLatin1StringView("avertissement"), DiagnosticKind::Warning},
+        {QLatin1StringView("note"), DiagnosticKind::Note},
+    };
+    for (const Word &candidate : kinds) {
+        if (!text.startsWith(candidate.word))
+            continue;
+        const QStringView after = text.mid(candidate.word.size());
+        const qsizetype colon = after.startsWith(QLatin1Char(':'))        ? 1
+                                : after.startsWith(QLatin1String(" :")) ? 2
+                                                                         : 0;
+        if (colon == 0)
+            continue;
+        if (words)
+            *words = after.mid(colon);
+        return candidate.kind;
+    }
+    return std::nullopt;
 }
 
 std::optional<DiagnosticKind> messageKind(QStringView text)

@@ -36,6 +36,11 @@ int characterColumn(QStringView line, int column);
 // the project folder.
 QString messageFilePath(const Platform &platform, const QString &projectDir, const QString &fileName);
 
+// The kind a tool names at the start of `text`, followed by a colon (or, in
+// French typography, a blank and a colon): "error: ...", "erreur : ...", in
+// gcc's English and French and clang's words; `words` receives what follows.
+std::optional<DiagnosticKind> leadingKind(QStringView text, QStringView *words = nullptr);
+
 // What one line of a tool's output says, by its words rather than by the
 // stream it came on: an error (the compiler's, the linker's, CMake's, make's
 // and Ninja's failures, "collect2: error: ..."), a warning, or a note, which

@@ -7,24 +7,6 @@
 
 namespace {
 
-struct KindWord
-{
-    QLatin1StringView word;
-    DiagnosticKind kind;
-};
-
-// What follows "file:line:column: ", in gcc's English and French and clang's words.
-constexpr KindWord kindWords[] = {
-    {QLatin1StringView("fatal error"), DiagnosticKind::Error},
-    {QLatin1StringView("error"), DiagnosticKind::Error},
-    {QLatin1StringView("erreur fatale"), DiagnosticKind::Error},
-    {QLatin1StringView("erreur"), DiagnosticKind::Error},
-    {QLatin1StringView("warning"), DiagnosticKind::Warning},
-    {QLatin1StringView("attention"), DiagnosticKind::Warning},
-    {QLatin1StringView("avertissement"), DiagnosticKind::Warning},
-    {QLatin1StringView("note"), DiagnosticKind::Note},
-};
-
 // The digits at `from`, and where they end; 0 when there are none.
 int numberAt(QStringView text, qsizetype from, qsizetype *end)
 {
@@ -74,17 +56,9 @@ std::optional<Diagnostic> parseDiagnostic(const QString &line)
         at = end + 1;
     }
     const QStringView rest = text.mid(at).trimmed();
-    for (const KindWord &candidate : kindWords) {
-        if (!rest.startsWith(candidate.word))
-            continue;
-        const QStringView after = rest.mid(candidate.word.size());
-        // "error:", and French typography's "erreur :".
-        const QStringView words = after.startsWith(QLatin1Char(':')) ? after.mid(1)
-                                  : after.startsWith(QLatin1String(" :")) ? after.mid(2)
-                                                                          : QStringView();
-        if (words.isNull())
-            continue;
-        diagnostic.kind = candidate.kind;
+    QStringView words;
+    if (const std::optional<DiagnosticKind> kind = leadingKind(rest, &words)) {
+        diagnostic.kind = *kind;
         diagnostic.text = words.trimmed().toString();
         return diagnostic;
     }
