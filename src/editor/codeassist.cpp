@@ -24,10 +24,10 @@ bool isWordCharacter(QChar c)
 
 } // namespace
 
-CodeAssist::CodeAssist(TsEditeurChild *editor) : QObject(editor), editor(editor)
+CodeAssist::CodeAssist(TsEditeurChild *editor) : QObject(editor), editor(editor), viewport(editor->viewport())
 {
     editor->installEventFilter(this);
-    editor->viewport()->installEventFilter(this);
+    viewport->installEventFilter(this);
     connect(editor, &TsEditeurChild::marksChanged, this, &CodeAssist::showMarks);
     connect(editor, &QTextEdit::cursorPositionChanged, this, &CodeAssist::followCaret);
 }
@@ -231,12 +231,12 @@ bool CodeAssist::eventFilter(QObject *watched, QEvent *event)
                     emit completionRequested();
             });
         }
-    } else if (watched == editor->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    } else if (watched == viewport && event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::ControlModifier)
             && !editor->textCursor().hasSelection())
             emit definitionRequested();
-    } else if (watched == editor->viewport() && event->type() == QEvent::ToolTip) {
+    } else if (watched == viewport && event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
         const int position = editor->cursorForPosition(help->pos()).position();
         QStringList texts;

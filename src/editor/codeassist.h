@@ -60,6 +60,9 @@ private:
     void showCaretLineMark();
 
     TsEditeurChild *editor;
+    // Kept apart: the viewport still sends events while the editor is being
+    // destroyed, when the editor can no longer be asked for it.
+    QWidget *viewport;
     QCompleter *popupCompleter = nullptr;
     QStandardItemModel *choices = nullptr;
     int completionStart = -1;
