@@ -137,7 +137,7 @@ void CodeAssist::showCompletions(const QList<CompletionChoice> &list, int start)
         return;
     QRect rect = editor->cursorRect();
     QAbstractItemView *view = popupCompleter->popup();
-    rect.setWidth(std::min(editor->viewport()->width(),
+    rect.setWidth(std::min(viewport->width(),
                            view->sizeHintForColumn(0) + view->verticalScrollBar()->sizeHint().width() + 8));
     popupCompleter->complete(rect);
     view->setCurrentIndex(popupCompleter->completionModel()->index(0, 0));
@@ -195,7 +195,7 @@ void CodeAssist::showHover(const QString &text, const QPoint &globalPos)
     // Long declarations are cut: a tooltip is a glance.
     QString shown = text.left(2000);
     QToolTip::showText(globalPos, shown.toHtmlEscaped().prepend(QLatin1String("<pre>")).append(QLatin1String("</pre>")),
-                       editor->viewport());
+                       viewport);
 }
 
 bool CodeAssist::eventFilter(QObject *watched, QEvent *event)
@@ -249,7 +249,7 @@ bool CodeAssist::eventFilter(QObject *watched, QEvent *event)
                 texts << mark.diagnostic.text;
         }
         if (!texts.isEmpty()) {
-            QToolTip::showText(help->globalPos(), texts.join(QLatin1Char('\n')), editor->viewport());
+            QToolTip::showText(help->globalPos(), texts.join(QLatin1Char('\n')), viewport);
         } else {
             QToolTip::hideText();
             hoverPoint = help->globalPos();

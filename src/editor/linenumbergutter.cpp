@@ -44,7 +44,8 @@ bool worse(DiagnosticKind a, DiagnosticKind b)
 
 } // namespace
 
-LineNumberGutter::LineNumberGutter(TsEditeurChild *textEditor) : QWidget(textEditor), editor(textEditor)
+LineNumberGutter::LineNumberGutter(TsEditeurChild *textEditor)
+    : QWidget(textEditor), editor(textEditor), viewport(textEditor->viewport())
 {
     setObjectName(QStringLiteral("lineNumberGutter"));
     setAutoFillBackground(false);
@@ -65,7 +66,7 @@ LineNumberGutter::LineNumberGutter(TsEditeurChild *textEditor) : QWidget(textEdi
     });
     connect(editor, &TsEditeurChild::marksChanged, this, qOverload<>(&QWidget::update));
     editor->installEventFilter(this);
-    editor->viewport()->installEventFilter(this);
+    viewport->installEventFilter(this);
     checkWidth();
 }
 
@@ -98,8 +99,8 @@ void LineNumberGutter::checkWidth()
 
 void LineNumberGutter::place()
 {
-    const QRect viewport = editor->viewport()->geometry();
-    setGeometry(viewport.left() - widthNeeded, viewport.top(), widthNeeded, viewport.height());
+    const QRect area = viewport->geometry();
+    setGeometry(area.left() - widthNeeded, area.top(), widthNeeded, area.height());
 }
 
 bool LineNumberGutter::eventFilter(QObject *watched, QEvent *event)
@@ -107,7 +108,7 @@ bool LineNumberGutter::eventFilter(QObject *watched, QEvent *event)
     // The editor passes its new font on to the document after this.
     if (watched == editor && event->type() == QEvent::FontChange)
         QMetaObject::invokeMethod(this, &LineNumberGutter::checkWidth, Qt::QueuedConnection);
-    else if (watched == editor->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+    else if (watched == viewport && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         place();
     return QWidget::eventFilter(watched, event);
 }

@@ -66,6 +66,9 @@ private:
     void selectLines(const QTextBlock &from, const QTextBlock &to);
 
     TsEditeurChild *editor;
+    // Kept apart: the viewport still sends events while the editor is being
+    // destroyed, when the editor can no longer be asked for it.
+    QWidget *viewport;
     QFont widthFont;       // what the width was worked out with
     int widthDigits = 0;
     int widthNeeded = 0;  // as last worked out
