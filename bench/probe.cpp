@@ -32,13 +32,17 @@
 //                                       the window with clangd on and a fresh background index:
 //                                       "first-diagnostics", "indexed" and "index-late" (the event
 //                                       loop's worst lateness from the open until clangd has gone
-//                                       quiet); then twenty keys each making or mending an error, each
-//                                       until the editor's marks say so: "diagnostics-median",
-//                                       "diagnostics-worst", "edit-late"; then Ctrl+Space ten times
+//                                       quiet, with "-cpu", the thread's own CPU in it, and
+//                                       "-after-first-diagnostics", when it was); then twenty keys each
+//                                       making or mending an error, each until the editor's marks say
+//                                       so: "diagnostics-median", "diagnostics-worst", "edit-late",
+//                                       "edit-late-cpu"; then Ctrl+Space ten times
 //                                       until the popup is painted: "popup-median", and clangd's own
 //                                       request→response time for it: "answer-median"
 //   tessaly_probe --plain FILE          FILE, no C or C++, opened in the window without a project,
-//                                       clangd on: "clangd-clients", "clangd-processes" a second later
+//                                       clangd on: "clangd-clients", "clangd-processes" 20 s later,
+//                                       and the event loop's worst lateness meanwhile: "plain-late",
+//                                       "plain-late-cpu"
 //   tessaly_probe --build FOLDER [plain | distcc HOSTS]
 //                                       Build in a project folder that has a Makefile: "build";
 //                                       through ccache as by default, without ccache
@@ -459,6 +463,7 @@ void codeModel(const QString &path)
     bool diagnosed = false;
     QObject::connect(client, &CodeModelClient::diagnostics, [&] { diagnosed = true; });
     waitUntil([&] { return diagnosed; }, 300, "the first diagnostics");
+    const qint64 firstDiagnostics = now();
     report("first-diagnostics", msSince(opened));
     if (!editor->marks().isEmpty())
         qFatal("the source has errors of its own: %s", qPrintable(editor->marks().first().diagnostic.text));
@@ -480,6 +485,9 @@ void codeModel(const QString &path)
     }, 600, "clangd to index the source and go quiet");
     report("indexed", double(lastBusy - opened) / 1e6);
     report("index-late", meter.worst);
+    // When it was, against the first diagnostics: what it came with.
+    report("index-late-after-first-diagnostics", double(meter.worstAt - firstDiagnostics) / 1e6);
+    report("index-late-cpu", meter.worstCpu);
 
     // Keys at the end of "return editTarget": an x makes an unknown name, a
     // backspace mends it.
@@ -510,6 +518,7 @@ void codeModel(const QString &path)
     report("diagnostics-median", median(edits));
     report("diagnostics-worst", *std::max_element(edits.begin(), edits.end()));
     report("edit-late", editMeter.worst);
+    report("edit-late-cpu", editMeter.worstCpu);
 
     // Ctrl+Space after "statusLabel->": the popup painted, and clangd's answer
     // as the client sees it, from the request written to the response read.
@@ -555,8 +564,13 @@ void plainFile(const QString &path)
     if (!editor)
         qFatal("no editor for %s", qPrintable(path));
     waitForPaint(editor->viewport());
+    // The event loop's lateness meanwhile: what the machine alone costs a
+    // window that waits, for the lateness while clangd indexes.
+    LatenessMeter meter;
     const qint64 start = now();
-    waitUntil([&] { return now() - start > 1000000000; }, 10, "a second");
+    waitUntil([&] { return now() - start > 20000000000; }, 30, "twenty seconds");
+    report("plain-late", meter.worst);
+    report("plain-late-cpu", meter.worstCpu);
     report("clangd-clients", window.findChildren<CodeModelClient *>().size());
     report("clangd-processes", childrenNamed("clangd"));
 }

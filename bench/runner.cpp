@@ -727,8 +727,14 @@ int main(int argc, char *argv[])
         table.absolute("P9 open → first diagnostics (clangd started, its preamble built)",
                        column(model, "first-diagnostics"), "ms", 0);
         table.absolute("P9 open → background index written, clangd quiet", column(model, "indexed"), "ms", 0);
-        table.absolute("P9 event loop late while clangd indexes", column(model, "index-late"), "ms", 50);
-        table.absolute("P9 event loop late during the 20 edits", column(model, "edit-late"), "ms", 0);
+        // Beside each lateness, the CPU the window's thread itself used in that
+        // worst interval: the rest of it, the thread waited for a core.
+        // The floor: the same window waiting 20 s on a text file, without clangd.
+        table.absolute("P9 event loop late while clangd indexes", column(model, "index-late"), "ms", 50,
+                       "own CPU in it " + shown(statOf(column(model, "index-late-cpu")), "ms")
+                           + "; without clangd " + shown(statOf(column(plain, "plain-late")), "ms"));
+        table.absolute("P9 event loop late during the 20 edits", column(model, "edit-late"), "ms", 0,
+                       "own CPU in it " + shown(statOf(column(model, "edit-late-cpu")), "ms"));
         table.ratio("P9 Ctrl+Space → popup painted, median of 10 / clangd's answer (request→response in the client)",
                     column(model, "popup-median"), column(model, "answer-median"), "ms", 1.5);
         table.none("P9 no project, text file opened, clangd on (probe): clangd clients", column(plain, "clangd-clients"));
