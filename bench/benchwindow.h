@@ -120,18 +120,37 @@ public:
         timer.setTimerType(Qt::PreciseTimer);
         timer.setInterval(10);
         QObject::connect(&timer, &QTimer::timeout, this, [this] {
-            const qint64 at = BenchClock::now();
-            worst = std::max(worst, double(at - last) / 1e6 - 10.0);
+            const qint64 at = BenchClock::now(), cpu = threadCpu();
+            const double late = double(at - last) / 1e6 - 10.0;
+            if (late > worst) {
+                worst = late;
+                worstAt = at;
+                worstCpu = double(cpu - lastCpu) / 1e6;
+            }
             last = at;
+            lastCpu = cpu;
         });
         last = BenchClock::now();
+        lastCpu = threadCpu();
         timer.start();
     }
     double worst = 0;
+    qint64 worstAt = 0; // when the worst lateness ended
+    // The CPU time the thread itself used in that worst interval: the rest of
+    // it, the thread waited for a core.
+    double worstCpu = 0;
 
 private:
+    static qint64 threadCpu()
+    {
+        timespec ts;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    }
+
     QTimer timer;
     qint64 last;
+    qint64 lastCpu;
 };
 
 // Types twenty characters at the end of the document, one at a time, and

@@ -6,6 +6,9 @@
   project/                     a Qt widgets program of 40 source files
   find-10mb.cpp                cpp-10mb.cpp with one word more on a last line of its own
   tree/                        2,000 sources of 30 KB (60 MB) cut from cpp-10mb.cpp, in 20 folders
+  widgets/                     panels.cpp, a Qt widgets source of 2,000 lines including <QtWidgets>,
+                               with the compile_commands.json clangd reads beside it
+  notes.txt                    a text file, no C or C++
 
 The generated text is the same on every run (fixed seed), so figures from two
 runs read the same input.
@@ -136,6 +139,109 @@ def project(folder, files):
         f.write("    return 0;\n}\n")
 
 
+WIDGET_FIELDS = [
+    ("QLabel", "titleLabel", "new QLabel(tr(\"%s\"), this)"),
+    ("QLineEdit", "nameEdit", "new QLineEdit(this)"),
+    ("QSpinBox", "countBox", "new QSpinBox(this)"),
+    ("QPushButton", "applyButton", "new QPushButton(tr(\"&Apply\"), this)"),
+    ("QCheckBox", "keepBox", "new QCheckBox(tr(\"Keep the %s\"), this)"),
+    ("QComboBox", "kindBox", "new QComboBox(this)"),
+    ("QListWidget", "itemList", "new QListWidget(this)"),
+    ("QLabel", "statusLabel", "new QLabel(this)"),
+]
+
+
+def panel(rng, n):
+    """One QWidget subclass, declared and defined, about a hundred lines."""
+    name = "Panel%02d" % n
+    word = rng.choice(WORDS)
+    lines = ["class %s : public QWidget" % name, "{", "public:",
+             "    explicit %s(QWidget *parent = nullptr);" % name,
+             "    QString summary() const;", "    int total() const;", "    void fill(const QStringList &names);",
+             "", "private:", "    void refresh();", "    void apply();", ""]
+    for kind, field, _ in WIDGET_FIELDS:
+        lines.append("    %s *%s = nullptr;" % (kind, field))
+    lines += ["    QStringList history;", "    int applied = 0;", "};", ""]
+    lines += ["%s::%s(QWidget *parent) : QWidget(parent)" % (name, name), "{"]
+    for _, field, make in WIDGET_FIELDS:
+        lines.append("    %s = %s;" % (field, make.replace("%s", word) if "%s" in make else make))
+    lines += ["    countBox->setRange(0, %d);" % rng.randrange(50, 500),
+              "    kindBox->addItems({tr(\"%s\"), tr(\"%s\"), tr(\"%s\")});" % tuple(rng.choice(WORDS) for _ in range(3)),
+              "", "    auto *form = new QFormLayout;",
+              "    form->addRow(tr(\"&Name:\"), nameEdit);", "    form->addRow(tr(\"&Count:\"), countBox);",
+              "    form->addRow(tr(\"&Kind:\"), kindBox);", "", "    auto *buttons = new QHBoxLayout;",
+              "    buttons->addWidget(keepBox);", "    buttons->addStretch();", "    buttons->addWidget(applyButton);",
+              "", "    auto *layout = new QVBoxLayout(this);", "    layout->addWidget(titleLabel);",
+              "    layout->addLayout(form);", "    layout->addWidget(itemList, 1);", "    layout->addLayout(buttons);",
+              "    layout->addWidget(statusLabel);", "",
+              "    connect(applyButton, &QPushButton::clicked, this, &%s::apply);" % name,
+              "    connect(nameEdit, &QLineEdit::textChanged, this, [this] { refresh(); });",
+              "    connect(countBox, qOverload<int>(&QSpinBox::valueChanged), this, [this](int value) {",
+              "        statusLabel->setText(tr(\"%1 %2\").arg(value).arg(nameEdit->text()));", "    });",
+              "    setWindowTitle(tr(\"%s\"));" % name, "    refresh();", "}", ""]
+    lines += ["QString %s::summary() const" % name, "{", "    QStringList parts;",
+              "    for (int row = 0; row < itemList->count(); ++row) {",
+              "        const QListWidgetItem *item = itemList->item(row);",
+              "        if (item->checkState() == Qt::Checked || keepBox->isChecked())",
+              "            parts << item->text().trimmed();", "    }",
+              "    return parts.join(QStringLiteral(\", \"));", "}", ""]
+    lines += ["int %s::total() const" % name, "{", "    int sum = applied;"]
+    for i in range(rng.randrange(3, 8)):
+        lines.append("    sum += %d * countBox->value() + int(history.size()) %% %d;" % (rng.randrange(1, 9), rng.randrange(2, 20)))
+    lines += ["    return sum;", "}", ""]
+    lines += ["void %s::fill(const QStringList &names)" % name, "{", "    itemList->clear();",
+              "    for (const QString &text : names) {", "        auto *item = new QListWidgetItem(text, itemList);",
+              "        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);",
+              "        item->setCheckState(text.startsWith(QLatin1Char('%s')) ? Qt::Checked : Qt::Unchecked);" % word[0],
+              "    }", "    refresh();", "}", ""]
+    lines += ["void %s::refresh()" % name, "{", "    const QString text = nameEdit->text().simplified();",
+              "    applyButton->setEnabled(!text.isEmpty() && itemList->count() > 0);",
+              "    statusLabel->setText(tr(\"%n item(s)\", nullptr, itemList->count()));", "}", ""]
+    lines += ["void %s::apply()" % name, "{", "    history << nameEdit->text();", "    ++applied;",
+              "    QSettings settings;", "    settings.setValue(QStringLiteral(\"%s/%s\"), history);" % (name, word),
+              "    if (applied > %d)" % rng.randrange(3, 30),
+              "        QMessageBox::information(this, windowTitle(), summary());", "    refresh();", "}", ""]
+    return lines
+
+
+def widgets_source(rng):
+    lines = ["// A window of panels, each a form over a list.", "", "#include <QtWidgets>", ""]
+    n = 0
+    while len(lines) < 1900:
+        lines += panel(rng, n)
+        n += 1
+    # The place the bench edits: an error typed after editTarget, then mended.
+    lines += ["int editedTotal(const QList<QWidget *> &panels)", "{", "    int editTarget = 0;",
+              "    for (QWidget *panel : panels)", "        editTarget += panel->width();",
+              "    return editTarget;", "}", ""]
+    lines += ["int main(int argc, char *argv[])", "{", "    QApplication app(argc, argv);",
+              "    QMainWindow window;", "    auto *tabs = new QTabWidget(&window);"]
+    for i in range(n):
+        lines.append("    tabs->addTab(new Panel%02d, QStringLiteral(\"Panel%02d\"));" % (i, i))
+    lines += ["    window.setCentralWidget(tabs);", "    window.show();", "    return app.exec();", "}"]
+    while len(lines) < 2000:
+        lines.insert(len(lines) - 4, "    // %s the %s" % (rng.choice(["Keep", "Show", "Read"]), rng.choice(WORDS)))
+    return "\n".join(lines) + "\n"
+
+
+def widgets_folder(folder):
+    """panels.cpp and its compilation database: the flags qmake would give a
+    widgets program, found from this machine's Qt."""
+    import json
+    import subprocess
+    os.makedirs(folder, exist_ok=True)
+    source = os.path.join(folder, "panels.cpp")
+    with open(source, "w", newline="\n") as f:
+        f.write(widgets_source(random.Random(9)))
+    headers = subprocess.run(["/usr/lib/qt6/bin/qmake", "-query", "QT_INSTALL_HEADERS"], capture_output=True,
+                             text=True, check=True).stdout.strip()
+    arguments = ["/usr/bin/g++", "-std=gnu++17", "-fPIC", "-DQT_WIDGETS_LIB", "-DQT_GUI_LIB", "-DQT_CORE_LIB",
+                 "-I" + headers] + ["-I%s/%s" % (headers, m) for m in ("QtWidgets", "QtGui", "QtCore")]
+    arguments += ["-c", "-o", "panels.o", source]
+    with open(os.path.join(folder, "compile_commands.json"), "w") as f:
+        json.dump([{"directory": folder, "arguments": arguments, "file": source}], f, indent=1)
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "bench-data"
     os.makedirs(out, exist_ok=True)
@@ -157,6 +263,11 @@ def main():
     if not os.path.exists(marked):
         with open(marked, "w", encoding="latin-1", newline="\n") as f:
             f.write(large + "// needleAtTheEnd\n")
+    widgets_folder(os.path.join(os.path.abspath(out), "widgets"))
+    notes = os.path.join(out, "notes.txt")
+    if not os.path.exists(notes):
+        with open(notes, "w") as f:
+            f.write("Notes on the panels\n\nNothing here is C or C++.\n" * 200)
     tree = os.path.join(out, "tree")
     if not os.path.exists(tree):
         source_tree(tree, large)

@@ -28,6 +28,21 @@
 //                                       they are settled again: "replace-all", "replacements"
 //   tessaly_probe --files FOLDER WORD   Find in Files of WORD in FOLDER, case sensitive, until the
 //                                       count line is shown in the messages window: "files"
+//   tessaly_probe --codemodel FILE      FILE, a C++ source beside its compile_commands.json, opened in
+//                                       the window with clangd on and a fresh background index:
+//                                       "first-diagnostics", "indexed" and "index-late" (the event
+//                                       loop's worst lateness from the open until clangd has gone
+//                                       quiet, with "-cpu", the thread's own CPU in it, and
+//                                       "-after-first-diagnostics", when it was); then twenty keys each
+//                                       making or mending an error, each until the editor's marks say
+//                                       so: "diagnostics-median", "diagnostics-worst", "edit-late",
+//                                       "edit-late-cpu"; then Ctrl+Space ten times
+//                                       until the popup is painted: "popup-median", and clangd's own
+//                                       request→response time for it: "answer-median"
+//   tessaly_probe --plain FILE          FILE, no C or C++, opened in the window without a project,
+//                                       clangd on: "clangd-clients", "clangd-processes" 20 s later,
+//                                       and the event loop's worst lateness meanwhile: "plain-late",
+//                                       "plain-late-cpu"
 //   tessaly_probe --build FOLDER [plain | distcc HOSTS]
 //                                       Build in a project folder that has a Makefile: "build";
 //                                       through ccache as by default, without ccache
@@ -35,6 +50,8 @@
 
 #include "benchclock.h"
 #include "benchwindow.h"
+#include "codemodel/codemodelclient.h"
+#include "editor/codeassist.h"
 #include "editor/documentfile.h"
 #include "editor/highlighter.h"
 #include "editor/tsediteurchild.h"
@@ -45,7 +62,9 @@
 #include "shell/translations.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAbstractItemView>
 #include <QAction>
+#include <QCompleter>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QApplication>
@@ -61,6 +80,8 @@
 
 #include <functional>
 #include <memory>
+
+#include <unistd.h>
 
 using namespace BenchClock;
 
@@ -320,6 +341,240 @@ void findInFiles(const QString &folder, const QString &word)
     report("files", msSince(start));
 }
 
+
+// Runs the event loop until `done`, at most `seconds`.
+void waitUntil(const std::function<bool()> &done, int seconds, const char *what)
+{
+    QTimer wake; // WaitForMoreEvents returns at least this often
+    wake.start(20);
+    const qint64 deadline = now() + qint64(seconds) * 1000000000;
+    while (!done()) {
+        if (now() > deadline)
+            qFatal("waited %d s in vain: %s", seconds, what);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+// The fields of /proc/PID/stat after the program's name; empty once gone.
+QList<QByteArray> procStat(qint64 pid, QByteArray *name = nullptr)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray line = file.readAll();
+    const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
+    if (open < 0 || close < 0)
+        return {};
+    if (name)
+        *name = line.mid(open + 1, close - open - 1);
+    return line.mid(close + 2).split(' ');
+}
+
+// CPU time of a process, all its threads, in milliseconds; -1 once it is gone.
+double processCpuMs(qint64 pid)
+{
+    const QList<QByteArray> fields = procStat(pid); // state is field 3, utime 14, stime 15
+    if (fields.size() < 13)
+        return -1;
+    return double(fields[11].toLongLong() + fields[12].toLongLong()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+// The processes this one started whose name begins with `name` (clangd calls
+// itself "clangd.main" once running).
+int childrenNamed(const QByteArray &name)
+{
+    int count = 0;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        QByteArray command;
+        const QList<QByteArray> fields = number ? procStat(pid, &command) : QList<QByteArray>();
+        count += fields.size() > 1 && fields[1].toLongLong() == getpid() && command.startsWith(name);
+    }
+    return count;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values[values.size() / 2];
+}
+
+bool errorOnLine(const TsEditeurChild *editor, int line)
+{
+    for (const DocumentMarks::Mark &mark : editor->marks())
+        if (mark.diagnostic.source == DiagnosticSource::CodeModel && mark.diagnostic.kind == DiagnosticKind::Error
+            && mark.line() == line)
+            return true;
+    return false;
+}
+
+// Records when the completion popup of an editor has finished painting.
+class PopupWatch : public QObject
+{
+public:
+    explicit PopupWatch(CodeAssist *assist) : assist(assist) { qApp->installEventFilter(this); }
+    ~PopupWatch() override { qApp->removeEventFilter(this); }
+    qint64 paintedAt = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || inside || !assist->completer()
+            || watched != assist->completer()->popup()->viewport())
+            return false;
+        inside = true;
+        QCoreApplication::sendEvent(watched, event);
+        inside = false;
+        paintedAt = now();
+        return true;
+    }
+
+private:
+    CodeAssist *assist;
+    bool inside = false;
+};
+
+// The code model on a real Qt source: clangd started, indexing, diagnostics
+// after keys, completion. Everything goes through the window as a user's keys do.
+void codeModel(const QString &path)
+{
+    const QDir folder = QFileInfo(path).dir();
+    // A fresh background index each run: what is measured is clangd indexing.
+    QDir(folder.filePath(QStringLiteral(".cache/clangd"))).removeRecursively();
+    QTemporaryDir app;
+    // clangd's log in a folder of the run, not the user's cache.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(app.path()));
+    TessalyWindow window(app.path(), path, app.path());
+    window.showMaximized();
+    auto *editor = qobject_cast<TsEditeurChild *>(activeEditor(window));
+    if (!editor)
+        qFatal("no editor for %s", qPrintable(path));
+    waitForPaint(editor->viewport());
+    waitUntil([&] { return !editor->isLoading(); }, 60, "the load");
+
+    LatenessMeter meter;
+    const qint64 opened = now();
+    CodeModelClient *client = nullptr;
+    waitUntil([&] { return (client = window.findChild<CodeModelClient *>()) && client->processId() > 0; }, 30,
+              "clangd to start");
+    const qint64 pid = client->processId();
+    bool diagnosed = false;
+    QObject::connect(client, &CodeModelClient::diagnostics, [&] { diagnosed = true; });
+    waitUntil([&] { return diagnosed; }, 300, "the first diagnostics");
+    const qint64 firstDiagnostics = now();
+    report("first-diagnostics", msSince(opened));
+    if (!editor->marks().isEmpty())
+        qFatal("the source has errors of its own: %s", qPrintable(editor->marks().first().diagnostic.text));
+    // Indexed once the index of the source is written and clangd has used no
+    // CPU to speak of for a second.
+    const QDir index(folder.filePath(QStringLiteral(".cache/clangd/index")));
+    double lastCpu = processCpuMs(pid);
+    qint64 lastBusy = now();
+    waitUntil([&] {
+        const double cpu = processCpuMs(pid);
+        if (cpu < 0)
+            qFatal("clangd ended");
+        if (cpu - lastCpu > 20) {
+            lastCpu = cpu;
+            lastBusy = now();
+        }
+        return now() - lastBusy > 1000000000
+               && !index.entryList({QStringLiteral("panels.cpp.*.idx")}, QDir::Files).isEmpty();
+    }, 600, "clangd to index the source and go quiet");
+    report("indexed", double(lastBusy - opened) / 1e6);
+    report("index-late", meter.worst);
+    // When it was, against the first diagnostics: what it came with.
+    report("index-late-after-first-diagnostics", double(meter.worstAt - firstDiagnostics) / 1e6);
+    report("index-late-cpu", meter.worstCpu);
+
+    // Keys at the end of "return editTarget": an x makes an unknown name, a
+    // backspace mends it.
+    QTextCursor caret = editor->document()->find(QStringLiteral("return editTarget;"));
+    if (caret.isNull())
+        qFatal("no place to edit");
+    caret.setPosition(caret.selectionEnd() - 1);
+    editor->setTextCursor(caret);
+    const int line = caret.blockNumber() + 1;
+    bool expectError = false;
+    qint64 marked = 0;
+    QObject::connect(editor, &TsEditeurChild::marksChanged, [&] {
+        if (!marked && errorOnLine(editor, line) == expectError)
+            marked = now();
+    });
+    LatenessMeter editMeter;
+    QList<double> edits;
+    for (int i = 0; i < 20; ++i) {
+        expectError = i % 2 == 0;
+        marked = 0;
+        const qint64 start = now();
+        QTest::keyClick(editor, expectError ? Qt::Key_X : Qt::Key_Backspace);
+        waitUntil([&] { return marked != 0; }, 120, expectError ? "the error's mark" : "the mark to go");
+        edits << double(marked - start) / 1e6;
+    }
+    if (editor->textCursor().block().text() != QLatin1String("    return editTarget;"))
+        qFatal("the edits went astray: %s", qPrintable(editor->textCursor().block().text()));
+    report("diagnostics-median", median(edits));
+    report("diagnostics-worst", *std::max_element(edits.begin(), edits.end()));
+    report("edit-late", editMeter.worst);
+    report("edit-late-cpu", editMeter.worstCpu);
+
+    // Ctrl+Space after "statusLabel->": the popup painted, and clangd's answer
+    // as the client sees it, from the request written to the response read.
+    caret = editor->document()->find(QStringLiteral("statusLabel->setText(tr(\"%n"));
+    if (caret.isNull())
+        qFatal("no place to complete");
+    caret.setPosition(caret.selectionStart() + int(qstrlen("statusLabel->")));
+    editor->setTextCursor(caret);
+    qint64 asked = 0, answered = 0;
+    QObject::connect(client, &CodeModelClient::traffic, [&](const QString &method, bool outgoing) {
+        if (method == QLatin1String("textDocument/completion"))
+            (outgoing ? asked : answered) = now();
+    });
+    CodeAssist *assist = editor->codeAssist();
+    QList<double> popups, answers;
+    for (int i = 0; i < 10; ++i) {
+        PopupWatch watch(assist);
+        asked = answered = 0;
+        const qint64 start = now();
+        QTest::keyClick(editor, Qt::Key_Space, Qt::ControlModifier);
+        waitUntil([&] { return watch.paintedAt != 0; }, 120, "the completion popup");
+        if (!asked || !answered)
+            qFatal("the completion request was not seen");
+        popups << double(watch.paintedAt - start) / 1e6;
+        answers << double(answered - asked) / 1e6;
+        QTest::keyClick(assist->completer()->popup(), Qt::Key_Escape);
+        if (assist->isCompleting())
+            qFatal("Escape left the popup open");
+    }
+    report("popup-median", median(popups));
+    report("answer-median", median(answers));
+    report("completions", assist->completer()->model()->rowCount());
+}
+
+// A file that is no C or C++, opened without a project, clangd on: nothing starts.
+void plainFile(const QString &path)
+{
+    QTemporaryDir app;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(app.path()));
+    TessalyWindow window(app.path(), path, app.path());
+    window.showMaximized();
+    QTextEdit *editor = activeEditor(window);
+    if (!editor)
+        qFatal("no editor for %s", qPrintable(path));
+    waitForPaint(editor->viewport());
+    // The event loop's lateness meanwhile: what the machine alone costs a
+    // window that waits, for the lateness while clangd indexes.
+    LatenessMeter meter;
+    const qint64 start = now();
+    waitUntil([&] { return now() - start > 20000000000; }, 30, "twenty seconds");
+    report("plain-late", meter.worst);
+    report("plain-late-cpu", meter.worstCpu);
+    report("clangd-clients", window.findChildren<CodeModelClient *>().size());
+    report("clangd-processes", childrenNamed("clangd"));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -349,6 +604,14 @@ int main(int argc, char *argv[])
     }
     if (mode == QLatin1String("--replace")) {
         replaceAll(path);
+        return 0;
+    }
+    if (mode == QLatin1String("--codemodel")) {
+        codeModel(path);
+        return 0;
+    }
+    if (mode == QLatin1String("--plain")) {
+        plainFile(path);
         return 0;
     }
     if (mode == QLatin1String("--files")) {

@@ -31,6 +31,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <numeric>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -60,6 +61,25 @@ qint64 mainThreadCpu(pid_t pid)
     if (!file.open(QIODevice::ReadOnly))
         return -1;
     return file.readAll().split(' ').value(0).toLongLong();
+}
+
+// The processes `parent` started whose name begins with `name` (clangd calls
+// itself "clangd.main" once running).
+int childrenNamed(pid_t parent, const QByteArray &name)
+{
+    int count = 0;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile file(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = file.readAll();
+        const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
+        if (open < 0 || close < 0)
+            continue;
+        const QList<QByteArray> fields = line.mid(close + 2).split(' '); // state, ppid, ...
+        count += fields.size() > 1 && fields[1].toInt() == parent && line.mid(open + 1, close - open - 1).startsWith(name);
+    }
+    return count;
 }
 
 // What a window is awaited to show once mapped, read back from the X server.
@@ -212,6 +232,8 @@ Run launch(const QStringList &command, bool window, const QString &workingDir = 
         }
         if (onScreen == OnScreen::Mapped)
             run.figures[QStringLiteral("settled")] = ms(start, lastBusy);
+        // The code model's servers it started by then.
+        run.figures[QStringLiteral("clangd")] = childrenNamed(pid, "clangd");
         kill(pid, SIGTERM);
     }
 
@@ -370,6 +392,16 @@ struct Table
                     most > 0 ? (pass ? QStringLiteral("pass") : QStringLiteral("FAIL")) : QString()};
     }
 
+    // A count that must be none in every run.
+    void none(const QString &figure, const QList<double> &a)
+    {
+        const double total = std::accumulate(a.begin(), a.end(), 0.0);
+        const bool pass = !a.isEmpty() && total == 0;
+        allPassed = allPassed && pass;
+        rows << Row{figure, QStringLiteral("%1 in %2 runs").arg(total).arg(a.size()), QString(), QString(),
+                    QStringLiteral("none"), pass ? QStringLiteral("pass") : QStringLiteral("FAIL")};
+    }
+
     void print() const
     {
         const QStringList header{QStringLiteral("figure"), QStringLiteral("Tessaly"), QStringLiteral("floor or peer"),
@@ -409,7 +441,7 @@ int main(int argc, char *argv[])
                        {"flood", "The flooding tool.", "exe"},
                        {"data", "The folder of make_fixtures.py.", "folder"},
                        {"runs", "Runs of each side.", "n", "5"},
-                       {"only", "Figures to run, by number.", "list", "P1,P2,P3,P4,P5,P6,P7,P8"},
+                       {"only", "Figures to run, by number.", "list", "P1,P2,P3,P4,P5,P6,P7,P8,P9"},
                        {"peers", "Also measure geany and kate in P1 to P3."}});
     parser.addHelpOption();
     parser.process(app);
@@ -432,6 +464,18 @@ int main(int argc, char *argv[])
     };
 
     Table table;
+
+    // A command line's wall time, its output thrown away or written to a file.
+    auto timedTool = [](const QStringList &command, const QString &outputFile = QString()) {
+        QProcess tool;
+        tool.setStandardOutputFile(outputFile.isEmpty() ? QProcess::nullDevice() : outputFile);
+        tool.setStandardErrorFile(QProcess::nullDevice());
+        const qint64 start = now();
+        tool.start(command.first(), command.mid(1));
+        if (!tool.waitForFinished(-1) || tool.exitStatus() != QProcess::NormalExit)
+            qFatal("%s failed", qPrintable(command.join(' ')));
+        return ms(start, now());
+    };
 
     // A peer started on `files` with its settings in `profile`, a new folder.
     auto peerCommand = [](const QString &peer, const QString &profile, const QStringList &files) {
@@ -504,6 +548,8 @@ int main(int argc, char *argv[])
         table.absolute("P2 open 1 MB, key typed during the load refused after", column(pa, "refused"), "ms", 50);
         table.ratio("P2 open 1 MB, settled", column(a, "settled"), column(b, "settled"), "ms", 1.0);
         table.ratio("P2 open 1 MB, peak RSS", column(a, "rss"), column(b, "rss"), "MiB", 1.3);
+        // The file is C++: with clangd on, the window starts it for the file.
+        table.absolute("P2 open 1 MB, clangd processes of the window once settled", column(a, "clangd"), "", 0);
         // Tessaly's first screen comes with its window.
         againstPeers("P2 open 1 MB", {small}, 1);
     }
@@ -626,16 +672,6 @@ int main(int argc, char *argv[])
     }
     if (only.contains("P8")) {
         std::fprintf(stderr, "P8 find and replace ");
-        // A command line's wall time, its output thrown away or written to a file.
-        auto timedTool = [](const QStringList &command, const QString &outputFile = QString()) {
-            QProcess tool;
-            tool.setStandardOutputFile(outputFile.isEmpty() ? QProcess::nullDevice() : outputFile);
-            const qint64 start = now();
-            tool.start(command.first(), command.mid(1));
-            if (!tool.waitForFinished(-1) || tool.exitStatus() != QProcess::NormalExit)
-                qFatal("%s failed", qPrintable(command.join(' ')));
-            return ms(start, now());
-        };
         const QString marked = data.filePath("find-10mb.cpp"), tree = data.filePath("tree");
         const QString results = QDir::temp().filePath("tessaly-bench-grep.txt");
         QList<Run> found, replaced, searched, flooded;
@@ -665,6 +701,47 @@ int main(int argc, char *argv[])
                     column(searched, "files"), grepTree, "ms", 1.5);
         table.ratio("P8 Find in Files, 2,000 files (60 MB), 1,303 results, to the last shown / grep -rn to a file",
                     column(flooded, "files"), grepFlood, "ms", 0);
+    }
+    if (only.contains("P9")) {
+        std::fprintf(stderr, "P9 code model ");
+        const QString source = data.filePath("widgets/panels.cpp"), notes = data.filePath("notes.txt");
+        QList<Run> model, plain, bare, withNotes;
+        QList<double> check, parse;
+        for (int i = 0; i < runs; ++i) {
+            model << launch({probe, "--codemodel", source}, false);
+            // clangd alone on the same file: parse, then its features tried at every token.
+            check << timedTool({"clangd", "--check=" + source});
+            // The same with the features tried on the first line only: about its parse alone.
+            parse << timedTool({"clangd", "--check=" + source, "--check-lines=1"});
+            plain << launch({probe, "--plain", notes}, false);
+            bare << launch({tessaly}, true);
+            withNotes << launch({tessaly, notes}, true);
+            std::fprintf(stderr, ".");
+        }
+        std::fprintf(stderr, "\n");
+        table.ratio("P9 key → diagnostics shown, 2,000-line Qt source, median of 20 / clangd --check of it",
+                    column(model, "diagnostics-median"), check, "ms", 0);
+        table.ratio("P9 key → diagnostics shown, median of 20 / clangd --check --check-lines=1 of it",
+                    column(model, "diagnostics-median"), parse, "ms", 0);
+        table.absolute("P9 key → diagnostics shown, worst of 20", column(model, "diagnostics-worst"), "ms", 0);
+        table.absolute("P9 open → first diagnostics (clangd started, its preamble built)",
+                       column(model, "first-diagnostics"), "ms", 0);
+        table.absolute("P9 open → background index written, clangd quiet", column(model, "indexed"), "ms", 0);
+        // Beside each lateness, the CPU the window's thread itself used in that
+        // worst interval: the rest of it, the thread waited for a core.
+        // The floor: the same window waiting 20 s on a text file, without clangd.
+        table.absolute("P9 event loop late while clangd indexes", column(model, "index-late"), "ms", 50,
+                       "own CPU in it " + shown(statOf(column(model, "index-late-cpu")), "ms")
+                           + "; without clangd " + shown(statOf(column(plain, "plain-late")), "ms"));
+        table.absolute("P9 event loop late during the 20 edits", column(model, "edit-late"), "ms", 0,
+                       "own CPU in it " + shown(statOf(column(model, "edit-late-cpu")), "ms"));
+        table.ratio("P9 Ctrl+Space → popup painted, median of 10 / clangd's answer (request→response in the client)",
+                    column(model, "popup-median"), column(model, "answer-median"), "ms", 1.5);
+        table.none("P9 no project, text file opened, clangd on (probe): clangd clients", column(plain, "clangd-clients"));
+        table.none("P9 no project, text file opened, clangd on (probe): clangd processes",
+                   column(plain, "clangd-processes"));
+        table.none("P9 start-up without a file (program): clangd processes once settled", column(bare, "clangd"));
+        table.none("P9 start-up with notes.txt (program): clangd processes once settled", column(withNotes, "clangd"));
     }
     table.print();
     return table.allPassed ? 0 : 1;
