@@ -255,11 +255,15 @@ bool TsEditeurChild::lineNumbersShown() const
 
 int TsEditeurChild::lineCount() const
 {
-    // From the first piece on, so that the line numbers do not widen as the rest comes in.
     if (loadText.isEmpty())
         return document()->blockCount();
-    if (loadLines == 0)
-        loadLines = int(loadText.count(QLatin1Char('\n'))) + 1;
+    // While a file comes in, its lines are estimated once from those in
+    // already, so that the line numbers keep their width as the rest comes in.
+    // Counting them all would delay the first screen of a large file.
+    if (loadLines == 0) {
+        const qint64 estimate = qint64(document()->blockCount()) * loadText.size() / std::max<qsizetype>(loadedLength, 1);
+        loadLines = int(std::clamp<qint64>(estimate, document()->blockCount(), std::numeric_limits<int>::max()));
+    }
     return loadLines;
 }
 
