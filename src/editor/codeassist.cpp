@@ -1,5 +1,6 @@
 #include "editor/codeassist.h"
 
+#include "editor/searchpattern.h"
 #include "editor/tsediteurchild.h"
 
 #include <QAbstractItemView>
@@ -16,11 +17,6 @@ namespace {
 
 constexpr int insertRole = Qt::UserRole + 1;
 constexpr int labelRole = Qt::UserRole + 2;
-
-bool isWordCharacter(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
-}
 
 } // namespace
 
@@ -89,7 +85,7 @@ void CodeAssist::followCaret()
     }
     const QString typed = line.mid(completionStart - blockStart, position - completionStart);
     for (QChar c : typed) {
-        if (!isWordCharacter(c)) {
+        if (!SearchPattern::isWordCharacter(c.unicode())) {
             popupCompleter->popup()->hide();
             return;
         }
@@ -179,7 +175,7 @@ void CodeAssist::insertChoice(const QString &text)
     // The rest of the word after the caret is replaced too.
     const QString line = cursor.block().text();
     int wordEnd = end - cursor.block().position();
-    while (wordEnd < line.size() && isWordCharacter(line.at(wordEnd)))
+    while (wordEnd < line.size() && SearchPattern::isWordCharacter(line.at(wordEnd).unicode()))
         ++wordEnd;
     cursor.setPosition(std::min(completionStart, end));
     cursor.setPosition(cursor.block().position() + wordEnd, QTextCursor::KeepAnchor);

@@ -5,6 +5,7 @@
 
 #include "codemodel/codemodel.h"
 #include "editor/codeassist.h"
+#include "editor/searchpattern.h"
 #include "editor/tsediteurchild.h"
 
 #include <QFileInfo>
@@ -25,11 +26,6 @@ QString serverText(const QTextDocument *document)
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     return text;
-}
-
-bool isWordCharacter(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
 } // namespace
@@ -150,7 +146,7 @@ void TessalyWindow::askCompletion(TsEditeurChild *child)
     const QTextCursor caret = child->textCursor();
     const QString line = caret.block().text();
     int start = caret.positionInBlock();
-    while (start > 0 && isWordCharacter(line.at(start - 1)))
+    while (start > 0 && SearchPattern::isWordCharacter(line.at(start - 1).unicode()))
         --start;
     start += caret.block().position();
     client->request(QStringLiteral("textDocument/completion"), file, caret.position(),
