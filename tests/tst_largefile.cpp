@@ -1,6 +1,8 @@
+#include "editor/documentfile.h"
 #include "editor/linelayout.h"
 #include "editor/tsediteurchild.h"
 #include "fixtures.h"
+#include "project/platform.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
@@ -54,6 +56,8 @@ private slots:
     void everyPartStaysReachable_data();
     void everyPartStaysReachable();
     void loadsInPieces();
+    void readAheadShowsItsFirstLinesFirst_data();
+    void readAheadShowsItsFirstLinesFirst();
     void commandsWaitForTheWholeText_data();
     void commandsWaitForTheWholeText();
     void movesDuringTheLoadEndWhereAsked_data();
@@ -167,6 +171,69 @@ void TestLargeFile::loadsInPieces()
     QTest::keyClick(&editor, Qt::Key_X);
     QVERIFY(editor.documentText().startsWith(QLatin1String("xstatic")));
     QVERIFY(editor.isWindowModified());
+}
+
+// A large file read ahead shows its first lines before the rest is read, and
+// ends as a file read whole does, whatever the rest of it turns out to be:
+// another encoding, other line ends. Saved at once, it is written back whole.
+void TestLargeFile::readAheadShowsItsFirstLinesFirst_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("saveAtOnce");
+    // Large enough for the text already in to be dropped on the way.
+    const QByteArray source = generatedSource(3);
+    QByteArray crlfFirst = source;
+    crlfFirst.replace(0, crlfFirst.indexOf("value100("), crlfFirst.first(crlfFirst.indexOf("value100(")).replace("\n", "\r\n"));
+    QByteArray crlf = source;
+    crlf.replace("\n", "\r\n");
+
+    QTest::newRow("ASCII") << source << false;
+    QTest::newRow("ISO 8859-1 after the first lines") << source + "// caf\xE9\n" << false;
+    QTest::newRow("UTF-8 after the first lines") << source + "// caf\xC3\xA9\n" << false;
+    QTest::newRow("a kept character at the end") << source + "// \xE2\x80\xA8 line separator\n" << false;
+    QTest::newRow("CR LF, the first lines only") << crlfFirst << false;
+    QTest::newRow("CR LF throughout") << crlf << false;
+    QTest::newRow("a lone CR in the first lines") << "int a;\rint b;\n" + source << false;
+    QTest::newRow("UTF-8 from the first line") << "// \xC3\xA9\n" + source << false;
+    QTest::newRow("saved at once") << source + "// caf\xE9\n" << true;
+}
+
+void TestLargeFile::readAheadShowsItsFirstLinesFirst()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, saveAtOnce);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.cpp"));
+    writeFile(path, bytes);
+    const LoadedText expected = decodeDocument(bytes, Platform::native());
+
+    readAhead(path, Platform::native());
+    TsEditeurChild editor("UTF-8");
+    QSignalSpy formatChanges(&editor, &TsEditeurChild::formatChanged);
+    QVERIFY(editor.loadDocument(path));
+    QVERIFY(editor.isLoading());
+    QVERIFY(editor.document()->blockCount() > 1);
+    QVERIFY(expected.text.startsWith(editor.documentText()));
+    if (saveAtOnce) {
+        QVERIFY(editor.saveDocument());
+    } else {
+        QSignalSpy finished(&editor, &TsEditeurChild::loadFinished);
+        QVERIFY(finished.wait(60000));
+    }
+    QVERIFY(!editor.isLoading());
+    QCOMPARE(editor.documentText(), expected.text);
+    const DocumentFormat &format = editor.documentFormat();
+    QCOMPARE(format.encoding, expected.format.encoding);
+    QCOMPARE(format.lineEnd, expected.format.lineEnd);
+    QCOMPARE(format.mixedLineEnds, expected.format.mixedLineEnds);
+    // Told once the whole file shows another format than a new document's.
+    const bool otherFormat = format.encoding != QStringConverter::Utf8 || format.lineEnd != LineEnd::Lf
+                             || format.mixedLineEnds;
+    QCOMPARE(formatChanges.size() > 0, otherFormat);
+    QVERIFY(!editor.document()->isModified());
+
+    QVERIFY(editor.saveDocument());
+    QCOMPARE(readFile(path), bytes);
 }
 
 // Saving, searching and moving to a line during the load act on the whole

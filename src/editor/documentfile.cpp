@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
+#include <chrono>
 #include <future>
 #include <new>
 #include <utility>
@@ -18,10 +20,38 @@ struct PendingRead
     QString path;  // absolute
     bool utf8Documents;
     bool documentsCrLf;
-    std::future<DocumentFile> result;
+    ReadAhead read;
 };
 
 std::optional<PendingRead> pending;
+
+// How much of a file is read first, for the lines it shows at once.
+constexpr qint64 firstLinesBytes = 64 * 1024;
+
+// The first lines of a large file, when they are ASCII: the same text
+// whichever encoding the whole file turns out to be in, and whichever line
+// end most of its lines have, since every end becomes LF.
+ReadAhead::FirstLines readFirstLines(const QString &path)
+{
+    const QFileInfo info(path);
+    const qint64 size = info.size();
+    // A file that would not fit is refused whole, with nothing shown first.
+    const qint64 memory = physicalMemory();
+    if (!info.isFile() || size <= 2 * firstLinesBytes || (memory > 0 && size > memory / 4))
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.read(firstLinesBytes);
+    const qsizetype end = bytes.lastIndexOf('\n') + 1;
+    const QByteArrayView lines = QByteArrayView(bytes).first(end);
+    if (end == 0 || !std::all_of(lines.begin(), lines.end(), [](char c) { return uchar(c) < 0x80; }))
+        return {};
+    QString text = QString::fromLatin1(lines);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return {text, size};
+}
 
 } // namespace
 
@@ -76,16 +106,37 @@ void readAhead(const QString &path, const Platform &platform)
     // application must be created in: this one, not the reader, whose file is
     // an object too.
     QThread::currentThread();
+    // The first lines are handed over as soon as they are read, so that they
+    // show while the rest is read and decoded.
+    std::promise<ReadAhead::FirstLines> first;
+    std::future<ReadAhead::FirstLines> firstLines = first.get_future();
+    std::future<DocumentFile> whole =
+        std::async(std::launch::async, [path, platform, first = std::move(first)]() mutable {
+            first.set_value(readFirstLines(path));
+            return readDocumentFile(path, platform);
+        });
     pending.emplace(PendingRead{QFileInfo(path).absoluteFilePath(), platform.utf8Documents, platform.documentsCrLf,
-                                std::async(std::launch::async, readDocumentFile, path, platform, std::nullopt)});
+                                ReadAhead(std::move(firstLines), std::move(whole))});
 }
 
-std::optional<DocumentFile> takeReadAhead(const QString &path, const Platform &platform)
+std::optional<ReadAhead> takeReadAhead(const QString &path, const Platform &platform)
 {
     if (!pending || pending->path != QFileInfo(path).absoluteFilePath()
         || pending->utf8Documents != platform.utf8Documents || pending->documentsCrLf != platform.documentsCrLf)
         return std::nullopt;
-    DocumentFile file = pending->result.get();
+    std::optional<ReadAhead> read(std::move(pending->read));
     pending.reset();
-    return file;
+    return read;
+}
+
+const ReadAhead::FirstLines &ReadAhead::firstRead() const
+{
+    if (!std::exchange(firstIsTaken, true))
+        firstTaken = first.get();
+    return firstTaken;
+}
+
+bool ReadAhead::isRead() const
+{
+    return whole.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
 #include <optional>
 
 struct Platform;
@@ -39,7 +40,41 @@ QStringList commandLineFiles(const QStringList &arguments);
 // command line to be read while the application and its window are built.
 void readAhead(const QString &path, const Platform &platform);
 
-// What was read ahead for the path on a platform that reads files the same
-// way, once the read is over; nothing when no such read was started. A read
-// is taken once.
-std::optional<DocumentFile> takeReadAhead(const QString &path, const Platform &platform);
+// A read started by readAhead, taken over by the document that shows its file.
+class ReadAhead
+{
+public:
+    struct FirstLines
+    {
+        QString text;
+        qint64 fileSize = 0;
+    };
+    ReadAhead(std::future<FirstLines> first, std::future<DocumentFile> whole)
+        : first(std::move(first)), whole(std::move(whole))
+    {
+    }
+
+    // The first lines of a file much larger than them, as its text begins
+    // once the whole file is read and decoded: ASCII, which reads the same
+    // in every encoding, with its line ends made LF. Empty when the file is
+    // small, or its first lines are not ASCII. Waits for them only.
+    QString firstLines() const { return firstRead().text; }
+    // The size of the file in bytes when its first lines were read; 0 when
+    // they were not.
+    qint64 fileSize() const { return firstRead().fileSize; }
+    // Whether the whole file is read.
+    bool isRead() const;
+    // The whole file, once it is read.
+    DocumentFile take() { return whole.get(); }
+
+private:
+    const FirstLines &firstRead() const;
+    mutable std::future<FirstLines> first;
+    mutable FirstLines firstTaken;
+    mutable bool firstIsTaken = false;
+    std::future<DocumentFile> whole;
+};
+
+// The read started ahead for the path on a platform that reads files the same
+// way; nothing when no such read was started. A read is taken once.
+std::optional<ReadAhead> takeReadAhead(const QString &path, const Platform &platform);

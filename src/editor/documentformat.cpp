@@ -1,6 +1,5 @@
 #include "editor/documentformat.h"
 
-#include "project/allocation.h"
 #include "project/platform.h"
 
 #include <QStringDecoder>
@@ -88,11 +87,10 @@ LoadedText decoded(QString text, QStringConverter::Encoding encoding, bool byteO
     return loaded;
 }
 
-// The bytes decoded into memory that comes in large pages when it is large.
+// The bytes decoded.
 QString decodedText(QStringDecoder &decoder, QByteArrayView bytes)
 {
     QString text(decoder.requiredSpace(bytes.size()), Qt::Uninitialized);
-    preferLargePages(text.data(), text.size() * qsizetype(sizeof(QChar)));
     text.truncate(decoder.appendToBuffer(text.data(), bytes) - text.constData());
     if (text.size() < text.capacity() / 2)
         text.squeeze(); // text of two or three bytes a character

@@ -365,7 +365,7 @@ void TsEditeurChild::runGoToLineDialog()
     // once it is, and one past the end is the last line. The box then grows to
     // the left, into the label's free room, until the number of the file's
     // last line fits as 10000 does.
-    const qsizetype lines = isLoading() ? loadText.count(QLatin1Char('\n')) + 1 : document()->blockCount();
+    const qsizetype lines = lineCount();
     if (isLoading())
         form.spinBox->setMaximum(std::numeric_limits<int>::max());
     else if (lines > form.spinBox->maximum())

@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -139,32 +140,71 @@ void TsEditeurChild::newDocument()
 
 bool TsEditeurChild::loadDocument(const QString &fileName, std::optional<QStringConverter::Encoding> encoding)
 {
-    std::optional<DocumentFile> file = encoding ? std::nullopt : takeReadAhead(fileName, platform);
-    if (!file) {
-        WaitCursor wait;
-        file = readDocumentFile(fileName, platform, encoding);
+    std::optional<ReadAhead> ahead = encoding ? std::nullopt : takeReadAhead(fileName, platform);
+    // A large file read ahead shows its first lines while the rest is read.
+    QString firstLines = ahead ? ahead->firstLines() : QString();
+    std::optional<DocumentFile> file;
+    if (firstLines.isEmpty()) {
+        if (ahead)
+            file = std::exchange(ahead, std::nullopt)->take();
+        else {
+            WaitCursor wait;
+            file = readDocumentFile(fileName, platform, encoding);
+        }
+        if (file->status != DocumentFile::Read) {
+            showReadFailure(fileName, *file);
+            return false;
+        }
     }
-    if (file->status != DocumentFile::Read) {
-        QMessageBox::warning(this, tr("MDI"),
-                             tr("Cannot read file %1:\n%2.")
-                                 .arg(fileName, file->status == DocumentFile::NotRegular ? tr("not a regular file")
-                                                                                         : file->errorString));
-        return false;
-    }
-    format = file->loaded.format;
-    loadText = std::move(file->loaded.text);
-    loadEnds = std::move(file->loaded.otherEnds);
-    loadKept = std::move(file->kept);
-    loadUndecoded = std::move(file->loaded.undecoded);
-    loadLines = 0;
-    file.reset();
-    firstUndecodedLine = loadUndecoded.isEmpty() ? 0 : positionAt(loadText, loadUndecoded.front().position).line;
-    replacementsAccepted = false;
-
     // Reading it again drops what an earlier load had not put in yet.
     loadTimer.stop();
+    pendingRead = std::move(ahead);
+    if (file) {
+        takeFile(std::move(*file));
+    } else {
+        loadText = std::move(firstLines);
+        loadEnds.clear();
+        loadKept.clear();
+        loadUndecoded.clear();
+        firstUndecodedLine = 0;
+    }
+    replacementsAccepted = false;
     document()->setUndoRedoEnabled(false);
+    startPuttingIn();
+    bindToFile(fileName);
+    documentMarks.reset();
+    if (isLoading()) {
+        setReadOnly(true);
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    } else {
+        loadNextPiece(); // nothing more: the load ends at once
+    }
+    return true;
+}
+
+void TsEditeurChild::showReadFailure(const QString &fileName, const DocumentFile &file)
+{
+    QMessageBox::warning(this, tr("MDI"),
+                         tr("Cannot read file %1:\n%2.")
+                             .arg(fileName, file.status == DocumentFile::NotRegular ? tr("not a regular file")
+                                                                                    : file.errorString));
+}
+
+void TsEditeurChild::takeFile(DocumentFile &&file)
+{
+    format = file.loaded.format;
+    loadText = std::move(file.loaded.text);
+    loadEnds = std::move(file.loaded.otherEnds);
+    loadKept = std::move(file.kept);
+    loadUndecoded = std::move(file.loaded.undecoded);
+    firstUndecodedLine = loadUndecoded.isEmpty() ? 0 : positionAt(loadText, loadUndecoded.front().position).line;
+}
+
+void TsEditeurChild::startPuttingIn()
+{
+    loadOffset = 0;
     loadedLength = pieceEnd(loadText, 0, loadPieceLength, firstScreenLines);
+    loadLines = 0;
     markedEnds = 0;
     markedKept = 0;
     markedUndecoded = 0;
@@ -174,43 +214,85 @@ bool TsEditeurChild::loadDocument(const QString &fileName, std::optional<QString
     markOtherLineEnds();
     markKeptCharacters();
     markUndecodedBytes();
-    bindToFile(fileName);
-    documentMarks.reset();
-    if (loadedLength < loadText.size()) {
-        setReadOnly(true);
-        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    if (pendingRead || loadedLength < loadText.size())
         loadTimer.start(0);
-    } else {
-        loadNextPiece(); // nothing more: the load ends at once
+}
+
+bool TsEditeurChild::takeWholeRead()
+{
+    DocumentFile file = std::exchange(pendingRead, std::nullopt)->take();
+    if (file.status != DocumentFile::Read) {
+        // The file could not be read after all (it went away, a read failed):
+        // what is shown of it must not be saved over it.
+        loadTimer.stop();
+        loadText.clear();
+        const QString fileName = std::exchange(documentPath, QString());
+        untitled = true;
+        showReadFailure(fileName, file);
+        auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+        if (frame)
+            frame->close();
+        else
+            close();
+        return false;
     }
+    const DocumentFormat before = format;
+    const QStringView shown = QStringView(loadText).first(loadedLength);
+    const bool sameStart = QStringView(file.loaded.text).startsWith(shown);
+    takeFile(std::move(file));
+    if (!sameStart) {
+        // The file changed between the two reads: shown again from its start.
+        const int line = textCursor().blockNumber() + 1;
+        startPuttingIn();
+        moveToLine(line);
+    } else {
+        markOtherLineEnds();
+    }
+    if (format.encoding != before.encoding || format.byteOrderMark != before.byteOrderMark
+        || format.lineEnd != before.lineEnd || format.mixedLineEnds != before.mixedLineEnds)
+        emit formatChanged();
     return true;
+}
+
+qsizetype TsEditeurChild::loadLength() const
+{
+    if (pendingRead)
+        return std::max<qsizetype>(loadOffset + loadText.size(), qsizetype(pendingRead->fileSize()));
+    return loadOffset + loadText.size();
 }
 
 void TsEditeurChild::loadNextPiece()
 {
-    const qsizetype percentBefore = loadText.isEmpty() ? 0 : loadedLength * 100 / loadText.size();
+    // The rest of the file read ahead is taken once it is read; meanwhile its
+    // first lines go in.
+    if (pendingRead && pendingRead->isRead() && !takeWholeRead())
+        return;
+    const qsizetype percentBefore = loadLength() == 0 ? 0 : loadedLength * 100 / loadLength();
     QElapsedTimer slice;
     slice.start();
-    while (loadedLength < loadText.size() && !slice.hasExpired(loadSliceMilliseconds)) {
-        const qsizetype end = pieceEnd(loadText, loadedLength, loadPieceLength, std::numeric_limits<qsizetype>::max());
+    while (loadedLength < loadOffset + loadText.size() && !slice.hasExpired(loadSliceMilliseconds)) {
+        const qsizetype from = loadedLength - loadOffset;
+        const qsizetype end = pieceEnd(loadText, from, loadPieceLength, std::numeric_limits<qsizetype>::max());
         QTextCursor cursor(document());
         cursor.movePosition(QTextCursor::End);
-        const QStringView piece = QStringView(loadText).sliced(loadedLength, end - loadedLength);
+        const QStringView piece = QStringView(loadText).sliced(from, end - from);
         // The layout takes the new lines from here instead of reading them back.
         static_cast<LineLayout *>(document()->documentLayout())->expectInsertion(piece);
         cursor.insertText(piece.toString());
-        loadedLength = end;
+        loadedLength = loadOffset + end;
         markOtherLineEnds();
         markKeptCharacters();
         markUndecodedBytes();
         document()->setModified(false);
     }
+    releaseLoadedText();
 
-    const bool finished = loadedLength == loadText.size();
+    const bool finished = !pendingRead && loadedLength == loadOffset + loadText.size();
     const bool wasLoading = isLoading();
     if (finished) {
         loadTimer.stop();
         loadText = QString();
+        loadOffset = 0;
         loadEnds.clear();
         loadKept.clear();
         loadUndecoded.clear();
@@ -220,7 +302,7 @@ void TsEditeurChild::loadNextPiece()
         // Unique: a document reopened in another encoding is loaded again.
         connect(document(), &QTextDocument::contentsChanged, this, &TsEditeurChild::documentWasModified,
                 Qt::UniqueConnection);
-    } else if (loadedLength * 100 / loadText.size() != percentBefore) {
+    } else if (loadedLength * 100 / loadLength() != percentBefore) {
         showLoadProgress();
     }
     if (awaitedLine > 0 && (finished || awaitedLine < document()->blockCount()))
@@ -233,6 +315,18 @@ void TsEditeurChild::loadNextPiece()
         emit marksChanged();
     if (finished && wasLoading)
         emit loadFinished();
+}
+
+void TsEditeurChild::releaseLoadedText()
+{
+    // The text already in is dropped once it is half of what is held: each
+    // character is copied once more at most, and the document and the whole
+    // decoded file are never held together.
+    const qsizetype in = loadedLength - loadOffset;
+    if (pendingRead || in < (1 << 20) || in < loadText.size() / 2)
+        return;
+    loadText = loadText.sliced(in);
+    loadOffset = loadedLength;
 }
 
 void TsEditeurChild::setDiagnostics(const QList<Diagnostic> &diagnostics)
@@ -255,13 +349,13 @@ bool TsEditeurChild::lineNumbersShown() const
 
 int TsEditeurChild::lineCount() const
 {
-    if (loadText.isEmpty())
+    if (!isLoading())
         return document()->blockCount();
     // While a file comes in, its lines are estimated once from those in
     // already, so that the line numbers keep their width as the rest comes in.
     // Counting them all would delay the first screen of a large file.
     if (loadLines == 0) {
-        const qint64 estimate = qint64(document()->blockCount()) * loadText.size() / std::max<qsizetype>(loadedLength, 1);
+        const qint64 estimate = qint64(document()->blockCount()) * loadLength() / std::max<qsizetype>(loadedLength, 1);
         loadLines = int(std::clamp<qint64>(estimate, document()->blockCount(), std::numeric_limits<int>::max()));
     }
     return loadLines;
@@ -279,14 +373,17 @@ void TsEditeurChild::jumpTo(const QTextCursor &cursor)
     bar->setValue(bar->value() + caret.top() - height / 3);
 }
 
-void TsEditeurChild::finishLoading()
+bool TsEditeurChild::finishLoading()
 {
     if (!isLoading())
-        return;
+        return true;
     WaitCursor wait;
+    if (pendingRead && !takeWholeRead())
+        return false;
     const qsizetype pieceLength = std::exchange(loadPieceLength, loadText.size());
     loadNextPiece();
     loadPieceLength = pieceLength;
+    return true;
 }
 
 qsizetype TsEditeurChild::setLoadPieceLength(qsizetype characters)
@@ -296,7 +393,7 @@ qsizetype TsEditeurChild::setLoadPieceLength(qsizetype characters)
 
 void TsEditeurChild::showLoadProgress()
 {
-    const int percent = int(loadedLength * 100 / loadText.size());
+    const int percent = int(std::min<qsizetype>(loadedLength * 100 / std::max<qsizetype>(loadLength(), 1), 99));
     emit statusMessage(typingRefused ? tr("Loading %1%: the document can be edited once it is all in").arg(percent)
                                      : tr("Loading %1%").arg(percent),
                        0);
@@ -519,7 +616,8 @@ bool TsEditeurChild::askToSaveAsUtf8(const QString &fileName, const QString &tex
 
 bool TsEditeurChild::writeDocument(const QString &fileName)
 {
-    finishLoading();
+    if (!finishLoading())
+        return false;
     const DocumentFormat before = format;
     QString text = documentText();
     bool keepBytes = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/documentfile.h"
 #include "editor/documentformat.h"
 #include "editor/documentmarks.h"
 
@@ -45,8 +46,9 @@ public:
     // A large file is put into the editor a piece at a time from the event
     // loop, after its first screenful; meanwhile the document cannot be edited.
     bool isLoading() const { return loadTimer.isActive(); }
-    // Puts the rest of the file in at once.
-    void finishLoading();
+    // Puts the rest of the file in at once; false when the rest could not be
+    // read, and the document is closed.
+    bool finishLoading();
     // The longest piece put in at a time, in characters, for tests; returns
     // the length it replaces.
     static qsizetype setLoadPieceLength(qsizetype characters);
@@ -144,7 +146,19 @@ private:
     // The text from the document's position `from` with the characters that
     // stand in for kept ones turned back into them.
     void restoreKeptCharacters(QString &text, qsizetype from) const;
+    void showReadFailure(const QString &fileName, const DocumentFile &file);
+    // Takes a file read whole as the text to put in.
+    void takeFile(DocumentFile &&file);
+    // Puts the first screen of the text in, and the rest from the event loop.
+    void startPuttingIn();
+    // Takes the rest of the file whose first lines are going in; false when
+    // it could not be read, and the document is closed.
+    bool takeWholeRead();
+    // The length of the file's text, or of what it is expected to be while
+    // its first lines go in.
+    qsizetype loadLength() const;
     void loadNextPiece();
+    void releaseLoadedText();
     void showLoadProgress();
     QList<OtherLineEnd> otherLineEnds() const;
     // The next match of the remembered search after `from` (before it,
@@ -177,10 +191,14 @@ private:
     bool inSelection = false; // Replace All keeps to the selection
     int lastLine = 1;         // reached by the last moveToLine, proposed next time
 
-    // The file being read in: its whole text, how much of it is in the
-    // document, its lines with other ends and how many of them are marked.
+    // The file being read in: its text from `loadOffset` on (the text before
+    // it is in the document), how much of it is in the document, its lines
+    // with other ends and how many of them are marked. While the file is read
+    // ahead, its first lines and the read of the rest.
     QString loadText;
+    qsizetype loadOffset = 0;
     qsizetype loadedLength = 0;
+    std::optional<ReadAhead> pendingRead;
     QList<OtherLineEnd> loadEnds;
     qsizetype markedEnds = 0;
     QList<KeptCharacter> loadKept; // and the characters stood in for

@@ -8,9 +8,3 @@
 // tables of blocks) doubles, the whole of it is copied, holding the event loop
 // up for tens of milliseconds. A mapping grows in place. Call it first thing.
 void mapLargeBuffers();
-
-// Asks for the memory of a large buffer not written to yet in pages of 2 MB,
-// where the system gives them on request. Filling it then costs one page
-// fault per 2 MB instead of one per 4 KB, which on a virtual machine is most
-// of the time taken to read and decode a file of several megabytes.
-void preferLargePages(void *data, qsizetype size);

@@ -1,6 +1,5 @@
 #include "project/wholefile.h"
 
-#include "project/allocation.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -45,7 +44,6 @@ bool readWholeFile(QFile &file, QByteArray *bytes, QString *errorString)
         // The size is only what the file had when asked: it may grow or shrink
         // while it is read, and a file of the system may say 0 and hold more.
         QByteArray read(file.size(), Qt::Uninitialized);
-        preferLargePages(read.data(), read.size());
         qint64 got = 0;
         while (got < read.size()) {
             const qint64 count = file.read(read.data() + got, read.size() - got);
