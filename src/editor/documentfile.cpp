@@ -110,13 +110,18 @@ void readAhead(const QString &path, const Platform &platform)
     // show while the rest is read and decoded.
     std::promise<ReadAhead::FirstLines> first;
     std::future<ReadAhead::FirstLines> firstLines = first.get_future();
+    auto gate = std::make_shared<ReadAhead::Gate>();
     std::future<DocumentFile> whole =
-        std::async(std::launch::async, [path, platform, first = std::move(first)]() mutable {
-            first.set_value(readFirstLines(path));
+        std::async(std::launch::async, [path, platform, gate, first = std::move(first)]() mutable {
+            ReadAhead::FirstLines lines = readFirstLines(path);
+            const bool shown = !lines.text.isEmpty();
+            first.set_value(std::move(lines));
+            if (shown)
+                gate->wait();
             return readDocumentFile(path, platform);
         });
     pending.emplace(PendingRead{QFileInfo(path).absoluteFilePath(), platform.utf8Documents, platform.documentsCrLf,
-                                ReadAhead(std::move(firstLines), std::move(whole))});
+                                ReadAhead(std::move(firstLines), std::move(whole), std::move(gate))});
 }
 
 std::optional<ReadAhead> takeReadAhead(const QString &path, const Platform &platform)
@@ -134,6 +139,32 @@ const ReadAhead::FirstLines &ReadAhead::firstRead() const
     if (!std::exchange(firstIsTaken, true))
         firstTaken = first.get();
     return firstTaken;
+}
+
+void ReadAhead::Gate::open()
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    isOpen = true;
+    opened.notify_all();
+}
+
+void ReadAhead::Gate::wait()
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    opened.wait(lock, [this] { return isOpen; });
+}
+
+ReadAhead::~ReadAhead()
+{
+    // Not to wait for ever for a reader that waits for the word.
+    if (gate)
+        gate->open();
+}
+
+DocumentFile ReadAhead::take()
+{
+    gate->open();
+    return whole.get();
 }
 
 bool ReadAhead::isRead() const

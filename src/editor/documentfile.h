@@ -5,7 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <condition_variable>
 #include <future>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 struct Platform;
@@ -49,10 +52,28 @@ public:
         QString text;
         qint64 fileSize = 0;
     };
-    ReadAhead(std::future<FirstLines> first, std::future<DocumentFile> whole)
-        : first(std::move(first)), whole(std::move(whole))
+    // Once it has read the first lines of a large file, the reader waits
+    // for the word to read the rest: a read beside the window's first
+    // drawing slows it down.
+    class Gate
+    {
+    public:
+        void open();
+        void wait();
+
+    private:
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool isOpen = false;
+    };
+
+    ReadAhead(std::future<FirstLines> first, std::future<DocumentFile> whole, std::shared_ptr<Gate> gate)
+        : first(std::move(first)), whole(std::move(whole)), gate(std::move(gate))
     {
     }
+    ReadAhead(ReadAhead &&) = default;
+    ReadAhead &operator=(ReadAhead &&) = default;
+    ~ReadAhead();
 
     // The first lines of a file much larger than them, as its text begins
     // once the whole file is read and decoded: ASCII, which reads the same
@@ -62,10 +83,12 @@ public:
     // The size of the file in bytes when its first lines were read; 0 when
     // they were not.
     qint64 fileSize() const { return firstRead().fileSize; }
+    // Lets the reader go on with the rest of the file.
+    void readTheRest() { gate->open(); }
     // Whether the whole file is read.
     bool isRead() const;
     // The whole file, once it is read.
-    DocumentFile take() { return whole.get(); }
+    DocumentFile take();
 
 private:
     const FirstLines &firstRead() const;
@@ -73,6 +96,7 @@ private:
     mutable FirstLines firstTaken;
     mutable bool firstIsTaken = false;
     std::future<DocumentFile> whole;
+    std::shared_ptr<Gate> gate;
 };
 
 // The read started ahead for the path on a platform that reads files the same

@@ -40,6 +40,8 @@ int untitledCounter = 1;
 constexpr qsizetype firstScreenLines = 200;
 qsizetype loadPieceLength = 16384;
 constexpr int loadSliceMilliseconds = 8;
+// How long the rest of a file waits for its first screen to be drawn.
+constexpr int firstPaintWait = 50;
 
 // Shows the wait cursor while a file is read or written.
 struct WaitCursor
@@ -214,7 +216,16 @@ void TsEditeurChild::startPuttingIn()
     markOtherLineEnds();
     markKeptCharacters();
     markUndecodedBytes();
+    // The rest goes in once the first screen is drawn (paintEvent), or after
+    // a while if it is not, as in a window that is not shown.
     if (pendingRead || loadedLength < loadText.size())
+        loadTimer.start(firstPaintWait);
+}
+
+void TsEditeurChild::paintEvent(QPaintEvent *event)
+{
+    QTextEdit::paintEvent(event);
+    if (isLoading() && loadTimer.interval() != 0)
         loadTimer.start(0);
 }
 
@@ -263,6 +274,10 @@ qsizetype TsEditeurChild::loadLength() const
 
 void TsEditeurChild::loadNextPiece()
 {
+    if (loadTimer.interval() != 0)
+        loadTimer.start(0); // the first screen was not drawn in time
+    if (pendingRead)
+        pendingRead->readTheRest();
     // The rest of the file read ahead is taken once it is read; meanwhile its
     // first lines go in.
     if (pendingRead && pendingRead->isRead() && !takeWholeRead())
