@@ -26,7 +26,7 @@ struct PendingRead
 std::optional<PendingRead> pending;
 
 // How much of a file is read first, for the lines it shows at once.
-constexpr qint64 firstLinesBytes = 64 * 1024;
+constexpr qint64 firstLinesBytes = 512 * 1024;
 
 // The first lines of a large file, when they are ASCII: the same text
 // whichever encoding the whole file turns out to be in, and whichever line

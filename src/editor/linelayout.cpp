@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -234,7 +235,25 @@ bool LineLayout::colourAgain(int start, int end)
 void LineLayout::reportSize()
 {
     sizeReportPending = false;
+    lastSizeReport.start();
     emit documentSizeChanged(documentSize());
+}
+
+void LineLayout::reportSizeSoon()
+{
+    constexpr qint64 interval = 100;
+    if (!lastSizeReport.isValid() || lastSizeReport.hasExpired(interval)) {
+        reportSize();
+    } else if (!sizeReportPending) {
+        sizeReportPending = true;
+        QTimer::singleShot(int(interval - lastSizeReport.elapsed()), this, &LineLayout::reportSize);
+    }
+}
+
+void LineLayout::flushSizeReport()
+{
+    if (sizeReportPending)
+        reportSize();
 }
 
 void LineLayout::expectInsertion(QStringView text)
@@ -299,12 +318,14 @@ void LineLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     // have given it.
     QString taken;
     QStringView blocksText;
+    bool givenAhead = false;
     if (first.isValid()) {
         const int end = last.position() + last.length() - 1;
         if (!given.isNull() && charsRemoved == 0 && charsAdded == given.size()
             && lengthBefore + charsAdded == doc->characterCount() && first.position() == from
             && end == from + charsAdded) {
             blocksText = given;
+            givenAhead = true;
         } else {
             QTextCursor range(first);
             range.setPosition(end, QTextCursor::KeepAnchor);
@@ -361,7 +382,12 @@ void LineLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     // again when next drawn, they carry the right ones meanwhile too.
     if (first.isValid())
         colourAgain(first.position(), last.position() + last.length());
-    reportSize();
+    // Text given ahead is a file coming in, a piece after another: the
+    // scroll bar, drawn again with each report, follows a few times a second.
+    if (givenAhead)
+        reportSizeSoon();
+    else
+        reportSize();
     // The blocks below may have moved: everything from the first one down is
     // drawn again, which costs no more than the part on screen.
     emit update(QRectF(0, first.isValid() ? top(first) : 0, 1e9, 1e9));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QList>
 #include <QPointer>
@@ -52,6 +53,8 @@ public:
     // and only if that inserts as many characters at the start of an empty
     // block, as text appended after a line end is. The text must outlive it.
     void expectInsertion(QStringView text);
+    // Reports the size now if a report is due.
+    void flushSizeReport();
 
     static constexpr int colouredLines = 512;
     static constexpr int longLineCut = 10000;
@@ -67,6 +70,8 @@ private:
     void measureFont();
     qreal estimatedWidth() const;
     void reportSize();
+    // Reports the size, or soon when it was reported a moment ago.
+    void reportSizeSoon();
     Highlighter *highlighter() const;
     // Colours the block, and keeps it among the blocks laid out last.
     void colour(const QTextBlock &block, QTextLayout *layout) const;
@@ -93,6 +98,7 @@ private:
     // The widest line laid out so far.
     mutable qreal widestLaidOut = 0;
     mutable bool sizeReportPending = false;
+    QElapsedTimer lastSizeReport;
 
     mutable QPointer<Highlighter> colours;
     // The blocks laid out with colours, by position, the last laid out last.

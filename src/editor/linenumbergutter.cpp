@@ -52,11 +52,14 @@ LineNumberGutter::LineNumberGutter(TsEditeurChild *textEditor)
     setCursor(Qt::ArrowCursor);
     QTextDocument *document = editor->document();
     connect(document, &QTextDocument::blockCountChanged, this, &LineNumberGutter::checkWidth);
-    // Lines that move, a scroll, the caret's line, the marks: all drawn again.
-    // Only the lines on screen are drawn, which costs little.
-    connect(document->documentLayout(), &QAbstractTextDocumentLayout::update, this, [this] {
+    // Lines that move on screen, a scroll, the caret's line, the marks: all
+    // drawn again. Only the lines on screen are drawn, which costs little;
+    // lines that change below them (a file coming in) change nothing here.
+    connect(document->documentLayout(), &QAbstractTextDocumentLayout::update, this, [this](const QRectF &rect) {
         checkWidth(); // the layout is asked to lay everything out again when the font changes
-        update();
+        const QRectF shown(0, editor->verticalScrollBar()->value(), 1e9, viewport->height());
+        if (rect.intersects(shown))
+            update();
     });
     connect(editor->verticalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
     connect(editor, &QTextEdit::cursorPositionChanged, this, [this] {

@@ -282,7 +282,7 @@ void TsEditeurChild::loadNextPiece()
     // first lines go in.
     if (pendingRead && pendingRead->isRead() && !takeWholeRead())
         return;
-    const qsizetype percentBefore = loadLength() == 0 ? 0 : loadedLength * 100 / loadLength();
+    const qsizetype percentBefore = loadedLength * 100 / std::max<qsizetype>(loadLength(), 1);
     QElapsedTimer slice;
     slice.start();
     while (loadedLength < loadOffset + loadText.size() && !slice.hasExpired(loadSliceMilliseconds)) {
@@ -306,6 +306,7 @@ void TsEditeurChild::loadNextPiece()
     const bool wasLoading = isLoading();
     if (finished) {
         loadTimer.stop();
+        static_cast<LineLayout *>(document()->documentLayout())->flushSizeReport();
         loadText = QString();
         loadOffset = 0;
         loadEnds.clear();
@@ -378,6 +379,8 @@ int TsEditeurChild::lineCount() const
 
 void TsEditeurChild::jumpTo(const QTextCursor &cursor)
 {
+    // The scroll bar reaches the lines just put in.
+    static_cast<LineLayout *>(document()->documentLayout())->flushSizeReport();
     setTextCursor(cursor); // scrolls as little as shows the caret
     const QRect caret = cursorRect();
     const int height = viewport()->height();
@@ -750,6 +753,9 @@ void TsEditeurChild::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // A move to the end of the lines in so far reaches them on screen too.
+    if (isLoading())
+        static_cast<LineLayout *>(document()->documentLayout())->flushSizeReport();
     if (event->matches(QKeySequence::InsertLineSeparator)) {
         // Shift+Return breaks the line as Return does: a line break inside a
         // line would be a line on screen and none in the file's count.
