@@ -6,6 +6,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
@@ -58,6 +59,8 @@ private slots:
     void loadsInPieces();
     void readAheadShowsItsFirstLinesFirst_data();
     void readAheadShowsItsFirstLinesFirst();
+    void fileChangedWhileReadAhead_data();
+    void fileChangedWhileReadAhead();
     void commandsWaitForTheWholeText_data();
     void commandsWaitForTheWholeText();
     void movesDuringTheLoadEndWhereAsked_data();
@@ -234,6 +237,48 @@ void TestLargeFile::readAheadShowsItsFirstLinesFirst()
 
     QVERIFY(editor.saveDocument());
     QCOMPARE(readFile(path), bytes);
+}
+
+// The rest of a file read ahead is read once its first lines are shown: a
+// file that changed meanwhile is shown again from its start, and one that
+// went away closes its document, which then cannot be saved over anything.
+void TestLargeFile::fileChangedWhileReadAhead_data()
+{
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("rewritten") << false;
+    QTest::newRow("removed") << true;
+}
+
+void TestLargeFile::fileChangedWhileReadAhead()
+{
+    QFETCH(bool, removed);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.cpp"));
+    const QByteArray bytes = generatedSource(2);
+    writeFile(path, bytes);
+
+    readAhead(path, Platform::native());
+    auto *editor = new TsEditeurChild("UTF-8");
+    QPointer<TsEditeurChild> alive(editor);
+    QVERIFY(editor->loadDocument(path));
+    QVERIFY(editor->isLoading());
+    ModalHelper boxes;
+    if (removed) {
+        QVERIFY(QFile::remove(path));
+        boxes.answer(QStringLiteral("OK"));
+        QVERIFY(boxes.waitAnswered());
+        QCOMPARE(boxes.seen.last().text, "Cannot read file " + path + ":\nNo such file or directory.");
+        QTRY_VERIFY(!alive);
+        QVERIFY(!QFileInfo::exists(path));
+    } else {
+        const QByteArray other = "// rewritten\n" + bytes;
+        writeFile(path, other);
+        QSignalSpy finished(editor, &TsEditeurChild::loadFinished);
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(editor->documentText(), QString::fromLatin1(other));
+        QVERIFY(boxes.seen.isEmpty());
+        delete editor;
+    }
 }
 
 // Saving, searching and moving to a line during the load act on the whole
