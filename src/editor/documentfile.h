@@ -72,7 +72,8 @@ public:
     {
     }
     ReadAhead(ReadAhead &&) = default;
-    ReadAhead &operator=(ReadAhead &&) = default;
+    // Replacing a read would wait for its reader, which may wait for its gate.
+    ReadAhead &operator=(ReadAhead &&) = delete;
     ~ReadAhead();
 
     // The first lines of a file much larger than them, as its text begins

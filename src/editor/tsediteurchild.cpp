@@ -160,7 +160,9 @@ bool TsEditeurChild::loadDocument(const QString &fileName, std::optional<QString
     }
     // Reading it again drops what an earlier load had not put in yet.
     loadTimer.stop();
-    pendingRead = std::move(ahead);
+    pendingRead.reset();
+    if (ahead)
+        pendingRead.emplace(std::move(*ahead));
     if (file) {
         takeFile(std::move(*file));
     } else {
@@ -255,6 +257,7 @@ bool TsEditeurChild::takeWholeRead()
         // The file changed between the two reads: shown again from its start.
         const int line = textCursor().blockNumber() + 1;
         startPuttingIn();
+        documentMarks.reset();
         moveToLine(line);
     } else {
         markOtherLineEnds();
