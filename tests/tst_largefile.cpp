@@ -183,6 +183,8 @@ void TestLargeFile::readAheadShowsItsFirstLinesFirst_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("saveAtOnce");
+    // The first lines seem UTF-8, and the file is not: shown again as it is.
+    QTest::addColumn<bool>("shownAgain");
     // Large enough for the text already in to be dropped on the way.
     const QByteArray source = generatedSource(3);
     QByteArray crlfFirst = source;
@@ -190,21 +192,25 @@ void TestLargeFile::readAheadShowsItsFirstLinesFirst_data()
     QByteArray crlf = source;
     crlf.replace("\n", "\r\n");
 
-    QTest::newRow("ASCII") << source << false;
-    QTest::newRow("ISO 8859-1 after the first lines") << source + "// caf\xE9\n" << false;
-    QTest::newRow("UTF-8 after the first lines") << source + "// caf\xC3\xA9\n" << false;
-    QTest::newRow("a kept character at the end") << source + "// \xE2\x80\xA8 line separator\n" << false;
-    QTest::newRow("CR LF, the first lines only") << crlfFirst << false;
-    QTest::newRow("CR LF throughout") << crlf << false;
-    QTest::newRow("a lone CR in the first lines") << "int a;\rint b;\n" + source << false;
-    QTest::newRow("UTF-8 from the first line") << "// \xC3\xA9\n" + source << false;
-    QTest::newRow("saved at once") << source + "// caf\xE9\n" << true;
+    QTest::newRow("ASCII") << source << false << false;
+    QTest::newRow("ISO 8859-1 after the first lines") << source + "// caf\xE9\n" << false << false;
+    QTest::newRow("UTF-8 after the first lines") << source + "// caf\xC3\xA9\n" << false << false;
+    QTest::newRow("a kept character at the end") << source + "// \xE2\x80\xA8 line separator\n" << false << false;
+    QTest::newRow("CR LF, the first lines only") << crlfFirst << false << false;
+    QTest::newRow("CR LF throughout") << crlf << false << false;
+    QTest::newRow("a lone CR in the first lines") << "int a;\rint b;\n" + source << false << false;
+    QTest::newRow("UTF-8 from the first line") << "// \xC3\xA9\n" + source << false << false;
+    QTest::newRow("UTF-8 first lines, ISO 8859-1 after them") << "// \xC3\xA9\n" + source + "// caf\xE9\n" << false << true;
+    QTest::newRow("a byte-order mark") << "\xEF\xBB\xBF" + source << false << false;
+    QTest::newRow("a kept character in the first line") << "// \xE2\x80\xA8\n" + source << false << false;
+    QTest::newRow("saved at once") << source + "// caf\xE9\n" << true << false;
 }
 
 void TestLargeFile::readAheadShowsItsFirstLinesFirst()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, saveAtOnce);
+    QFETCH(bool, shownAgain);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("large.cpp"));
     writeFile(path, bytes);
@@ -216,7 +222,7 @@ void TestLargeFile::readAheadShowsItsFirstLinesFirst()
     QVERIFY(editor.loadDocument(path));
     QVERIFY(editor.isLoading());
     QVERIFY(editor.document()->blockCount() > 1);
-    QVERIFY(expected.text.startsWith(editor.documentText()));
+    QCOMPARE(expected.text.startsWith(editor.documentText()), !shownAgain);
     if (saveAtOnce) {
         QVERIFY(editor.saveDocument());
     } else {
@@ -230,8 +236,8 @@ void TestLargeFile::readAheadShowsItsFirstLinesFirst()
     QCOMPARE(format.lineEnd, expected.format.lineEnd);
     QCOMPARE(format.mixedLineEnds, expected.format.mixedLineEnds);
     // Told once the whole file shows another format than a new document's.
-    const bool otherFormat = format.encoding != QStringConverter::Utf8 || format.lineEnd != LineEnd::Lf
-                             || format.mixedLineEnds;
+    const bool otherFormat = format.encoding != QStringConverter::Utf8 || format.byteOrderMark
+                             || format.lineEnd != LineEnd::Lf || format.mixedLineEnds;
     QCOMPARE(formatChanges.size() > 0, otherFormat);
     QVERIFY(!editor.document()->isModified());
 

@@ -28,10 +28,10 @@ std::optional<PendingRead> pending;
 // How much of a file is read first, for the lines it shows at once.
 constexpr qint64 firstLinesBytes = 512 * 1024;
 
-// The first lines of a large file, when they are ASCII: the same text
-// whichever encoding the whole file turns out to be in, and whichever line
-// end most of its lines have, since every end becomes LF.
-ReadAhead::FirstLines readFirstLines(const QString &path)
+// The first lines of a large file, decoded as the whole file is. Unless the
+// rest of it turns out to be in another encoding, which the document then
+// finds out, they are how its text begins.
+ReadAhead::FirstLines readFirstLines(const QString &path, const Platform &platform)
 {
     const QFileInfo info(path);
     const qint64 size = info.size();
@@ -43,13 +43,14 @@ ReadAhead::FirstLines readFirstLines(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray bytes = file.read(firstLinesBytes);
+    // A line end is never part of a UTF-8 character.
     const qsizetype end = bytes.lastIndexOf('\n') + 1;
-    const QByteArrayView lines = QByteArrayView(bytes).first(end);
-    if (end == 0 || !std::all_of(lines.begin(), lines.end(), [](char c) { return uchar(c) < 0x80; }))
+    if (end == 0)
         return {};
-    QString text = QString::fromLatin1(lines);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QString text = decodeDocument(bytes.first(end), platform).text;
+    // Characters the document holds as stand-ins come with the whole file.
+    if (std::any_of(text.cbegin(), text.cend(), isKeptCharacter))
+        return {};
     return {text, size};
 }
 
@@ -113,7 +114,7 @@ void readAhead(const QString &path, const Platform &platform)
     auto gate = std::make_shared<ReadAhead::Gate>();
     std::future<DocumentFile> whole =
         std::async(std::launch::async, [path, platform, gate, first = std::move(first)]() mutable {
-            ReadAhead::FirstLines lines = readFirstLines(path);
+            ReadAhead::FirstLines lines = readFirstLines(path, platform);
             const bool shown = !lines.text.isEmpty();
             first.set_value(std::move(lines));
             if (shown)

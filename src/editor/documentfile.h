@@ -76,10 +76,10 @@ public:
     ReadAhead &operator=(ReadAhead &&) = delete;
     ~ReadAhead();
 
-    // The first lines of a file much larger than them, as its text begins
-    // once the whole file is read and decoded: ASCII, which reads the same
-    // in every encoding, with its line ends made LF. Empty when the file is
-    // small, or its first lines are not ASCII. Waits for them only.
+    // The first lines of a file much larger than them, decoded as the whole
+    // file is: as its text begins, unless the rest turns out to be in another
+    // encoding. Empty when the file is small, or its first lines hold
+    // characters the document stands in for. Waits for them only.
     QString firstLines() const { return firstRead().text; }
     // The size of the file in bytes when its first lines were read; 0 when
     // they were not.

@@ -254,7 +254,9 @@ bool TsEditeurChild::takeWholeRead()
     const bool sameStart = QStringView(file.loaded.text).startsWith(shown);
     takeFile(std::move(file));
     if (!sameStart) {
-        // The file changed between the two reads: shown again from its start.
+        // The rest of the file is in another encoding than its first lines
+        // seemed to be, or the file changed between the two reads: it is
+        // shown again from its start.
         const int line = textCursor().blockNumber() + 1;
         startPuttingIn();
         documentMarks.reset();
