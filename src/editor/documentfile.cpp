@@ -9,9 +9,32 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <new>
 #include <utility>
+
+class ReadAhead::Gate
+{
+public:
+    void open()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        isOpen = true;
+        opened.notify_all();
+    }
+    void wait()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        opened.wait(lock, [this] { return isOpen; });
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool isOpen = false;
+};
 
 namespace {
 
@@ -110,7 +133,7 @@ void readAhead(const QString &path, const Platform &platform)
     // The first lines are handed over as soon as they are read, so that they
     // show while the rest is read and decoded.
     std::promise<ReadAhead::FirstLines> first;
-    std::future<ReadAhead::FirstLines> firstLines = first.get_future();
+    std::shared_future<ReadAhead::FirstLines> firstLines = first.get_future().share();
     auto gate = std::make_shared<ReadAhead::Gate>();
     std::future<DocumentFile> whole =
         std::async(std::launch::async, [path, platform, gate, first = std::move(first)]() mutable {
@@ -135,31 +158,16 @@ std::optional<ReadAhead> takeReadAhead(const QString &path, const Platform &plat
     return read;
 }
 
-const ReadAhead::FirstLines &ReadAhead::firstRead() const
-{
-    if (!std::exchange(firstIsTaken, true))
-        firstTaken = first.get();
-    return firstTaken;
-}
-
-void ReadAhead::Gate::open()
-{
-    const std::lock_guard<std::mutex> lock(mutex);
-    isOpen = true;
-    opened.notify_all();
-}
-
-void ReadAhead::Gate::wait()
-{
-    std::unique_lock<std::mutex> lock(mutex);
-    opened.wait(lock, [this] { return isOpen; });
-}
-
 ReadAhead::~ReadAhead()
 {
     // Not to wait for ever for a reader that waits for the word.
     if (gate)
         gate->open();
+}
+
+void ReadAhead::readTheRest()
+{
+    gate->open();
 }
 
 DocumentFile ReadAhead::take()

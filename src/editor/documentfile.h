@@ -5,10 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <condition_variable>
 #include <future>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 struct Platform;
@@ -55,19 +53,9 @@ public:
     // Once it has read the first lines of a large file, the reader waits
     // for the word to read the rest: a read beside the window's first
     // drawing slows it down.
-    class Gate
-    {
-    public:
-        void open();
-        void wait();
+    class Gate;
 
-    private:
-        std::mutex mutex;
-        std::condition_variable opened;
-        bool isOpen = false;
-    };
-
-    ReadAhead(std::future<FirstLines> first, std::future<DocumentFile> whole, std::shared_ptr<Gate> gate)
+    ReadAhead(std::shared_future<FirstLines> first, std::future<DocumentFile> whole, std::shared_ptr<Gate> gate)
         : first(std::move(first)), whole(std::move(whole)), gate(std::move(gate))
     {
     }
@@ -80,22 +68,19 @@ public:
     // file is: as its text begins, unless the rest turns out to be in another
     // encoding. Empty when the file is small, or its first lines hold
     // characters the document stands in for. Waits for them only.
-    QString firstLines() const { return firstRead().text; }
+    QString firstLines() const { return first.get().text; }
     // The size of the file in bytes when its first lines were read; 0 when
     // they were not.
-    qint64 fileSize() const { return firstRead().fileSize; }
+    qint64 fileSize() const { return first.get().fileSize; }
     // Lets the reader go on with the rest of the file.
-    void readTheRest() { gate->open(); }
+    void readTheRest();
     // Whether the whole file is read.
     bool isRead() const;
     // The whole file, once it is read.
     DocumentFile take();
 
 private:
-    const FirstLines &firstRead() const;
-    mutable std::future<FirstLines> first;
-    mutable FirstLines firstTaken;
-    mutable bool firstIsTaken = false;
+    std::shared_future<FirstLines> first;
     std::future<DocumentFile> whole;
     std::shared_ptr<Gate> gate;
 };

@@ -21,6 +21,12 @@ struct DocumentFormat
     bool byteOrderMark = false;    // a UTF-8 file that starts with EF BB BF
     LineEnd lineEnd = LineEnd::Lf; // the end of most lines, given to the lines added
     bool mixedLineEnds = false;    // some lines end otherwise
+    friend bool operator==(const DocumentFormat &a, const DocumentFormat &b)
+    {
+        return a.encoding == b.encoding && a.byteOrderMark == b.byteOrderMark && a.lineEnd == b.lineEnd
+               && a.mixedLineEnds == b.mixedLineEnds;
+    }
+    friend bool operator!=(const DocumentFormat &a, const DocumentFormat &b) { return !(a == b); }
 };
 
 // A line, counted from 0, whose end is not the format's.

@@ -264,10 +264,14 @@ bool TsEditeurChild::takeWholeRead()
     } else {
         markOtherLineEnds();
     }
-    if (format.encoding != before.encoding || format.byteOrderMark != before.byteOrderMark
-        || format.lineEnd != before.lineEnd || format.mixedLineEnds != before.mixedLineEnds)
+    if (format != before)
         emit formatChanged();
     return true;
+}
+
+LineLayout *TsEditeurChild::lineLayout() const
+{
+    return static_cast<LineLayout *>(document()->documentLayout());
 }
 
 qsizetype TsEditeurChild::loadLength() const
@@ -297,7 +301,7 @@ void TsEditeurChild::loadNextPiece()
         cursor.movePosition(QTextCursor::End);
         const QStringView piece = QStringView(loadText).sliced(from, end - from);
         // The layout takes the new lines from here instead of reading them back.
-        static_cast<LineLayout *>(document()->documentLayout())->expectInsertion(piece);
+        lineLayout()->expectInsertion(piece);
         cursor.insertText(piece.toString());
         loadedLength = loadOffset + end;
         markOtherLineEnds();
@@ -311,7 +315,7 @@ void TsEditeurChild::loadNextPiece()
     const bool wasLoading = isLoading();
     if (finished) {
         loadTimer.stop();
-        static_cast<LineLayout *>(document()->documentLayout())->flushSizeReport();
+        lineLayout()->flushSizeReport();
         loadText = QString();
         loadOffset = 0;
         loadEnds.clear();
@@ -385,7 +389,7 @@ int TsEditeurChild::lineCount() const
 void TsEditeurChild::jumpTo(const QTextCursor &cursor)
 {
     // The scroll bar reaches the lines just put in.
-    static_cast<LineLayout *>(document()->documentLayout())->flushSizeReport();
+    lineLayout()->flushSizeReport();
     setTextCursor(cursor); // scrolls as little as shows the caret
     const QRect caret = cursorRect();
     const int height = viewport()->height();
@@ -760,7 +764,7 @@ void TsEditeurChild::keyPressEvent(QKeyEvent *event)
     }
     // A move to the end of the lines in so far reaches them on screen too.
     if (isLoading())
-        static_cast<LineLayout *>(document()->documentLayout())->flushSizeReport();
+        lineLayout()->flushSizeReport();
     if (event->matches(QKeySequence::InsertLineSeparator)) {
         // Shift+Return breaks the line as Return does: a line break inside a
         // line would be a line on screen and none in the file's count.

@@ -16,6 +16,7 @@ class QCloseEvent;
 class QKeyEvent;
 class QWheelEvent;
 class QMimeData;
+class LineLayout;
 class LineNumberGutter;
 
 // One document of the workspace: a plain-text editor bound to a file, or an
@@ -158,6 +159,8 @@ private:
     // The length of the file's text, or of what it is expected to be while
     // its first lines go in.
     qsizetype loadLength() const;
+    // The layout the constructor gave the document.
+    LineLayout *lineLayout() const;
     void loadNextPiece();
     void releaseLoadedText();
     void showLoadProgress();
