@@ -57,7 +57,7 @@
 #include "editor/tsediteurchild.h"
 #include "modalhelper.h"
 #include "project/settingsfile.h"
-#include "project/allocation.h"
+#include "core/allocation.h"
 #include "shell/tessalywindow.h"
 #include "shell/translations.h"
 

@@ -1,7 +1,7 @@
 // A line of the messages window, double-clicked to open the file it names.
 
 #include "project/compilermessage.h"
-#include "project/platform.h"
+#include "core/platform.h"
 #include "check.h"
 
 namespace {

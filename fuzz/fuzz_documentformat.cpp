@@ -4,7 +4,7 @@
 
 #include "check.h"
 #include "editor/documentformat.h"
-#include "project/platform.h"
+#include "core/platform.h"
 
 #include <QStringDecoder>
 #include <QStringList>

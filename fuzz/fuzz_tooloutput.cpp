@@ -5,7 +5,7 @@
 // even: Unix, UTF-8), the one before it the number of pieces, and the bytes
 // before those where the pieces are cut; the rest, from the start, is the output.
 
-#include "project/platform.h"
+#include "core/platform.h"
 #include "project/tooloutput.h"
 #include "check.h"
 

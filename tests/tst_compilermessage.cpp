@@ -1,5 +1,5 @@
 #include "project/compilermessage.h"
-#include "project/platform.h"
+#include "core/platform.h"
 #include "project/tooloutput.h"
 
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "project/environment.h"
-#include "project/platform.h"
+#include "core/platform.h"
 #include "project/settingsfile.h"
 #include "faultfixtures.h"
 #include "fixtures.h"

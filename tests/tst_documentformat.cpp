@@ -1,5 +1,5 @@
 #include "editor/documentformat.h"
-#include "project/platform.h"
+#include "core/platform.h"
 
 #include <QTest>
 

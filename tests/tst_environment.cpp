@@ -1,5 +1,5 @@
 #include "project/environment.h"
-#include "project/platform.h"
+#include "core/platform.h"
 #include "project/qtdetection.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "editor/documentfile.h"
-#include "project/platform.h"
-#include "project/wholefile.h"
+#include "core/platform.h"
+#include "core/wholefile.h"
 #include "projectfixture.h"
 
 #include <QElapsedTimer>

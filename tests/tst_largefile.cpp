@@ -2,7 +2,7 @@
 #include "editor/linelayout.h"
 #include "editor/tsediteurchild.h"
 #include "fixtures.h"
-#include "project/platform.h"
+#include "core/platform.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #include "project/settings.h"
 #include "project/settingsfile.h"
-#include "project/wholefile.h"
+#include "core/wholefile.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "editor/documentfile.h"
-#include "project/allocation.h"
-#include "project/platform.h"
+#include "core/allocation.h"
+#include "core/platform.h"
 #include "shell/tessalywindow.h"
 #include "shell/translations.h"
 

@@ -1,7 +1,7 @@
 #include "editor/documentfile.h"
 
-#include "project/platform.h"
-#include "project/wholefile.h"
+#include "core/platform.h"
+#include "core/wholefile.h"
 
 #include <QFile>
 #include <QFileInfo>

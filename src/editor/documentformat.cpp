@@ -1,6 +1,6 @@
 #include "editor/documentformat.h"
 
-#include "project/platform.h"
+#include "core/platform.h"
 
 #include <QStringDecoder>
 

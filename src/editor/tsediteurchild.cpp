@@ -6,8 +6,8 @@
 #include "editor/highlighter.h"
 #include "editor/linelayout.h"
 #include "editor/linenumbergutter.h"
-#include "project/platform.h"
-#include "project/wholefile.h"
+#include "core/platform.h"
+#include "core/wholefile.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -4,7 +4,7 @@
 #include "editor/documentformat.h"
 #include "editor/documentmarks.h"
 
-#include "project/platform.h"
+#include "core/platform.h"
 
 #include <QTextEdit>
 #include <QTimer>

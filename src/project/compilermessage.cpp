@@ -1,6 +1,6 @@
 #include "project/compilermessage.h"
 
-#include "project/platform.h"
+#include "core/platform.h"
 
 #include <QRegularExpression>
 

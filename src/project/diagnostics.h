@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/platform.h"
+#include "core/platform.h"
 #include "project/tooloutput.h"
 
 #include <QColor>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "project/launchers.h"
-#include "project/platform.h"
+#include "core/platform.h"
 #include "project/settingsfile.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "project/buildsystem.h"
 #include "project/diagnostics.h"
-#include "project/platform.h"
+#include "core/platform.h"
 
 #include <QList>
 #include <QObject>

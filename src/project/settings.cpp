@@ -1,7 +1,7 @@
 #include "project/settings.h"
 
 #include "project/launchers.h"
-#include "project/wholefile.h"
+#include "core/wholefile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "shell/tessalywindow.h"
 
 #include "editor/tsediteurchild.h"
-#include "project/platform.h"
+#include "core/platform.h"
 #include "shell/mdilayout.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "shell/translations.h"
 
-#include "project/platform.h"
+#include "core/platform.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,4 +1,4 @@
-#include "project/allocation.h"
+#include "core/allocation.h"
 
 #include <cstdlib> // defines __GLIBC__ with the GNU C library
 

@@ -1,4 +1,4 @@
-#include "project/wholefile.h"
+#include "core/wholefile.h"
 
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "project/platform.h"
+#include "core/platform.h"
 
 #include <QDir>
 #include <QFile>
