@@ -32,6 +32,17 @@
     </message>
 </context>
 <context>
+    <name>DiffView</name>
+    <message>
+        <source>Differences - %1</source>
+        <translation>Différences - %1</translation>
+    </message>
+    <message>
+        <source>The document and the file on disk are the same.</source>
+        <translation>Le document et le fichier sur le disque sont identiques.</translation>
+    </message>
+</context>
+<context>
     <name>DlgCherche</name>
     <message>
         <source>Tessaly - Find</source>
@@ -182,6 +193,10 @@
         <source>empty: clangd on PATH</source>
         <translation>vide : clangd du PATH</translation>
     </message>
+    <message>
+        <source>Keep unsaved changes for recovery after a crash</source>
+        <translation>Garder les modifications non enregistrées pour les récupérer après un plantage</translation>
+    </message>
 </context>
 <context>
     <name>DlgRemplace</name>
@@ -235,6 +250,29 @@
     </message>
 </context>
 <context>
+    <name>FileChangedBar</name>
+    <message>
+        <source>Reload</source>
+        <translation>Recharger</translation>
+    </message>
+    <message>
+        <source>Keep Mine</source>
+        <translation>Garder les miennes</translation>
+    </message>
+    <message>
+        <source>Show Differences</source>
+        <translation>Voir les différences</translation>
+    </message>
+    <message>
+        <source>The file changed on disk.</source>
+        <translation>Le fichier a changé sur le disque.</translation>
+    </message>
+    <message>
+        <source>The file was removed or renamed away on disk; saving writes it again.</source>
+        <translation>Le fichier a été supprimé ou renommé sur le disque ; l&apos;enregistrer l&apos;écrit à nouveau.</translation>
+    </message>
+</context>
+<context>
     <name>FileSearch</name>
     <message>
         <source>grep is not found on PATH</source>
@@ -273,6 +311,77 @@
     <message>
         <source>Build cancelled: %1 could not be saved</source>
         <translation>Construction annulée : %1 n&apos;a pas pu être enregistré</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryDialog</name>
+    <message>
+        <source>Recover Unsaved Edits</source>
+        <translation>Récupérer les modifications non enregistrées</translation>
+    </message>
+    <message>
+        <source>Tessaly ended without saving these documents. Their edits can be recovered; the files on disk are not touched until you save.</source>
+        <translation>Tessaly s&apos;est arrêté sans enregistrer ces documents. Leurs modifications peuvent être récupérées ; les fichiers sur le disque ne changent pas tant que vous n&apos;enregistrez pas.</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Dossier</translation>
+    </message>
+    <message>
+        <source>Last edit</source>
+        <translation>Dernière modification</translation>
+    </message>
+    <message>
+        <source>Lines that differ</source>
+        <translation>Lignes différentes</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Remarque</translation>
+    </message>
+    <message>
+        <source>Recover</source>
+        <translation>Récupérer</translation>
+    </message>
+    <message>
+        <source>Show Differences</source>
+        <translation>Voir les différences</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Abandonner</translation>
+    </message>
+    <message>
+        <source>Recover All</source>
+        <translation>Tout récupérer</translation>
+    </message>
+    <message>
+        <source>Discard All</source>
+        <translation>Tout abandonner</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Plus tard</translation>
+    </message>
+    <message>
+        <source>The documents are offered again at the next start.</source>
+        <translation>Les documents seront proposés à nouveau au prochain démarrage.</translation>
+    </message>
+    <message>
+        <source>(untitled)</source>
+        <translation>(sans titre)</translation>
+    </message>
+    <message>
+        <source>No longer on disk</source>
+        <translation>N&apos;est plus sur le disque</translation>
+    </message>
+    <message>
+        <source>Changed on disk since</source>
+        <translation>A changé sur le disque depuis</translation>
     </message>
 </context>
 <context>
@@ -1297,6 +1406,29 @@ Recherche dans les fichiers : &quot;%1&quot; dans %2</translation>
         <source>No matching header or source</source>
         <translation>Aucun en-tête ou source correspondant</translation>
     </message>
+    <message>
+        <source>%1 recovered</source>
+        <translation>%1 récupéré</translation>
+    </message>
+    <message>
+        <source>The differences could not be shown: %1</source>
+        <translation>Les différences n&apos;ont pas pu être affichées : %1</translation>
+    </message>
+    <message>
+        <source>%1 (on disk)</source>
+        <translation>%1 (sur le disque)</translation>
+    </message>
+    <message>
+        <source>%1 (recovered)</source>
+        <translation>%1 (récupéré)</translation>
+    </message>
+</context>
+<context>
+    <name>TextDiff</name>
+    <message>
+        <source>diff could not be started: %1</source>
+        <translation>diff n&apos;a pas pu être lancé : %1</translation>
+    </message>
 </context>
 <context>
     <name>TsEditeurChild</name>
@@ -1407,6 +1539,42 @@ le caractère de la ligne %2, colonne %3 n&apos;existe pas en ISO 8859-1. Rien n
     <message>
         <source>%1 — %2</source>
         <translation>%1 — %2</translation>
+    </message>
+    <message>
+        <source>%1 changed on disk and was read again</source>
+        <translation>%1 a changé sur le disque et a été relu</translation>
+    </message>
+    <message>
+        <source>Read %1 again from the disk?
+The changes made in the document are lost.</source>
+        <translation>Relire %1 depuis le disque ?
+Les modifications faites dans le document seront perdues.</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Recharger</translation>
+    </message>
+    <message>
+        <source>The differences could not be shown: %1</source>
+        <translation>Les différences n&apos;ont pas pu être affichées : %1</translation>
+    </message>
+    <message>
+        <source>%1 (on disk)</source>
+        <translation>%1 (sur le disque)</translation>
+    </message>
+    <message>
+        <source>%1 (in Tessaly)</source>
+        <translation>%1 (dans Tessaly)</translation>
+    </message>
+    <message>
+        <source>%1 changed on disk since the document read it.
+Save the document over that change?</source>
+        <translation>%1 a changé sur le disque depuis que le document l&apos;a lu.
+Enregistrer le document par-dessus ce changement ?</translation>
+    </message>
+    <message>
+        <source>Save Over It</source>
+        <translation>Enregistrer par-dessus</translation>
     </message>
 </context>
 <context>

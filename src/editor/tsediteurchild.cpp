@@ -1,7 +1,12 @@
 #include "editor/tsediteurchild.h"
 
 #include "editor/codeassist.h"
+#include "editor/diffview.h"
+#include "editor/diskwatch.h"
 #include "editor/documentfile.h"
+#include "editor/editjournal.h"
+#include "editor/filechangedbar.h"
+#include "editor/textdiff.h"
 #include "editor/documentformat.h"
 #include "editor/highlighter.h"
 #include "editor/linelayout.h"
@@ -24,6 +29,8 @@
 #include <QWheelEvent>
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QResizeEvent>
 
 #include <algorithm>
 #include <limits>
@@ -124,12 +131,188 @@ TsEditeurChild::TsEditeurChild(const char *encoding, const Platform &platformOfF
     connect(&loadTimer, &QTimer::timeout, this, &TsEditeurChild::loadNextPiece);
 
     gutter = new LineNumberGutter(this);
-    connect(gutter, &LineNumberGutter::neededWidthChanged, this, [this](int width) {
-        if (!gutter->isHidden())
-            setViewportMargins(width, 0, 0, 0);
-    });
-    setViewportMargins(gutter->neededWidth(), 0, 0, 0);
+    connect(gutter, &LineNumberGutter::neededWidthChanged, this, &TsEditeurChild::updateMargins);
     assist = new CodeAssist(this);
+
+    journal = new EditJournal(
+        document(),
+        [this] {
+            RecoveryHeader header;
+            (untitled ? header.untitledName : header.path) = documentPath;
+            header.format = format;
+            return header;
+        },
+        this);
+    watch = new DiskWatch(this);
+    connect(watch, &DiskWatch::changed, this, &TsEditeurChild::fileChangedOnDisk);
+    // Another program may have changed the file while the window was behind.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            checkFileOnDisk();
+    });
+    changedBar = new FileChangedBar(this);
+    connect(changedBar, &FileChangedBar::reloadClicked, this, &TsEditeurChild::reloadAsked);
+    connect(changedBar, &FileChangedBar::keepMineClicked, this, [this] {
+        // The user keeps the document's text: a save writes over the file.
+        watch->acceptNow();
+        changedBar->hide();
+        updateMargins();
+    });
+    connect(changedBar, &FileChangedBar::showDifferencesClicked, this, &TsEditeurChild::showDifferences);
+    updateMargins();
+}
+
+void TsEditeurChild::updateMargins()
+{
+    const int top = changedBar && !changedBar->isHidden() ? changedBar->sizeHint().height() : 0;
+    setViewportMargins(gutter->isHidden() ? 0 : gutter->neededWidth(), top, 0, 0);
+    if (changedBar) {
+        const QRect area = contentsRect();
+        changedBar->setGeometry(area.left(), area.top(), area.width(), top);
+    }
+}
+
+void TsEditeurChild::resizeEvent(QResizeEvent *event)
+{
+    QTextEdit::resizeEvent(event);
+    updateMargins();
+}
+
+void TsEditeurChild::setRecoveryEnabled(bool enabled)
+{
+    journal->setEnabled(enabled);
+}
+
+QString TsEditeurChild::recoveryFile() const
+{
+    return journal->fileName();
+}
+
+void TsEditeurChild::flushRecovery()
+{
+    journal->flush();
+}
+
+void TsEditeurChild::setRecoveredText(const QString &text)
+{
+    finishLoading();
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    cursor.endEditBlock();
+    document()->setModified(true);
+    setWindowModified(true);
+    cursor.movePosition(QTextCursor::Start);
+    setTextCursor(cursor);
+}
+
+void TsEditeurChild::checkFileOnDisk()
+{
+    if (!untitled)
+        watch->check();
+}
+
+void TsEditeurChild::fileChangedOnDisk()
+{
+    if (untitled || isLoading())
+        return;
+    const DiskStamp now = diskStamp(documentPath);
+    if (!now.exists) {
+        // The text is all that is left of the file: it is kept as unsaved.
+        document()->setModified(true);
+        setWindowModified(true);
+        journal->keepText();
+        changedBar->showFor(FileChangedBar::Kind::Removed);
+        updateMargins();
+        return;
+    }
+    if (document()->isModified()) {
+        changedBar->showFor(FileChangedBar::Kind::Changed);
+        updateMargins();
+        return;
+    }
+    // The same text written again (a touch, a tool writing what was there)
+    // is no change to show.
+    const DocumentFile file = readDocumentFile(documentPath, platform, format.encoding);
+    if (file.status == DocumentFile::Read) {
+        QString shown = document()->toRawText();
+        shown.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        if (file.loaded.text == shown && file.loaded.format == format) {
+            watch->acceptNow();
+            return;
+        }
+    }
+    readAgain();
+    emit statusMessage(tr("%1 changed on disk and was read again").arg(displayName()), 5000);
+}
+
+void TsEditeurChild::readAgain()
+{
+    const QTextCursor caret = textCursor();
+    const int line = caret.blockNumber();
+    const int column = caret.positionInBlock();
+    const int top = verticalScrollBar()->value();
+    const int left = horizontalScrollBar()->value();
+    changedBar->hide();
+    updateMargins();
+    if (!loadDocument(documentPath, format.encoding) || !finishLoading())
+        return;
+    QTextCursor cursor(document()->findBlockByNumber(std::min(line, document()->blockCount() - 1)));
+    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor,
+                        std::min(column, cursor.block().length() - 1));
+    setTextCursor(cursor);
+    verticalScrollBar()->setValue(top);
+    horizontalScrollBar()->setValue(left);
+}
+
+void TsEditeurChild::reloadAsked()
+{
+    QMessageBox box(QMessageBox::Question, tr("MDI"),
+                    tr("Read %1 again from the disk?\nThe changes made in the document are lost.").arg(documentPath),
+                    QMessageBox::Cancel, this);
+    QPushButton *reload = box.addButton(tr("Reload"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.exec();
+    if (box.clickedButton() == reload)
+        readAgain();
+}
+
+void TsEditeurChild::showDifferences()
+{
+    auto *diff = new TextDiff(this);
+    const QString name = displayName();
+    connect(diff, &TextDiff::finished, this, [this, diff, name](const QString &unified) {
+        diff->deleteLater();
+        auto *view = new DiffView(name, unified, window());
+        view->setWindowFlag(Qt::Window);
+        view->show();
+    });
+    connect(diff, &TextDiff::failed, this, [this, diff](const QString &reason) {
+        diff->deleteLater();
+        emit statusMessage(tr("The differences could not be shown: %1").arg(reason), 10000);
+    });
+    const QString path = untitled ? QString() : documentPath;
+    diff->start(path.isEmpty() ? QStringLiteral("/dev/null") : path,
+                encodeDocument(documentText(), format, otherLineEnds()), tr("%1 (on disk)").arg(documentPath),
+                tr("%1 (in Tessaly)").arg(documentPath));
+}
+
+bool TsEditeurChild::askBeforeWritingOver(const QString &fileName)
+{
+    // A file gone, or something else in its place, is written again (or
+    // refused) as it would be without the question.
+    if (untitled || QFileInfo(fileName).canonicalFilePath() != documentPath || !watch->hasChanged()
+        || !QFileInfo(documentPath).isFile())
+        return true;
+    QMessageBox box(QMessageBox::Warning, tr("MDI"),
+                    tr("%1 changed on disk since the document read it.\nSave the document over that change?")
+                        .arg(documentPath),
+                    QMessageBox::Cancel, this);
+    QPushButton *save = box.addButton(tr("Save Over It"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == save;
 }
 
 void TsEditeurChild::newDocument()
@@ -137,6 +320,7 @@ void TsEditeurChild::newDocument()
     untitled = true;
     documentPath = tr("document%1.txt").arg(untitledCounter++);
     setWindowTitle(documentPath + QLatin1String("[*]"));
+    journal->setBase(QString(), DiskStamp());
     connect(document(), &QTextDocument::contentsChanged, this, &TsEditeurChild::documentWasModified);
 }
 
@@ -364,7 +548,7 @@ void TsEditeurChild::setDiagnostics(const QList<Diagnostic> &diagnostics)
 void TsEditeurChild::setLineNumbersShown(bool shown)
 {
     gutter->setVisible(shown);
-    setViewportMargins(shown ? gutter->neededWidth() : 0, 0, 0, 0);
+    updateMargins();
 }
 
 bool TsEditeurChild::lineNumbersShown() const
@@ -643,7 +827,7 @@ bool TsEditeurChild::askToSaveAsUtf8(const QString &fileName, const QString &tex
 
 bool TsEditeurChild::writeDocument(const QString &fileName)
 {
-    if (!finishLoading())
+    if (!finishLoading() || !askBeforeWritingOver(fileName))
         return false;
     const DocumentFormat before = format;
     QString text = documentText();
@@ -718,6 +902,12 @@ void TsEditeurChild::bindToFile(const QString &fileName)
     document()->setModified(false);
     setWindowModified(false);
     setWindowTitle(titleName() + QLatin1String("[*]"));
+    watch->setFile(documentPath);
+    journal->setBase(documentPath, watch->accepted());
+    if (!changedBar->isHidden()) {
+        changedBar->hide();
+        updateMargins();
+    }
     if (documentPath != before)
         emit fileChanged();
 }
@@ -743,6 +933,8 @@ void TsEditeurChild::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+    // Saved, or its edits dropped by the user: nothing is left to recover.
+    journal->discard();
     if (!untitled)
         emit closing(documentPath, textCursor().blockNumber() + 1);
     if (isLoading()) {

@@ -12,9 +12,13 @@
 #include <optional>
 
 class CodeAssist;
+class DiskWatch;
+class EditJournal;
+class FileChangedBar;
 class QCloseEvent;
 class QKeyEvent;
 class QWheelEvent;
+class QResizeEvent;
 class QMimeData;
 class LineLayout;
 class LineNumberGutter;
@@ -99,6 +103,22 @@ public:
     // the view, or where it is when it is well inside the view already.
     void jumpTo(const QTextCursor &cursor);
 
+    // Unsaved edits kept for recovery after a crash (on unless switched off),
+    // and the journal they are kept in (empty while there are none).
+    void setRecoveryEnabled(bool enabled);
+    QString recoveryFile() const;
+    // Writes the edits noted for recovery now.
+    void flushRecovery();
+    // The document holds `text` in place of its own, as one edit that can
+    // be undone: a recovered text, marked modified until saved.
+    void setRecoveredText(const QString &text);
+    // The bar shown while the file on disk is not what the document read.
+    FileChangedBar *fileChangedBar() const { return changedBar; }
+    // Looks at the file on disk now, as when the window comes to the front.
+    void checkFileOnDisk();
+    // Shows how the document differs from its file on disk.
+    void showDifferences();
+
 signals:
     void insertKeyPressed();
     void enterKeyPressed();
@@ -116,6 +136,7 @@ signals:
     void closing(const QString &path, int line);
 
 protected:
+    void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
@@ -129,6 +150,16 @@ private slots:
 
 private:
     void bindToFile(const QString &fileName);
+    // The file on disk is no longer the one the document read or wrote.
+    void fileChangedOnDisk();
+    // Reads the file again, the caret and the view where they were.
+    void readAgain();
+    void reloadAsked();
+    // The viewport leaves room for the line numbers and the bar.
+    void updateMargins();
+    // Before a save over the file: false when it changed on disk since it
+    // was read and the user does not want it written over.
+    bool askBeforeWritingOver(const QString &fileName);
     static QString fileNameOnly(const QString &path);
     void markOtherLineEnds();
     void markKeptCharacters();
@@ -224,4 +255,8 @@ private:
     LineNumberGutter *gutter = nullptr;
     mutable int loadLines = 0; // of the file coming in, once counted
     CodeAssist *assist = nullptr;
+
+    EditJournal *journal = nullptr;
+    DiskWatch *watch = nullptr;
+    FileChangedBar *changedBar = nullptr;
 };

@@ -61,6 +61,8 @@ public:
     bool showLineNumbers() const { return value(QLatin1String(showLineNumbersKey), true).toBool(); }
     bool reopenSession() const { return value(QLatin1String(reopenSessionKey), false).toBool(); }
     bool useClangd() const { return value(QLatin1String(useClangdKey), true).toBool(); }
+    static constexpr const char *keepRecoveryKey = "Editor/KeepRecovery";
+    bool keepRecovery() const { return value(QLatin1String(keepRecoveryKey), true).toBool(); }
     // Empty: clangd found on PATH.
     QString clangdProgram() const { return value(QLatin1String(clangdProgramKey), QString()).toString(); }
 

@@ -130,6 +130,7 @@ void TessalyWindow::preferencesTessaly()
     form.cbReopenSession->setChecked(settings->reopenSession());
     form.cbUseClangd->setChecked(settings->useClangd());
     form.lineEditClangd->setText(settings->clangdProgram());
+    form.cbKeepRecovery->setChecked(settings->keepRecovery());
 
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -147,7 +148,8 @@ void TessalyWindow::preferencesTessaly()
         settings->setValue(QLatin1String(Settings::showLineNumbersKey), form.cbShowLineNumbers->isChecked())
         & settings->setValue(QLatin1String(Settings::reopenSessionKey), form.cbReopenSession->isChecked())
         & settings->setValue(QLatin1String(Settings::useClangdKey), form.cbUseClangd->isChecked())
-        & settings->setValue(QLatin1String(Settings::clangdProgramKey), singleLine(form.lineEditClangd->text()));
+        & settings->setValue(QLatin1String(Settings::clangdProgramKey), singleLine(form.lineEditClangd->text()))
+        & settings->setValue(QLatin1String(Settings::keepRecoveryKey), form.cbKeepRecovery->isChecked());
     // One box: a folder that refuses one file refuses the other too.
     if (!written)
         QMessageBox::warning(this, tr("Saving preferences"), tr("Impossible to write on ") + settings->preferencesPath());
@@ -157,6 +159,8 @@ void TessalyWindow::preferencesTessaly()
     for (QMdiSubWindow *window : workspace->subWindowList())
         if (auto *child = qobject_cast<TsEditeurChild *>(window->widget()))
             child->setLineNumbersShown(settings->showLineNumbers());
+    for (TsEditeurChild *child : documents())
+        child->setRecoveryEnabled(settings->keepRecovery());
     // The launchers live in the environment; one not assembled yet (nothing
     // configured) takes them when it is.
     if (launchersChanged && settings->hasEnvironment())

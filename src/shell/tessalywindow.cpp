@@ -20,6 +20,7 @@
 #include <QSignalMapper>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 
 #include <utility>
@@ -137,6 +138,7 @@ TessalyWindow::TessalyWindow(QString appDirectory, QStringList fileNames, QStrin
     updateRecentCommand();
 
     statusBar()->showMessage(tr("Ready"));
+    QTimer::singleShot(0, this, &TessalyWindow::offerRecovery);
 }
 
 void TessalyWindow::createDockWindows()

@@ -29,6 +29,7 @@ class FileSearch;
 class MessagesWindow;
 class TsEditeurChild;
 class RecentFiles;
+struct RecoveredDocument;
 
 // The main window: the actions, menus, toolbars, status bar, the document
 // workspace and the dialogs. Its commands forward to the active document, the
@@ -292,4 +293,12 @@ private:
     // The results of the last search, by hash: a double-click on one goes to
     // its column, where a compiler's message goes to the start of its line.
     QSet<size_t> fileSearchResults;
+
+    // The unsaved edits a program that ended without saving them left
+    // behind, offered once the window is up (recovery.cpp).
+private slots:
+    void offerRecovery();
+private:
+    void recoverDocument(const RecoveredDocument &document);
+    void showRecoveredDifferences(const RecoveredDocument &document);
 };

@@ -90,6 +90,7 @@ TsEditeurChild *TessalyWindow::createMdiChild()
     modeLabel->setText(tr(" INS "));
 
     child->setLineNumbersShown(settings->showLineNumbers());
+    child->setRecoveryEnabled(settings->keepRecovery());
     return child;
 }
 

@@ -1,0 +1,130 @@
+#include "editor/editjournal.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace {
+
+// The document's text as its journal holds it: one LF between lines.
+QString journalText(const QString &raw)
+{
+    QString text = raw;
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+} // namespace
+
+EditJournal::EditJournal(QTextDocument *followed, std::function<RecoveryHeader()> describe, QObject *parent)
+    : QObject(parent), document(followed), header(std::move(describe))
+{
+    pause.setSingleShot(true);
+    pause.setInterval(pauseMs);
+    typing.setSingleShot(true);
+    typing.setInterval(typingMs);
+    connect(&pause, &QTimer::timeout, this, &EditJournal::flush);
+    connect(&typing, &QTimer::timeout, this, &EditJournal::flush);
+    connect(document, &QTextDocument::contentsChange, this, &EditJournal::noteChange);
+    connect(document, &QTextDocument::modificationChanged, this, [this](bool modified) {
+        // Back to the text of its file: nothing to recover.
+        if (!modified && document->isUndoRedoEnabled())
+            discard();
+    });
+}
+
+EditJournal::~EditJournal()
+{
+    // Only a program that does not end normally leaves its journals behind.
+    journal.discard();
+}
+
+void EditJournal::setEnabled(bool on)
+{
+    if (on == enabled)
+        return;
+    enabled = on;
+    if (!enabled)
+        discard();
+    else if (document->isModified())
+        open(); // from the text as it is now
+}
+
+void EditJournal::setBase(const QString &file, const DiskStamp &stamp)
+{
+    discard();
+    baseFile = file;
+    baseStamp = stamp;
+}
+
+void EditJournal::discard()
+{
+    pause.stop();
+    typing.stop();
+    journal.discard();
+}
+
+void EditJournal::open()
+{
+    // Where the edits are not made on the file as it was read, they start
+    // from a copy of the text.
+    if (document->isModified() || baseFile.isEmpty())
+        journal.open(header(), QString(), DiskStamp(), document->isModified() ? journalText(document->toRawText()) : QString());
+    else
+        journal.open(header(), baseFile, baseStamp);
+}
+
+void EditJournal::noteChange(int position, int removed, int added)
+{
+    // A file coming in, or a document being set up.
+    if (!enabled || !document->isUndoRedoEnabled())
+        return;
+    const int length = document->characterCount() - 1;
+    const int end = std::clamp(position + added, position, length);
+    QString text;
+    if (end > position) {
+        QTextCursor cursor(document);
+        cursor.setPosition(position);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        text = journalText(cursor.selectedText());
+    }
+    if (!journal.isOpen()) {
+        // The first edit: the journal starts from the text before it, which
+        // is the file's (or nothing); the edit follows.
+        if (document->isModified() && !baseFile.isEmpty()) {
+            journal.open(header(), baseFile, baseStamp);
+        } else if (!document->isModified()) {
+            return; // a change that leaves the document as its file is
+        } else {
+            journal.open(header(), QString(), DiskStamp());
+        }
+    }
+    journal.addEdit(position, removed, text, length);
+    pause.start();
+    if (!typing.isActive())
+        typing.start();
+}
+
+void EditJournal::keepText()
+{
+    if (!enabled)
+        return;
+    if (!journal.isOpen())
+        journal.open(header(), QString(), DiskStamp(), journalText(document->toRawText()));
+    flush();
+}
+
+void EditJournal::flush()
+{
+    pause.stop();
+    typing.stop();
+    if (journal.baseLost()) {
+        // The file changed before its copy was taken: the journal starts
+        // again from the document's text.
+        journal.discard();
+        journal.open(header(), QString(), DiskStamp(), journalText(document->toRawText()));
+    }
+    journal.flush();
+}
