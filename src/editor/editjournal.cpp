@@ -92,14 +92,8 @@ void EditJournal::noteChange(int position, int removed, int added)
     }
     if (!journal.isOpen()) {
         // The first edit: the journal starts from the text before it, which
-        // is the file's (or nothing); the edit follows.
-        if (document->isModified() && !baseFile.isEmpty()) {
-            journal.open(header(), baseFile, baseStamp);
-        } else if (!document->isModified()) {
-            return; // a change that leaves the document as its file is
-        } else {
-            journal.open(header(), QString(), DiskStamp());
-        }
+        // is the file's (or, untitled, nothing); the edit follows.
+        journal.open(header(), baseFile, baseStamp);
     }
     journal.addEdit(position, removed, text, length);
     pause.start();
