@@ -195,7 +195,7 @@
     </message>
     <message>
         <source>Keep unsaved changes for recovery after a crash</source>
-        <translation>Garder les modifications non enregistrées pour les récupérer après un plantage</translation>
+        <translation>Récupérer les modifications non enregistrées après un plantage</translation>
     </message>
 </context>
 <context>
@@ -1431,11 +1431,7 @@ Recherche dans les fichiers : &quot;%1&quot; dans %2</translation>
     </message>
 </context>
 <context>
-    <name>TsEditeurChild</name>
-    <message>
-        <source>not a regular file</source>
-        <translation>ce n&apos;est pas un fichier ordinaire</translation>
-    </message>
+    <name>TextDocument</name>
     <message>
         <source>document%1.txt</source>
         <translation>document%1.txt</translation>
@@ -1451,10 +1447,71 @@ Recherche dans les fichiers : &quot;%1&quot; dans %2</translation>
 %2.</translation>
     </message>
     <message>
+        <source>not a regular file</source>
+        <translation>ce n&apos;est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>Loading %1%: the document can be edited once it is all in</source>
+        <translation>Chargement %1 % : le document pourra être modifié une fois entièrement chargé</translation>
+    </message>
+    <message>
+        <source>Loading %1%</source>
+        <translation>Chargement %1 %</translation>
+    </message>
+    <message>
+        <source>Saving %1 as UTF-8 writes � in place of the bytes of the file that are not UTF-8, the first in line %2: they are lost.
+Keep the file&apos;s encoding, ISO 8859-1, which writes them back as they were?</source>
+        <translation>Enregistrer %1 en UTF-8 écrit � à la place des octets du fichier qui ne sont pas de l&apos;UTF-8, le premier à la ligne %2 : ils sont perdus.
+Garder l&apos;encodage du fichier, ISO 8859-1, qui les réécrit tels qu&apos;ils étaient ?</translation>
+    </message>
+    <message>
+        <source>Keep ISO 8859-1</source>
+        <translation>Garder ISO 8859-1</translation>
+    </message>
+    <message>
+        <source>Save as UTF-8</source>
+        <translation>Enregistrer en UTF-8</translation>
+    </message>
+    <message>
+        <source>Cannot write file %1:
+the character at line %2, column %3 does not exist in ISO 8859-1. Nothing was written.</source>
+        <translation>Impossible d&apos;écrire le fichier %1 :
+le caractère de la ligne %2, colonne %3 n&apos;existe pas en ISO 8859-1. Rien n&apos;a été écrit.</translation>
+    </message>
+    <message>
+        <source>Cannot write file %1:
+the character at line %2, column %3 does not exist in ISO 8859-1. Nothing was written.
+UTF-8 holds every character: the document can be saved as UTF-8.</source>
+        <translation>Impossible d&apos;écrire le fichier %1 :
+le caractère de la ligne %2, colonne %3 n&apos;existe pas en ISO 8859-1. Rien n&apos;a été écrit.
+L&apos;UTF-8 contient tous les caractères : le document peut être enregistré en UTF-8.</translation>
+    </message>
+    <message>
         <source>Cannot write file %1:
 %2.</source>
         <translation>Impossible d&apos;écrire le fichier %1 :
 %2.</translation>
+    </message>
+    <message>
+        <source>%1 changed on disk and was read again</source>
+        <translation>%1 a changé sur le disque et a été relu</translation>
+    </message>
+    <message>
+        <source>%1 changed on disk since the document read it.
+Save the document over that change?</source>
+        <translation>%1 a changé sur le disque depuis que le document l&apos;a lu.
+Enregistrer le document par-dessus ce changement ?</translation>
+    </message>
+    <message>
+        <source>Save Over It</source>
+        <translation>Enregistrer par-dessus</translation>
+    </message>
+</context>
+<context>
+    <name>TsEditeurChild</name>
+    <message>
+        <source>MDI</source>
+        <translation>MDI</translation>
     </message>
     <message>
         <source>Save As</source>
@@ -1475,14 +1532,6 @@ Voulez-vous enregistrer les modifications ?</translation>
         <translation>&quot; introuvable</translation>
     </message>
     <message>
-        <source>Loading %1%: the document can be edited once it is all in</source>
-        <translation>Chargement %1 % : le document pourra être modifié une fois entièrement chargé</translation>
-    </message>
-    <message>
-        <source>Loading %1%</source>
-        <translation>Chargement %1 %</translation>
-    </message>
-    <message>
         <source>Bytes that are not UTF-8 show as �, the first in line %1</source>
         <translation>Les octets qui ne sont pas de l&apos;UTF-8 s&apos;affichent en �, le premier à la ligne %1</translation>
     </message>
@@ -1491,34 +1540,6 @@ Voulez-vous enregistrer les modifications ?</translation>
 Saving the document as UTF-8 would write � in their place.</source>
         <translation>%1 contient des octets qui ne sont pas de l&apos;UTF-8, le premier à la ligne %2 ; chacun s&apos;affiche en �.
 Enregistrer le document en UTF-8 écrirait � à leur place.</translation>
-    </message>
-    <message>
-        <source>Saving %1 as UTF-8 writes � in place of the bytes of the file that are not UTF-8, the first in line %2: they are lost.
-Keep the file&apos;s encoding, ISO 8859-1, which writes them back as they were?</source>
-        <translation>Enregistrer %1 en UTF-8 écrit � à la place des octets du fichier qui ne sont pas de l&apos;UTF-8, le premier à la ligne %2 : ils sont perdus.
-Garder l&apos;encodage du fichier, ISO 8859-1, qui les réécrit tels qu&apos;ils étaient ?</translation>
-    </message>
-    <message>
-        <source>Keep ISO 8859-1</source>
-        <translation>Garder ISO 8859-1</translation>
-    </message>
-    <message>
-        <source>Save as UTF-8</source>
-        <translation>Enregistrer en UTF-8</translation>
-    </message>
-    <message>
-        <source>Cannot write file %1:
-the character at line %2, column %3 does not exist in ISO 8859-1. Nothing was written.
-UTF-8 holds every character: the document can be saved as UTF-8.</source>
-        <translation>Impossible d&apos;écrire le fichier %1 :
-le caractère de la ligne %2, colonne %3 n&apos;existe pas en ISO 8859-1. Rien n&apos;a été écrit.
-L&apos;UTF-8 contient tous les caractères : le document peut être enregistré en UTF-8.</translation>
-    </message>
-    <message>
-        <source>Cannot write file %1:
-the character at line %2, column %3 does not exist in ISO 8859-1. Nothing was written.</source>
-        <translation>Impossible d&apos;écrire le fichier %1 :
-le caractère de la ligne %2, colonne %3 n&apos;existe pas en ISO 8859-1. Rien n&apos;a été écrit.</translation>
     </message>
     <message>
         <source>Invalid regular expression: %1 at offset %2</source>
@@ -1541,10 +1562,6 @@ le caractère de la ligne %2, colonne %3 n&apos;existe pas en ISO 8859-1. Rien n
         <translation>%1 — %2</translation>
     </message>
     <message>
-        <source>%1 changed on disk and was read again</source>
-        <translation>%1 a changé sur le disque et a été relu</translation>
-    </message>
-    <message>
         <source>Read %1 again from the disk?
 The changes made in the document are lost.</source>
         <translation>Relire %1 depuis le disque ?
@@ -1565,16 +1582,6 @@ Les modifications faites dans le document seront perdues.</translation>
     <message>
         <source>%1 (in Tessaly)</source>
         <translation>%1 (dans Tessaly)</translation>
-    </message>
-    <message>
-        <source>%1 changed on disk since the document read it.
-Save the document over that change?</source>
-        <translation>%1 a changé sur le disque depuis que le document l&apos;a lu.
-Enregistrer le document par-dessus ce changement ?</translation>
-    </message>
-    <message>
-        <source>Save Over It</source>
-        <translation>Enregistrer par-dessus</translation>
     </message>
 </context>
 <context>

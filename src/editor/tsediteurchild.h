@@ -1,30 +1,30 @@
 #pragma once
 
-#include "editor/documentfile.h"
 #include "editor/documentformat.h"
 #include "editor/documentmarks.h"
+#include "editor/textdocument.h"
 
 #include "core/platform.h"
 
 #include <QTextEdit>
-#include <QTimer>
 
 #include <optional>
 
 class CodeAssist;
-class DiskWatch;
-class EditJournal;
 class FileChangedBar;
+class QResizeEvent;
 class QCloseEvent;
 class QKeyEvent;
 class QWheelEvent;
-class QResizeEvent;
 class QMimeData;
 class LineLayout;
 class LineNumberGutter;
 
 // One document of the workspace: a plain-text editor bound to a file, or an
-// untitled document that has never been saved.
+// untitled document that has never been saved. The file side (the path, the
+// encoding and line ends, loading and saving) is its TextDocument; the editor
+// is its view, with the search state, the line numbers, the marks and the
+// typing aids of its own.
 class TsEditeurChild : public QTextEdit
 {
     Q_OBJECT
@@ -47,20 +47,22 @@ public:
     bool askToSave();
     QString displayName() const;
     QString documentFile() const;
+    // The document this editor shows, and its file.
+    TextDocument *textDocument() const { return file; }
 
     // A large file is put into the editor a piece at a time from the event
     // loop, after its first screenful; meanwhile the document cannot be edited.
-    bool isLoading() const { return loadTimer.isActive(); }
+    bool isLoading() const { return file->isLoading(); }
     // Puts the rest of the file in at once; false when the rest could not be
     // read, and the document is closed.
-    bool finishLoading();
+    bool finishLoading() { return file->finishLoading(); }
     // The longest piece put in at a time, in characters, for tests; returns
     // the length it replaces.
-    static qsizetype setLoadPieceLength(qsizetype characters);
+    static qsizetype setLoadPieceLength(qsizetype characters) { return TextDocument::setLoadPieceLength(characters); }
 
     // The text as it goes to the file: one LF between lines.
-    QString documentText() const;
-    const DocumentFormat &documentFormat() const { return format; }
+    QString documentText() const { return file->plainText(); }
+    const DocumentFormat &documentFormat() const { return file->format(); }
 
     // Search and go-to-line; the state below belongs to this document alone.
     void runFindDialog();
@@ -98,24 +100,18 @@ public:
     void setLineNumbersShown(bool shown);
     bool lineNumbersShown() const;
     // How many lines the document has; while a file comes in, the whole file.
-    int lineCount() const;
+    int lineCount() const { return file->lineCount(); }
     // Shows the caret with the lines around it: about a third from the top of
     // the view, or where it is when it is well inside the view already.
     void jumpTo(const QTextCursor &cursor);
 
-    // Unsaved edits kept for recovery after a crash (on unless switched off),
-    // and the journal they are kept in (empty while there are none).
-    void setRecoveryEnabled(bool enabled);
-    QString recoveryFile() const;
-    // Writes the edits noted for recovery now.
-    void flushRecovery();
-    // The document holds `text` in place of its own, as one edit that can
-    // be undone: a recovered text, marked modified until saved.
+    // Unsaved edits kept for recovery (the document's; see TextDocument).
+    void setRecoveryEnabled(bool enabled) { file->setRecoveryEnabled(enabled); }
+    QString recoveryFile() const { return file->recoveryFile(); }
+    void flushRecovery() { file->flushRecovery(); }
     void setRecoveredText(const QString &text);
     // The bar shown while the file on disk is not what the document read.
     FileChangedBar *fileChangedBar() const { return changedBar; }
-    // Looks at the file on disk now, as when the window comes to the front.
-    void checkFileOnDisk();
     // Shows how the document differs from its file on disk.
     void showDifferences();
 
@@ -149,53 +145,22 @@ private slots:
     void documentWasModified();
 
 private:
-    void bindToFile(const QString &fileName);
-    // The file on disk is no longer the one the document read or wrote.
-    void fileChangedOnDisk();
-    // Reads the file again, the caret and the view where they were.
-    void readAgain();
-    void reloadAsked();
+    // The title and the modified marker of a document bound to a file or
+    // given a new name.
+    void showBinding();
+    // The text was replaced from its start, or more of it came in.
+    void takeReplacedText();
+    void takeAddedText(bool finished);
+    // The rest of the file could not be read: the document's window closes.
+    void closeUnread();
+    static QString fileNameOnly(const QString &path);
     // The viewport leaves room for the line numbers and the bar.
     void updateMargins();
-    // Before a save over the file: false when it changed on disk since it
-    // was read and the user does not want it written over.
-    bool askBeforeWritingOver(const QString &fileName);
-    static QString fileNameOnly(const QString &path);
-    void markOtherLineEnds();
-    void markKeptCharacters();
-    void markUndecodedBytes();
-    // Where the text, as documentText() gives it, holds a U+FFFD that stands
-    // for a byte of the file that is not UTF-8; -1 when it holds none.
-    qsizetype firstUndecodedByte(const QString &text) const;
-    // Turns each such U+FFFD back into the ISO 8859-1 character of its byte.
-    void restoreUndecodedBytes(QString &text) const;
-    // Before a save that would write U+FFFD in place of bytes that are not
-    // UTF-8: false when the user cancels; `keepBytes` tells whether the file
-    // keeps its encoding, ISO 8859-1, with those bytes.
-    bool askBeforeReplacingBytes(const QString &fileName, const QString &text, bool *keepBytes);
-    // Before the save of a document whose encoding cannot hold a character:
-    // true when the user chooses UTF-8.
-    bool askToSaveAsUtf8(const QString &fileName, const QString &text, qsizetype bad);
-    // The text from the document's position `from` with the characters that
-    // stand in for kept ones turned back into them.
-    void restoreKeptCharacters(QString &text, qsizetype from) const;
-    void showReadFailure(const QString &fileName, const DocumentFile &file);
-    // Takes a file read whole as the text to put in.
-    void takeFile(DocumentFile &&file);
-    // Puts the first screen of the text in, and the rest from the event loop.
-    void startPuttingIn();
-    // Takes the rest of the file whose first lines are going in; false when
-    // it could not be read, and the document is closed.
-    bool takeWholeRead();
-    // The length of the file's text, or of what it is expected to be while
-    // its first lines go in.
-    qsizetype loadLength() const;
-    // The layout the constructor gave the document.
+    void showChangedBar(bool removed);
+    void hideChangedBar();
+    void reloadAsked();
+    // The layout the document's text is laid out by.
     LineLayout *lineLayout() const;
-    void loadNextPiece();
-    void releaseLoadedText();
-    void showLoadProgress();
-    QList<OtherLineEnd> otherLineEnds() const;
     // The next match of the remembered search after `from` (before it,
     // backwards), going on from the other end of the document when there is
     // none: document positions, or start -1. `skipEmptyAt`: an empty match
@@ -210,11 +175,7 @@ private:
     Found findMatch(int from, bool backwards, bool skipEmptyAt) const;
     void showNotFound();
 
-    const char *encodingName; // of new documents
-    const Platform platform;
-    QString documentPath;
-    bool untitled = true;
-    DocumentFormat format;    // how the text goes to the file
+    TextDocument *const file;
 
     QString findText;
     QString replaceText;
@@ -226,37 +187,24 @@ private:
     bool inSelection = false; // Replace All keeps to the selection
     int lastLine = 1;         // reached by the last moveToLine, proposed next time
 
-    // The file being read in: its text from `loadOffset` on (the text before
-    // it is in the document), how much of it is in the document, its lines
-    // with other ends and how many of them are marked. While the file is read
-    // ahead, its first lines and the read of the rest.
-    QString loadText;
-    qsizetype loadOffset = 0;
-    qsizetype loadedLength = 0;
-    std::optional<ReadAhead> pendingRead;
-    QList<OtherLineEnd> loadEnds;
-    qsizetype markedEnds = 0;
-    QList<KeptCharacter> loadKept; // and the characters stood in for
-    qsizetype markedKept = 0;
-    QList<UndecodedByte> loadUndecoded; // and the bytes that are not UTF-8
-    qsizetype markedUndecoded = 0;
-    int firstUndecodedLine = 0;   // of the file last read: 0 when all of it decoded
-    bool replacementsAccepted = false; // the user chose to write U+FFFD for them
     int awaitedLine = 0;      // a move to a line not in yet, made when it is
     int awaitedColumn = 0;
-    bool typingRefused = false;
-    QTimer loadTimer;
-    DocumentMarks documentMarks{document()};
+    // Where the caret was when the text is shown again from its start: its
+    // line, and its position when the positions stay the same.
+    int lineShownAgain = 0;
+    std::optional<int> positionShownAgain;
+    DocumentMarks documentMarks;
     QString distinguishingFolder; // see setDistinguishingFolder
     int zoom = 0;                 // points added to the font's size
     int baseFontSize = 10;        // the size zoom 0 shows
     int wheelAngle = 0;           // of a Ctrl+wheel turn not yet a whole step
 
     LineNumberGutter *gutter = nullptr;
-    mutable int loadLines = 0; // of the file coming in, once counted
     CodeAssist *assist = nullptr;
-
-    EditJournal *journal = nullptr;
-    DiskWatch *watch = nullptr;
     FileChangedBar *changedBar = nullptr;
+    // The caret and the scroll while the file is read again.
+    int lineReadAgain = 0;
+    int columnReadAgain = 0;
+    int topReadAgain = 0;
+    int leftReadAgain = 0;
 };
