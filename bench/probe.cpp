@@ -43,6 +43,13 @@
 //                                       clangd on: "clangd-clients", "clangd-processes" 20 s later,
 //                                       and the event loop's worst lateness meanwhile: "plain-late",
 //                                       "plain-late-cpu"
+//   tessaly_probe --recovery FILE on|off
+//                                       FILE opened in the window; twenty keys typed at its end while
+//                                       the recovery journal is written, or with recovery off:
+//                                       "type-median", "type-worst"; on: "on-disk", the last key to
+//                                       the journal on disk
+//   tessaly_probe --disk                twenty documents whose files change on disk at once:
+//                                       "disk-all", "disk-late", "disk-read"
 //   tessaly_probe --build FOLDER [plain | distcc HOSTS]
 //                                       Build in a project folder that has a Makefile: "build";
 //                                       through ccache as by default, without ccache
@@ -50,6 +57,7 @@
 
 #include "benchclock.h"
 #include "benchwindow.h"
+#include "recoverybench.h"
 #include "codemodel/codemodelclient.h"
 #include "editor/codeassist.h"
 #include "editor/documentfile.h"
@@ -622,6 +630,15 @@ int main(int argc, char *argv[])
     // What the program's entry does before the window.
     const QString appDir = QCoreApplication::applicationDirPath();
     installTranslations(appDir);
+
+    if (mode == QLatin1String("--recovery")) {
+        RecoveryBench::typeWhileWritten(appDir, path, arguments.all.value(2) == QLatin1String("on"));
+        return 0;
+    }
+    if (mode == QLatin1String("--disk")) {
+        RecoveryBench::twentyChanged(appDir);
+        return 0;
+    }
 
     if (mainWindow) {
         TessalyWindow window(appDir, path);

@@ -441,7 +441,7 @@ int main(int argc, char *argv[])
                        {"flood", "The flooding tool.", "exe"},
                        {"data", "The folder of make_fixtures.py.", "folder"},
                        {"runs", "Runs of each side.", "n", "5"},
-                       {"only", "Figures to run, by number.", "list", "P1,P2,P3,P4,P5,P6,P7,P8,P9"},
+                       {"only", "Figures to run, by number.", "list", "P1,P2,P3,P4,P5,P6,P7,P8,P9,P12"},
                        {"peers", "Also measure geany and kate in P1 to P3."}});
     parser.addHelpOption();
     parser.process(app);
@@ -742,6 +742,24 @@ int main(int argc, char *argv[])
                    column(plain, "clangd-processes"));
         table.none("P9 start-up without a file (program): clangd processes once settled", column(bare, "clangd"));
         table.none("P9 start-up with notes.txt (program): clangd processes once settled", column(withNotes, "clangd"));
+    }
+    if (only.contains("P12")) {
+        std::fprintf(stderr, "P12 recovery and files changed on disk ");
+        QList<Run> on, off, disk;
+        alternate({probe, "--recovery", large, "on"}, {probe, "--recovery", large, "off"}, false, &on, &off);
+        for (int i = 0; i < runs; ++i)
+            disk << launch({probe, "--disk"}, false);
+        table.ratio("P12 10 MB, key → repaint while the recovery journal is written, median / without recovery",
+                    column(on, "type-median"), column(off, "type-median"), "ms", 1.1);
+        table.ratio("P12 10 MB, key → repaint while the recovery journal is written, worst / without recovery",
+                    column(on, "type-worst"), column(off, "type-worst"), "ms", 1.1);
+        table.absolute("P12 10 MB, last key → its edit in the journal on disk", column(on, "on-disk"), "ms", 0);
+        table.absolute("P12 twenty documents changed on disk at once, event loop late", column(disk, "disk-late"),
+                       "ms", 50);
+        table.absolute("P12 twenty documents changed on disk at once, all read again after", column(disk, "disk-all"),
+                       "ms", 0);
+        table.absolute("P12 twenty documents changed on disk at once, documents read again", column(disk, "disk-read"),
+                       "", 0);
     }
     table.print();
     return table.allPassed ? 0 : 1;

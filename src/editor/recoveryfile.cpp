@@ -138,6 +138,8 @@ QString ownerOf(const QString &journalName)
 class Writer
 {
 public:
+    // Started before the first edit, which is not to wait for a new thread.
+    Writer() : thread([this] { run(); }) {}
     ~Writer()
     {
         {
@@ -154,8 +156,6 @@ public:
         {
             const std::lock_guard<std::mutex> lock(mutex);
             jobs.push_back(std::move(job));
-            if (!thread.joinable())
-                thread = std::thread([this] { run(); });
         }
         wake.notify_all();
     }
@@ -346,7 +346,10 @@ void removeRecoveryFile(const QString &journal)
     writer().post([journal] { QFile::remove(journal); });
 }
 
-RecoveryJournal::RecoveryJournal() = default;
+RecoveryJournal::RecoveryJournal()
+{
+    writer();
+}
 
 RecoveryJournal::~RecoveryJournal()
 {

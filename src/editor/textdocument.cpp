@@ -115,6 +115,11 @@ void TextDocument::flushRecovery()
     journal->flush();
 }
 
+qint64 TextDocument::recoveryWrittenAt() const
+{
+    return journal->lastWrittenAt();
+}
+
 void TextDocument::discardRecovery()
 {
     journal->discard();

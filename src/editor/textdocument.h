@@ -96,6 +96,8 @@ public:
     QString recoveryFile() const;
     // Writes the edits noted for recovery now.
     void flushRecovery();
+    // When the last edits handed to it reached the disk (ms since the epoch).
+    qint64 recoveryWrittenAt() const;
     // The edits are dropped (a close answered without saving).
     void discardRecovery();
     // The document holds `text` in place of its own, as one edit that can
