@@ -101,6 +101,7 @@ private slots:
     void offeredOne_data();
     void offeredOne();
     void liveProgramNotOffered();
+    void staleLockRemoved();
     void journalFollowsEdits_data();
     void journalFollowsEdits();
     void cutJournal_data();
@@ -262,6 +263,26 @@ void TestRecovery::liveProgramNotOffered()
     QCOMPARE(orphanedRecoveryFiles(), QStringList());
     program.kill();
     QCOMPARE(orphanedRecoveryFiles(), journalsIn(state));
+}
+
+// A program killed with nothing to recover leaves only its lock, which the
+// next start removes.
+void TestRecovery::staleLockRemoved()
+{
+    Program program;
+    program.start(state, config, {}, QString());
+    const QString lock = journalFolder(state) + "/" + QString::number(program.process.processId()) + "-";
+    auto locksOfProgram = [&] {
+        QStringList found;
+        for (const QFileInfo &info : QDir(journalFolder(state)).entryInfoList({"*.lock"}, QDir::Files))
+            if (info.absoluteFilePath().startsWith(lock))
+                found.append(info.absoluteFilePath());
+        return found;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(locksOfProgram().size(), 1, 20000);
+    program.kill();
+    QCOMPARE(orphanedRecoveryFiles(), QStringList());
+    QCOMPARE(locksOfProgram(), QStringList());
 }
 
 void TestRecovery::journalFollowsEdits_data()

@@ -1,5 +1,6 @@
 #include "editor/filechangedbar.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -9,6 +10,8 @@ FileChangedBar::FileChangedBar(QWidget *parent) : QFrame(parent)
     setObjectName(QStringLiteral("fileChangedBar"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
+    // The application's font, not the document's fixed-pitch one at its zoom.
+    setFont(QApplication::font());
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(255, 243, 205));
     colours.setColor(QPalette::WindowText, Qt::black);

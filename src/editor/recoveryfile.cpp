@@ -336,6 +336,17 @@ QStringList orphanedRecoveryFiles()
         if (*known)
             orphans.append(info.absoluteFilePath());
     }
+    // The locks of programs that ended without a journal left (killed while
+    // nothing was modified): removed, as a running program would not be.
+    for (const QFileInfo &info : dir.entryInfoList({QLatin1String("*") + lockSuffix}, QDir::Files)) {
+        const QString owner = info.completeBaseName();
+        if (owner == self.id || gone.contains(owner) || self.takenOver.contains(owner))
+            continue;
+        QLockFile stale(info.absoluteFilePath());
+        stale.setStaleLockTime(0);
+        if (stale.tryLock(0))
+            stale.unlock();
+    }
     return orphans;
 }
 

@@ -29,7 +29,8 @@ void TessalyWindow::offerRecovery()
     connect(&dialog, &RecoveryDialog::recover, this, &TessalyWindow::recoverDocument);
     connect(&dialog, &RecoveryDialog::discard, this,
             [](const RecoveredDocument &document) { removeRecoveryFile(document.journal); });
-    connect(&dialog, &RecoveryDialog::showDifferences, this, &TessalyWindow::showRecoveredDifferences);
+    connect(&dialog, &RecoveryDialog::showDifferences, this,
+            [this, &dialog](const RecoveredDocument &document) { showRecoveredDifferences(document, &dialog); });
     dialog.exec();
 }
 
@@ -54,18 +55,18 @@ void TessalyWindow::recoverDocument(const RecoveredDocument &document)
     statusBar()->showMessage(tr("%1 recovered").arg(child->displayName()), 5000);
 }
 
-void TessalyWindow::showRecoveredDifferences(const RecoveredDocument &document)
+void TessalyWindow::showRecoveredDifferences(const RecoveredDocument &document, QWidget *over)
 {
-    auto *diff = new TextDiff(this);
+    auto *diff = new TextDiff(over);
     const QString &path = document.header.path;
     const QString name = path.isEmpty() ? document.header.untitledName : QFileInfo(path).fileName();
-    connect(diff, &TextDiff::finished, this, [this, diff, name](const QString &unified) {
+    connect(diff, &TextDiff::finished, over, [over, diff, name](const QString &unified) {
         diff->deleteLater();
-        auto *view = new DiffView(name, unified, this);
+        auto *view = new DiffView(name, unified, over);
         view->setWindowFlag(Qt::Window);
         view->show();
     });
-    connect(diff, &TextDiff::failed, this, [this, diff](const QString &reason) {
+    connect(diff, &TextDiff::failed, over, [this, diff](const QString &reason) {
         diff->deleteLater();
         statusBar()->showMessage(tr("The differences could not be shown: %1").arg(reason), 10000);
     });

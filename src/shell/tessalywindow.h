@@ -300,5 +300,6 @@ private slots:
     void offerRecovery();
 private:
     void recoverDocument(const RecoveredDocument &document);
-    void showRecoveredDifferences(const RecoveredDocument &document);
+    // Over the recovery dialog, which would keep a window beside it from the keys and the mouse.
+    void showRecoveredDifferences(const RecoveredDocument &document, QWidget *over);
 };
