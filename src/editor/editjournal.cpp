@@ -57,6 +57,8 @@ void EditJournal::setBase(const QString &file, const DiskStamp &stamp)
     discard();
     baseFile = file;
     baseStamp = stamp;
+    if (enabled)
+        journal.prepare();
 }
 
 void EditJournal::discard()

@@ -373,16 +373,13 @@ void RecoveryJournal::open(const RecoveryHeader &header, const QString &file, co
 {
     if (isOpen())
         discard();
-    const QString folder = recoveryFolder();
-    {
-        const std::lock_guard<std::mutex> lock(ownersMutex);
-        Owner &owner = ownerIn(folder);
-        path = QDir(folder).filePath(QStringLiteral("%1-%2").arg(owner.id).arg(++owner.serial) + journalSuffix);
-    }
-    state = std::make_shared<State>();
-    state->path = path;
+    prepare();
+    state = std::exchange(prepared, nullptr);
+    path = state->path;
     pending.clear();
-    writer().post([state = state, header, file, stamp, text] {
+    // Handed to the writer with the first edits: the key that starts the
+    // journal does not wait for the writer to be woken.
+    start = [state = state, header, file, stamp, text] {
         QByteArray payload = headerPayload(header, file.isEmpty() ? BaseText : BaseFile, stamp);
         {
             QDataStream out(&payload, QIODevice::WriteOnly | QIODevice::Append);
@@ -408,7 +405,18 @@ void RecoveryJournal::open(const RecoveryHeader &header, const QString &file, co
         state->file.setFileName(state->path);
         if (state->file.open(QIODevice::WriteOnly | QIODevice::Append))
             state->writtenAt = QDateTime::currentMSecsSinceEpoch();
-    });
+    };
+}
+
+void RecoveryJournal::prepare()
+{
+    if (prepared)
+        return;
+    const QString folder = recoveryFolder();
+    prepared = std::make_shared<State>();
+    const std::lock_guard<std::mutex> lock(ownersMutex);
+    Owner &owner = ownerIn(folder);
+    prepared->path = QDir(folder).filePath(QStringLiteral("%1-%2").arg(owner.id).arg(++owner.serial) + journalSuffix);
 }
 
 void RecoveryJournal::addEdit(qint64 position, qint64 removed, const QString &added, qint64 lengthAfter)
@@ -425,7 +433,11 @@ void RecoveryJournal::addEdit(qint64 position, qint64 removed, const QString &ad
 
 void RecoveryJournal::flush()
 {
-    if (!isOpen() || pending.isEmpty())
+    if (!isOpen() || (pending.isEmpty() && !start))
+        return;
+    if (start)
+        writer().post(std::exchange(start, nullptr));
+    if (pending.isEmpty())
         return;
     writer().post([state = state, records = std::exchange(pending, QByteArray())] {
         if (!state->file.isOpen())
@@ -442,6 +454,13 @@ void RecoveryJournal::discard()
     if (!isOpen())
         return;
     pending.clear();
+    if (start) {
+        // Never written: there is no file to remove.
+        start = nullptr;
+        state.reset();
+        path.clear();
+        return;
+    }
     writer().post([state = std::exchange(state, nullptr)] {
         state->file.close();
         QFile::remove(state->path);

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -77,6 +78,8 @@ public:
     // when `stamp` was taken of them (copied into the journal by the writer),
     // or, when `file` is empty, to `text`.
     void open(const RecoveryHeader &header, const QString &file, const DiskStamp &stamp, const QString &text = {});
+    // Names the next journal ahead, so that the first edit only starts it.
+    void prepare();
     // An edit: `removed` characters at `position` replaced by `added`,
     // leaving the text `lengthAfter` characters long.
     void addEdit(qint64 position, qint64 removed, const QString &added, qint64 lengthAfter);
@@ -101,4 +104,6 @@ private:
     std::shared_ptr<State> state;
     QByteArray pending;
     QString path;
+    std::shared_ptr<State> prepared; // for the next open()
+    std::function<void()> start;     // the journal's first write, until handed over
 };
