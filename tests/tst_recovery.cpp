@@ -67,6 +67,10 @@ struct Program
         environment.insert("XDG_CONFIG_HOME", config);
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("LD_PRELOAD", QStringLiteral(EDIT_DRIVER));
+        // In the sanitizer build the runtime is then no longer the first
+        // library; the program is killed, so its leaks are not its own.
+        environment.insert("ASAN_OPTIONS",
+                           environment.value("ASAN_OPTIONS") + ":verify_asan_link_order=0:detect_leaks=0");
         environment.insert("TESSALY_DRIVER_TYPE", typed);
         if (!untitled.isEmpty())
             environment.insert("TESSALY_DRIVER_NEW", untitled);
