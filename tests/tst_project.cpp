@@ -663,12 +663,12 @@ void TestProject::stopEndsTheToolAndDropsTheNextStep()
     const QStringList shown = s.paragraphs();
     // The tool's own lines come first: what it says when asked to end, and its
     // shell's word on the sleep that the request ended, unless the shell that
-    // runs make ends first. The finish shows the signal that ended the tool.
+    // runs make ends first. The last line says that the user stopped the tool,
+    // not that it crashed.
     QVERIFY(shown.value(3).startsWith("Starting : "));
     QCOMPARE(shown.value(4), "started black");
-    const qsizetype stopped = shown.indexOf("Process stopped by the user blue");
-    QVERIFY2(stopped == shown.size() - 2, qPrintable(shown.join('\n')));
-    QVERIFY(shown.last().contains(QRegularExpression("^Process finished - exit code = (9|15) - exit status = crashed exit blue$")));
+    QVERIFY2(shown.last() == "Process finished - stopped by the user blue", qPrintable(shown.join('\n')));
+    QVERIFY(!s.messages->toPlainText().contains("crashed"));
 
     // The next command runs as usual; Stop is there while it does, and the
     // stopped command's step has not come after it.
@@ -679,7 +679,7 @@ void TestProject::stopEndsTheToolAndDropsTheNextStep()
     s.process->write("\n");
     QTRY_COMPARE(s.finishLines(), 2);
     QTRY_VERIFY(!stop->isEnabled());
-    QCOMPARE(s.messages->toPlainText().count("Process stopped by the user"), 1);
+    QCOMPARE(s.messages->toPlainText().count("stopped by the user"), 1);
     calls.replace("@PRO@", project.folder + "/my proj.pro");
     QCOMPARE(project.qt.calls(), calls + "lupdate -verbose " + project.folder + "/my proj.pro\n");
     QVERIFY(!QFile::exists(project.folder + "/ran"));
@@ -890,7 +890,7 @@ void TestProject::windowsInstance()
         window.findChild<QAction *>("stopAct")->trigger();
         QTRY_COMPARE(process->state(), QProcess::NotRunning);
         QVERIFY(messages->toPlainText().endsWith(
-            "started\nProcess stopped by the user\nProcess finished - exit code = 9 - exit status = crashed exit"));
+            "started\nProcess finished - stopped by the user"));
         // Nothing is run after the stopped build.
         QCOMPARE(boxes.seen.size(), seen);
         QVERIFY(!QFile::exists(here.filePath("ran")));

@@ -992,10 +992,6 @@ Ce fichier n&apos;existe pas !</translation>
         <translation>distcc : %1 hôtes</translation>
     </message>
     <message>
-        <source>Process stopped by the user</source>
-        <translation>Processus arrêté par l&apos;utilisateur</translation>
-    </message>
-    <message>
         <source>Stop</source>
         <translation>Arrêter</translation>
     </message>
@@ -1296,6 +1292,10 @@ Recherche dans les fichiers : &quot;%1&quot; dans %2</translation>
     <message>
         <source>No matching header or source</source>
         <translation>Aucun en-tête ou source correspondant</translation>
+    </message>
+    <message>
+        <source>Process finished - stopped by the user</source>
+        <translation>Processus terminé - arrêté par l&apos;utilisateur</translation>
     </message>
 </context>
 <context>

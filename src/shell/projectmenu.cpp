@@ -219,8 +219,11 @@ void TessalyWindow::processInfo(const QString &description)
 void TessalyWindow::processInfoBis(int exitCode, QProcess::ExitStatus exitStatus)
 {
     textMessages->finishOutput();
-    if (session->wasStopped())
-        appendMessage(tr("Process stopped by the user"), Qt::blue);
+    // A tool ended by Stop dies of the signal it was sent, which is no crash.
+    if (session->wasStopped()) {
+        appendMessage(tr("Process finished - stopped by the user"), Qt::blue);
+        return;
+    }
     const QString status = exitStatus == QProcess::CrashExit ? tr("crashed exit") : tr("normal exit");
     appendMessage(tr("Process finished - exit code = ") + QString::number(exitCode) + tr(" - exit status = ") + status,
                   Qt::blue);
