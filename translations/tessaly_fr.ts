@@ -274,6 +274,10 @@
         <source>Build cancelled: %1 could not be saved</source>
         <translation>Construction annulée : %1 n&apos;a pas pu être enregistré</translation>
     </message>
+    <message>
+        <source>Run will follow when the running tool has finished.</source>
+        <translation>L&apos;exécution suivra la fin de l&apos;outil en cours.</translation>
+    </message>
 </context>
 <context>
     <name>TessalyWindow</name>
