@@ -44,6 +44,8 @@ private slots:
     void closingDuringTheGraceEndsWhatIsLeft();
     void closingDuringAConfigurationSavesNothingRefused();
     void commandsWaitForTheRunningTool();
+    void otherProjectWhileAToolRuns_data();
+    void otherProjectWhileAToolRuns();
     void failedSaveCancelsTheBuild();
     void windowsInstance_data();
     void windowsInstance();
@@ -767,6 +769,48 @@ void TestProject::commandsWaitForTheRunningTool()
     QTRY_COMPARE(s.finishLines(), 1);
     for (const char *name : starters)
         QTRY_VERIFY2(s.action(name)->isEnabled(), name);
+}
+
+void TestProject::otherProjectWhileAToolRuns_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Cancel") << "Cancel";
+    QTest::newRow("Stop the tool") << "Stop the tool";
+}
+
+// Another project chosen while a build runs would leave the build going on
+// with nothing on screen saying so: the user is asked first, and either the
+// build goes on in its project, or it is stopped before the other is chosen.
+void TestProject::otherProjectWhileAToolRuns()
+{
+    QFETCH(QString, button);
+    FakeProject project;
+    ProjectWindow &s = *project.session;
+    QTemporaryDir other;
+    project.write("Makefile", "all:\n");
+    project.write("build.sh", "echo started\nread x\n");
+    s.action("buildAct")->trigger();
+    QTRY_VERIFY(s.messages->toPlainText().contains("\nstarted"));
+
+    ModalHelper boxes;
+    boxes.answer(button);
+    if (button != "Cancel")
+        boxes.answer(QString(), ModalHelper::chooseFile(other.path()));
+    s.action("dirProjectAct")->trigger();
+    QVERIFY(boxes.waitAnswered());
+    QCOMPARE(boxes.seen.value(0).text, "A tool is still running in the project my proj.\n"
+                                       "Stop it and choose another project directory ?");
+    if (button == "Cancel") {
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(s.process->state(), QProcess::Running);
+        QVERIFY(s.messages->toPlainText().contains("Project directory : " + project.folder));
+        s.process->write("\n");
+        QTRY_COMPARE(s.finishLines(), 1);
+        return;
+    }
+    QTRY_COMPARE(s.process->state(), QProcess::NotRunning);
+    QVERIFY(s.messages->toPlainText().contains("Project directory : " + other.path()));
+    QVERIFY(!s.messages->toPlainText().contains("Project directory : " + project.folder));
 }
 
 // A document that cannot be written in its encoding stops the Build at its

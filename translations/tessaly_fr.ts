@@ -1301,6 +1301,20 @@ Recherche dans les fichiers : &quot;%1&quot; dans %2</translation>
         <source>Process finished - stopped by the user</source>
         <translation>Processus terminé - arrêté par l&apos;utilisateur</translation>
     </message>
+    <message>
+        <source>Project directory</source>
+        <translation>Répertoire du projet</translation>
+    </message>
+    <message>
+        <source>A tool is still running in the project %1.
+Stop it and choose another project directory ?</source>
+        <translation>Un outil s&apos;exécute encore dans le projet %1.
+L&apos;arrêter et choisir un autre répertoire de projet ?</translation>
+    </message>
+    <message>
+        <source>Stop the tool</source>
+        <translation>Arrêter l&apos;outil</translation>
+    </message>
 </context>
 <context>
     <name>TsEditeurChild</name>
