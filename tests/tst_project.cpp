@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QStandardPaths>
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -21,6 +22,7 @@ private slots:
     void finishLine_data();
     void finishLine();
     void coloursByWhatALineSays();
+    void sourceLinesTakeTheirMessagesColour();
     void newCommandInView();
     void longPieceKeepsItsLines_data();
     void longPieceKeepsItsLines();
@@ -180,11 +182,34 @@ void TestProject::coloursByWhatALineSays()
         "FAILED: CMakeFiles/hello.dir/main.cpp.o  red",
         "main.cpp: In function \u2018int main()\u2019: grey",
         "main.cpp:3:5: error: \u2018x\u2019 was not declared in this scope red",
-        "    3 |     x = 1; black",
+        "    3 |     x = 1; red",
         "main.cpp:1:5: note: declared here grey",
         "ninja: build stopped: subcommand failed. red",
         "main.cpp:4:9: warning: unused variable orange",
         "just said on the error stream red",
+    }));
+}
+
+// The compiler quotes the source under each message, with a caret line:
+// both are in that message's colour, a warning's orange after an error's red.
+void TestProject::sourceLinesTakeTheirMessagesColour()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("g++")).isEmpty())
+        QSKIP("g++ is not installed");
+    FakeProject project;
+    ProjectWindow &s = *project.session;
+    project.write("my proj.pro", "");
+    project.write("w.cpp", QByteArray("// w\n").repeated(8) + "int f()\n{\n    int unusedValue = 42;\n    return missing;\n}\n");
+    project.write("lupdate.sh", "g++ -fsyntax-only -Wall -fdiagnostics-color=never w.cpp\n");
+    s.runAndWait("lupdateAct");
+    QCOMPARE(s.paragraphs().mid(4, 7), QStringList({
+        "w.cpp: In function \u2018int f()\u2019: grey",
+        "w.cpp:12:12: error: \u2018missing\u2019 was not declared in this scope red",
+        "   12 |     return missing; red",
+        "      |            ^~~~~~~ red",
+        "w.cpp:11:9: warning: unused variable \u2018unusedValue\u2019 [-Wunused-variable] orange",
+        "   11 |     int unusedValue = 42; orange",
+        "      |         ^~~~~~~~~~~ orange",
     }));
 }
 
