@@ -89,10 +89,6 @@
         <translation>QTDIR (ex. C:\Qt\4.1.1) :</translation>
     </message>
     <message>
-        <source>QMAKESPEC (ex win32-g++)</source>
-        <translation>QMAKESPEC (ex. win32-g++)</translation>
-    </message>
-    <message>
         <source>MinGW path (ex C:\MinGW) :</source>
         <translation>Dossier de MinGW (ex. C:\MinGW) :</translation>
     </message>
@@ -103,6 +99,10 @@
     <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>QMAKESPEC (ex win32-g++) :</source>
+        <translation>QMAKESPEC (ex. win32-g++) :</translation>
     </message>
 </context>
 <context>
@@ -1314,6 +1314,26 @@ L&apos;arrêter et choisir un autre répertoire de projet ?</translation>
     <message>
         <source>Stop the tool</source>
         <translation>Arrêter l&apos;outil</translation>
+    </message>
+    <message>
+        <source>Qt version (example : %1) :</source>
+        <translation>Version de Qt (exemple : %1) :</translation>
+    </message>
+    <message>
+        <source>QTDIR (ex %1) :</source>
+        <translation>QTDIR (ex. %1) :</translation>
+    </message>
+    <message>
+        <source>QMAKESPEC (ex %1) :</source>
+        <translation>QMAKESPEC (ex. %1) :</translation>
+    </message>
+    <message>
+        <source>MinGW path (ex %1) :</source>
+        <translation>Dossier de MinGW (ex. %1) :</translation>
+    </message>
+    <message>
+        <source>Compiler path (ex %1) :</source>
+        <translation>Dossier du compilateur (ex. %1) :</translation>
     </message>
 </context>
 <context>
