@@ -358,7 +358,7 @@ void TestDocuments::commandLineWithTheSession_data()
     QTest::addColumn<QString>("named"); // on the command line
     QTest::addColumn<QStringList>("open");
     QTest::newRow("none: the last active") << "" << QStringList{"a.cpp", "b.cpp", "c.cpp"};
-    QTest::newRow("a file of the session") << "c.cpp" << QStringList{"a.cpp", "b.cpp", "c.cpp"};
+    QTest::newRow("a file of the session") << "a.cpp" << QStringList{"a.cpp", "b.cpp", "c.cpp"};
     QTest::newRow("a file of its own") << "d.cpp" << QStringList{"a.cpp", "b.cpp", "c.cpp", "d.cpp"};
 }
 
