@@ -412,6 +412,10 @@ void TestGutter::stepThroughTheMessages()
     // c.cpp: indented with a tab, which gcc counts as 8 columns.
     project.write("c.cpp", "void g()\n{\n\tint x = \"text\";\n}\n");
     project.write("build.sh", "g++ -fsyntax-only -fdiagnostics-color=never -Wall -Wextra a.cpp b.cpp c.cpp\n");
+    // b.cpp is open before the build, its caret on the line of its error.
+    TsEditeurChild *b = s.open(project.folder + "/b.cpp");
+    QVERIFY(b);
+    b->moveToLine(3);
     s.runAndWait("buildAct");
 
     const auto press = [&](bool back) {
