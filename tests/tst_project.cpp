@@ -790,10 +790,16 @@ void TestProject::commandsWaitForTheRunningTool()
         QVERIFY2(!s.action(name)->isEnabled(), name);
     QVERIFY(s.action("runAct")->isEnabled());
     QVERIFY(s.action("stopAct")->isEnabled());
+    // Run waits for the tool, and says so.
+    project.write("my proj", "#!/bin/sh\ntouch \"$(dirname \"$0\")/ran\"\n", true);
+    s.action("runAct")->trigger();
+    QTRY_VERIFY(s.paragraphs().contains("Run will follow when the running tool has finished. blue"));
+    QVERIFY(!QFile::exists(project.folder + "/ran"));
     s.process->write("\n");
     QTRY_COMPARE(s.finishLines(), 1);
     for (const char *name : starters)
         QTRY_VERIFY2(s.action(name)->isEnabled(), name);
+    QTRY_VERIFY(QFile::exists(project.folder + "/ran"));
 }
 
 void TestProject::otherProjectWhileAToolRuns_data()
