@@ -78,6 +78,9 @@ private slots:
     void recentFileDamaged();
     void sessionReopened_data();
     void sessionReopened();
+    void commandLineWithTheSession_data();
+    void commandLineWithTheSession();
+    void windowMenuMarksModifiedDocuments();
     void everyFileOfTheCommandLineOpens();
     void zoomKeysAndTabStop();
     void ctrlWheelZoomsAfterTheLoad();
@@ -348,6 +351,78 @@ void TestDocuments::sessionReopened()
     QCOMPARE(children.at(1)->documentFile(), b);
     QCOMPARE(children.at(1)->textCursor().blockNumber() + 1, 7);
     QCOMPARE(qobject_cast<TsEditeurChild *>(area->currentSubWindow()->widget()), children.at(0));
+}
+
+void TestDocuments::commandLineWithTheSession_data()
+{
+    QTest::addColumn<QString>("named"); // on the command line
+    QTest::addColumn<QStringList>("open");
+    QTest::newRow("none: the last active") << "" << QStringList{"a.cpp", "b.cpp", "c.cpp"};
+    QTest::newRow("a file of the session") << "a.cpp" << QStringList{"a.cpp", "b.cpp", "c.cpp"};
+    QTest::newRow("a file of its own") << "d.cpp" << QStringList{"a.cpp", "b.cpp", "c.cpp", "d.cpp"};
+}
+
+// The window shown as the program shows it: the document active at the last
+// exit is active again, unless the command line names one, which ends up active.
+void TestDocuments::commandLineWithTheSession()
+{
+    QFETCH(QString, named);
+    AppFolder app;
+    app.write("tessaly.ini", "[Session]\nReopenDocuments=true\n");
+    QTemporaryDir files;
+    const QStringList paths{makeFile(files, "a.cpp", 100), makeFile(files, "b.cpp", 100),
+                            makeFile(files, "c.cpp", 100), makeFile(files, "d.cpp", 100)};
+    {
+        TessalyWindow window(app.dir.path(), paths.mid(0, 3), app.dir.path());
+        window.showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *area = window.findChild<QMdiArea *>();
+        area->setActiveSubWindow(area->subWindowList(QMdiArea::CreationOrder).at(1));
+        QVERIFY(window.close());
+    }
+    // Read in pieces, as large files are, each document loads while the next opens.
+    SmallLoadPieces pieces;
+    TessalyWindow window(app.dir.path(), named.isEmpty() ? QStringList() : QStringList{files.filePath(named)},
+                         app.dir.path());
+    window.showMaximized();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *area = window.findChild<QMdiArea *>();
+    QStringList open;
+    for (QMdiSubWindow *frame : area->subWindowList(QMdiArea::CreationOrder))
+        open << QFileInfo(qobject_cast<TsEditeurChild *>(frame->widget())->documentFile()).fileName();
+    QTEST(open, "open");
+    const QString active = named.isEmpty() ? "b.cpp" : named;
+    QTRY_COMPARE(QFileInfo(qobject_cast<TsEditeurChild *>(area->activeSubWindow()->widget())->documentFile()).fileName(),
+                 active);
+    // Where the focus is too: typing goes into that document.
+    QTRY_VERIFY(QApplication::focusWidget() == area->activeSubWindow()->widget());
+}
+
+// The Window menu lists the documents as their titles show them: a modified
+// one with its mark, until it is saved.
+void TestDocuments::windowMenuMarksModifiedDocuments()
+{
+    AppFolder app;
+    QTemporaryDir files;
+    const QStringList paths{makeFile(files, "a.cpp"), makeFile(files, "b.cpp")};
+    TessalyWindow window(app.dir.path(), paths, app.dir.path());
+    auto *menu = window.findChild<QMenu *>("windowMenu");
+    const auto entries = [&] {
+        emit menu->aboutToShow();
+        QStringList texts;
+        for (QAction *action : menu->actions())
+            if (action->isCheckable() && action->text().startsWith('&'))
+                texts << action->text() + (action->isChecked() ? " (active)" : "");
+        return texts;
+    };
+    QCOMPARE(entries(), (QStringList{"&1 a.cpp", "&2 b.cpp (active)"}));
+    auto *area = window.findChild<QMdiArea *>();
+    auto *first = qobject_cast<TsEditeurChild *>(area->subWindowList(QMdiArea::CreationOrder).at(0)->widget());
+    first->insertPlainText("typed ");
+    QCOMPARE(entries(), (QStringList{"&1 a.cpp*", "&2 b.cpp (active)"}));
+    QVERIFY(first->saveDocument());
+    QCOMPARE(entries(), (QStringList{"&1 a.cpp", "&2 b.cpp (active)"}));
 }
 
 void TestDocuments::everyFileOfTheCommandLineOpens()

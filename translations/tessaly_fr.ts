@@ -89,10 +89,6 @@
         <translation>QTDIR (ex. C:\Qt\4.1.1) :</translation>
     </message>
     <message>
-        <source>QMAKESPEC (ex win32-g++)</source>
-        <translation>QMAKESPEC (ex. win32-g++)</translation>
-    </message>
-    <message>
         <source>MinGW path (ex C:\MinGW) :</source>
         <translation>Dossier de MinGW (ex. C:\MinGW) :</translation>
     </message>
@@ -103,6 +99,10 @@
     <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>QMAKESPEC (ex win32-g++) :</source>
+        <translation>QMAKESPEC (ex. win32-g++) :</translation>
     </message>
 </context>
 <context>
@@ -273,6 +273,10 @@
     <message>
         <source>Build cancelled: %1 could not be saved</source>
         <translation>Construction annulée : %1 n&apos;a pas pu être enregistré</translation>
+    </message>
+    <message>
+        <source>Run will follow when the running tool has finished.</source>
+        <translation>L&apos;exécution suivra la fin de l&apos;outil en cours.</translation>
     </message>
 </context>
 <context>
@@ -992,10 +996,6 @@ Ce fichier n&apos;existe pas !</translation>
         <translation>distcc : %1 hôtes</translation>
     </message>
     <message>
-        <source>Process stopped by the user</source>
-        <translation>Processus arrêté par l&apos;utilisateur</translation>
-    </message>
-    <message>
         <source>Stop</source>
         <translation>Arrêter</translation>
     </message>
@@ -1296,6 +1296,44 @@ Recherche dans les fichiers : &quot;%1&quot; dans %2</translation>
     <message>
         <source>No matching header or source</source>
         <translation>Aucun en-tête ou source correspondant</translation>
+    </message>
+    <message>
+        <source>Process finished - stopped by the user</source>
+        <translation>Processus terminé - arrêté par l&apos;utilisateur</translation>
+    </message>
+    <message>
+        <source>Project directory</source>
+        <translation>Répertoire du projet</translation>
+    </message>
+    <message>
+        <source>A tool is still running in the project %1.
+Stop it and choose another project directory ?</source>
+        <translation>Un outil s&apos;exécute encore dans le projet %1.
+L&apos;arrêter et choisir un autre répertoire de projet ?</translation>
+    </message>
+    <message>
+        <source>Stop the tool</source>
+        <translation>Arrêter l&apos;outil</translation>
+    </message>
+    <message>
+        <source>Qt version (example : %1) :</source>
+        <translation>Version de Qt (exemple : %1) :</translation>
+    </message>
+    <message>
+        <source>QTDIR (ex %1) :</source>
+        <translation>QTDIR (ex. %1) :</translation>
+    </message>
+    <message>
+        <source>QMAKESPEC (ex %1) :</source>
+        <translation>QMAKESPEC (ex. %1) :</translation>
+    </message>
+    <message>
+        <source>MinGW path (ex %1) :</source>
+        <translation>Dossier de MinGW (ex. %1) :</translation>
+    </message>
+    <message>
+        <source>Compiler path (ex %1) :</source>
+        <translation>Dossier du compilateur (ex. %1) :</translation>
     </message>
 </context>
 <context>

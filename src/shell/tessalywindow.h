@@ -146,6 +146,8 @@ private:
     // Saves the modified documents before a build: the first that could not be saved, or nothing.
     QString saveModifiedDocuments();
     void showRefusal(ProjectSession::Refusal why, const QString &path);
+    // A tool runs while another project is to be chosen: true when the user had it stopped.
+    bool askToStopForAnotherProject();
     void showSessionMessage(const QString &text, ProjectSession::MessageKind kind);
     void updateProjectCommands();
     void showMessagesWindow();
