@@ -1,9 +1,17 @@
 #include "project/projectfiles.h"
 #include "shell/fuzzymatch.h"
+#include "shell/locatepopup.h"
+#include "shell/outlinedock.h"
+#include "shell/projectdock.h"
 #include "projectfixture.h"
 
+#include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStatusBar>
+#include <QTreeView>
+#include <QTreeWidget>
 
 namespace {
 
@@ -26,6 +34,89 @@ QStringList described(const QList<ProjectFile> &files, const QString &folder)
     return list;
 }
 
+// The tree as it shows, one line an item, two blanks of indent a level.
+QStringList treeLines(const QAbstractItemModel *model, const QModelIndex &parent = {}, int depth = 0)
+{
+    QStringList lines;
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        lines << QString(depth * 2, ' ') + index.data().toString();
+        lines += treeLines(model, index, depth + 1);
+    }
+    return lines;
+}
+
+QModelIndex findItem(const QAbstractItemModel *model, const QString &text, const QModelIndex &parent = {})
+{
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        if (index.data().toString() == text)
+            return index;
+        if (const QModelIndex below = findItem(model, text, index); below.isValid())
+            return below;
+    }
+    return {};
+}
+
+// A form, its header and source, main.cpp, a resource file and helpers in shared/.
+void writeFormProject(const QString &folder)
+{
+    QDir().mkpath(folder + "/shared");
+    writeFile(folder + "/calculatorform.h",
+              "#pragma once\n#include <QWidget>\n\nclass CalculatorForm : public QWidget\n{\n    Q_OBJECT\n\npublic:\n"
+              "    explicit CalculatorForm(QWidget *parent = nullptr);\n    int total() const;\n\nprivate slots:\n"
+              "    void on_inputSpinBox1_valueChanged(int value);\n    void on_inputSpinBox2_valueChanged(int value);\n\n"
+              "private:\n    int sum = 0;\n};\n");
+    writeFile(folder + "/calculatorform.cpp",
+              "#include \"calculatorform.h\"\n\nCalculatorForm::CalculatorForm(QWidget *parent) : QWidget(parent) {}\n\n"
+              "int CalculatorForm::total() const\n{\n    return sum;\n}\n\n"
+              "void CalculatorForm::on_inputSpinBox1_valueChanged(int value)\n{\n    sum = value + total();\n}\n\n"
+              "void CalculatorForm::on_inputSpinBox2_valueChanged(int value)\n{\n    sum += value;\n}\n");
+    writeFile(folder + "/main.cpp", "#include <QApplication>\n#include \"calculatorform.h\"\n#include \"shared/helpers.h\"\n\n"
+                                    "int main(int argc, char *argv[])\n{\n    QApplication app(argc, argv);\n"
+                                    "    CalculatorForm form;\n    form.show();\n    return form.total() + helper();\n}\n");
+    writeFile(folder + "/calculatorform.ui", "<ui version=\"4.0\"><class>CalculatorForm</class><widget class=\"QWidget\" name=\"CalculatorForm\"/></ui>\n");
+    writeFile(folder + "/form.qrc", "<RCC><qresource prefix=\"/\"></qresource></RCC>\n");
+    writeFile(folder + "/shared/helpers.h", "#pragma once\nint helper();\n");
+    writeFile(folder + "/shared/helpers.cpp", "#include \"helpers.h\"\nint helper() { return 1; }\n");
+    writeFile(folder + "/notes.txt", "not built\n");
+    QDir().mkpath(folder + "/.git");
+    writeFile(folder + "/.git/HEAD", "ref: refs/heads/main\n");
+}
+
+void putCaret(TsEditeurChild *child, const QString &before, int offset = 0)
+{
+    const qsizetype at = child->document()->toRawText().indexOf(before);
+    QVERIFY2(at >= 0, qPrintable(before));
+    QTextCursor cursor = child->textCursor();
+    cursor.setPosition(int(at) + offset);
+    child->setTextCursor(cursor);
+}
+
+// The window active again once the Project directory dialog has gone, as it is for the user.
+void activate(ProjectWindow &s)
+{
+    QApplication::setActiveWindow(s.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+}
+
+QString clangd()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("clangd"));
+}
+
+QStringList listLines(const QListWidget *list)
+{
+    QStringList lines;
+    for (int row = 0; row < list->count(); ++row)
+        lines << list->item(row)->text();
+    return lines;
+}
+
+const QStringList formTreeBefore{"Sources", "  calculatorform.cpp", "  main.cpp", "  shared", "    helpers.cpp",
+                                 "Headers", "  calculatorform.h", "  shared", "    helpers.h",
+                                 "Forms", "  calculatorform.ui", "Resources", "  form.qrc"};
+
 } // namespace
 
 class TestNavigation : public QObject
@@ -41,6 +132,13 @@ private slots:
     void fuzzyRanking();
     void locateQueries_data();
     void locateQueries();
+    void projectDock_data();
+    void projectDock();
+    void locateFiles();
+    void withoutClangd_data();
+    void withoutClangd();
+    void manyFiles();
+    void realClangd();
 };
 
 void TestNavigation::qmakeLists_data()
@@ -221,6 +319,333 @@ void TestNavigation::locateQueries()
     QTEST(query.text, "text");
     QTEST(query.line, "line");
     QTEST(query.column, "column");
+}
+
+void TestNavigation::projectDock_data()
+{
+    QTest::addColumn<QString>("buildFiles"); // "qmake", "CMake" or "" for a bare folder
+    QTest::addColumn<QStringList>("before");   // before the Makefile step, or all for a bare folder
+    QTest::addColumn<QStringList>("after");    // once extra.cpp is added and the Makefile step run
+
+    QTest::newRow("qmake")
+        << "qmake" << formTreeBefore + QStringList{"Other", "  calculatorform.pro"}
+        << QStringList{"Sources", "  calculatorform.cpp", "  extra.cpp", "  main.cpp", "  shared", "    helpers.cpp",
+                       "Headers", "  calculatorform.h", "  shared", "    helpers.h",
+                       "Forms", "  calculatorform.ui", "Resources", "  form.qrc", "Other", "  calculatorform.pro"};
+    // Before CMake configured the build folder, the folder's files; then the targets' sources.
+    QTest::newRow("CMake, two targets")
+        << "CMake"
+        << QStringList{"Sources", "  calculatorform.cpp", "  main.cpp", "  shared", "    helpers.cpp",
+                       "Headers", "  calculatorform.h", "  shared", "    helpers.h",
+                       "Forms", "  calculatorform.ui", "Resources", "  form.qrc",
+                       "Other", "  CMakeLists.txt", "  notes.txt", "  shared", "    CMakeLists.txt"}
+        << QStringList{"Sources", "  calculatorform.cpp", "  extra.cpp", "  main.cpp", "  shared", "    helpers.cpp",
+                       "Headers", "  calculatorform.h", "  shared", "    helpers.h",
+                       "Forms", "  calculatorform.ui", "Resources", "  form.qrc",
+                       "Other", "  CMakeLists.txt", "  shared", "    CMakeLists.txt"};
+    QTest::newRow("bare folder") << "" << formTreeBefore + QStringList{"Other", "  notes.txt"} << QStringList();
+}
+
+// The dock on real projects, following the Makefile step; double-click and
+// Return open, the active document is selected, the filter narrows.
+void TestNavigation::projectDock()
+{
+    QFETCH(QString, buildFiles);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QTemporaryDir parent;
+    const QString folder = parent.filePath("calculatorform");
+    writeFormProject(folder);
+    if (buildFiles == "qmake")
+        writeFile(folder + "/calculatorform.pro",
+                  "QT += widgets\nHEADERS = calculatorform.h shared/helpers.h\nFORMS = calculatorform.ui\n"
+                  "SOURCES = calculatorform.cpp \\\n    main.cpp \\\n    shared/helpers.cpp\nRESOURCES = form.qrc\n");
+    if (buildFiles == "CMake") {
+        writeFile(folder + "/CMakeLists.txt", "cmake_minimum_required(VERSION 3.16)\nproject(calc LANGUAGES CXX)\n"
+                                              "add_subdirectory(shared)\n"
+                                              "add_executable(calc main.cpp calculatorform.cpp calculatorform.h calculatorform.ui form.qrc)\n"
+                                              "target_link_libraries(calc PRIVATE helpers)\n");
+        writeFile(folder + "/shared/CMakeLists.txt", "add_library(helpers STATIC helpers.cpp helpers.h)\n");
+    }
+    ProjectWindow s(configurationFile("/usr/lib/qt6", "/usr"), folder);
+    activate(s);
+    auto *dock = child<ProjectDock>(*s.window, "dockProject");
+    QVERIFY(dock);
+    QTRY_VERIFY(dock->isVisible());
+    QAbstractItemModel *model = dock->tree()->model();
+    QTRY_COMPARE(treeLines(model), before);
+
+    if (!after.isEmpty()) {
+        writeFile(folder + "/extra.cpp", "int extra() { return 2; }\n");
+        if (buildFiles == "qmake") {
+            QFile pro(folder + "/calculatorform.pro");
+            QVERIFY(pro.open(QIODevice::Append));
+            pro.write("SOURCES += extra.cpp\n");
+        } else {
+            s.runAndWait("makefileAct");
+            QFile lists(folder + "/CMakeLists.txt");
+            QVERIFY(lists.open(QIODevice::Append));
+            lists.write("target_sources(calc PRIVATE extra.cpp)\n");
+        }
+        s.runAndWait("makefileAct");
+        QTRY_COMPARE(treeLines(model), after);
+    }
+
+    // A double-click opens, Return too.
+    const QModelIndex main = findItem(model, "main.cpp");
+    dock->tree()->scrollTo(main);
+    // The first press of a double-click comes as a click, the second as the double-click.
+    const QPoint where = dock->tree()->visualRect(main).center();
+    QTest::mouseClick(dock->tree()->viewport(), Qt::LeftButton, {}, where);
+    QTest::mouseDClick(dock->tree()->viewport(), Qt::LeftButton, {}, where);
+    QTRY_VERIFY(s.active());
+    QCOMPARE(s.active()->documentFile(), folder + "/main.cpp");
+    dock->tree()->setCurrentIndex(findItem(model, "helpers.h"));
+    QTest::keyClick(dock->tree(), Qt::Key_Return);
+    QCOMPARE(s.active()->documentFile(), folder + "/shared/helpers.h");
+    // The document shown is the one selected.
+    s.area->setActiveSubWindow(s.area->subWindowList().first());
+    QCOMPARE(dock->tree()->currentIndex().data().toString(), QStringLiteral("main.cpp"));
+
+    // The filter narrows the tree as one types.
+    QTest::keyClicks(dock->filterField(), "help");
+    QCOMPARE(treeLines(model), (QStringList{"Sources", "  shared", "    helpers.cpp", "Headers", "  shared", "    helpers.h"}));
+    dock->filterField()->clear();
+    QVERIFY(treeLines(model).contains("  main.cpp"));
+}
+
+// Ctrl+K: file names by fuzzy subsequence, the keys, the mouse, a line number.
+void TestNavigation::locateFiles()
+{
+    QTemporaryDir parent;
+    const QString folder = parent.filePath("calculatorform");
+    writeFormProject(folder);
+    ProjectWindow s(configurationFile("/usr/lib/qt6", "/usr"), folder);
+    activate(s);
+    auto *dock = child<ProjectDock>(*s.window, "dockProject");
+    QTRY_VERIFY(dock->filePaths().size() == 8);
+    auto *popup = child<LocatePopup>(*s.window, "locatePopup");
+
+    QTest::keyClick(s.window.get(), Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(popup->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), popup->field());
+    QTest::keyClicks(popup->field(), "calcfo");
+    QCOMPARE(listLines(popup->list()).mid(0, 3),
+             (QStringList{"calculatorform.cpp  " + folder, "calculatorform.h  " + folder, "calculatorform.ui  " + folder}));
+    QTest::keyClick(popup->field(), Qt::Key_Down);
+    QTest::keyClick(popup->field(), Qt::Key_Down);
+    QTest::keyClick(popup->field(), Qt::Key_Up);
+    QCOMPARE(popup->list()->currentRow(), 1);
+    QTest::keyClick(popup->field(), Qt::Key_Up);
+    QTest::keyClick(popup->field(), Qt::Key_Return);
+    QVERIFY(!popup->isVisible());
+    QVERIFY(s.active());
+    QCOMPARE(s.active()->documentFile(), folder + "/calculatorform.cpp");
+
+    // A line and a column of the current document; Alt+Left comes back. Ctrl+K
+    // in the editor is Locate's, not the editor's own Delete to the end of the line.
+    const QString before = s.active()->document()->toPlainText();
+    QTest::keyClick(s.active(), Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(popup->isVisible());
+    QCOMPARE(s.active()->document()->toPlainText(), before);
+    QTest::keyClicks(popup->field(), "5:8");
+    QCOMPARE(listLines(popup->list()), QStringList{"Go to line 5, column 8"});
+    QTest::keyClick(popup->field(), Qt::Key_Return);
+    QCOMPARE(s.active()->textCursor().blockNumber() + 1, 5);
+    QCOMPARE(s.active()->textCursor().positionInBlock() + 1, 8);
+    s.action("backAct")->trigger();
+    QCOMPARE(s.active()->textCursor().blockNumber() + 1, 1);
+
+    // No match says so; Escape closes.
+    s.action("locateAct")->trigger();
+    QTest::keyClicks(popup->field(), "zzqx");
+    QCOMPARE(popup->list()->count(), 0);
+    QVERIFY(popup->note()->isVisible());
+    QCOMPARE(popup->note()->text(), QStringLiteral("No file is named so."));
+    QTest::keyClick(popup->field(), Qt::Key_Escape);
+    QVERIFY(!popup->isVisible());
+
+    // The mouse; what was opened lately comes first.
+    s.action("locateAct")->trigger();
+    QTest::keyClicks(popup->field(), "c");
+    QVERIFY(listLines(popup->list()).first().startsWith("calculatorform.cpp"));
+    popup->field()->clear();
+    QTest::keyClicks(popup->field(), "help");
+    QCOMPARE(listLines(popup->list()).mid(0, 2),
+             (QStringList{"helpers.cpp  " + folder + "/shared", "helpers.h  " + folder + "/shared"}));
+    QListWidget *list = popup->list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    QVERIFY(!popup->isVisible());
+    QCOMPARE(s.active()->documentFile(), folder + "/shared/helpers.h");
+}
+
+void TestNavigation::withoutClangd_data()
+{
+    QTest::addColumn<bool>("enabled"); // clangd on in Preferences, but not installed
+    QTest::addColumn<QString>("why");
+    QTest::newRow("off") << false << "clangd gives the symbols; it is off in Tools > Preferences.";
+    QTest::newRow("missing") << true << "clangd gives the symbols; it is not running for this document (is the package clangd installed?).";
+}
+
+// Locate's files still work; ":" and "@" and the outline say why they are empty.
+void TestNavigation::withoutClangd()
+{
+    QFETCH(bool, enabled);
+    QFETCH(QString, why);
+    QTemporaryDir parent;
+    const QString folder = parent.filePath("calculatorform");
+    writeFormProject(folder);
+    QTemporaryDir noClangd;
+    PathGuard path(noClangd.path());
+    ProjectWindow s(configurationFile("/usr/lib/qt6", "/usr"), folder, {}, enabled);
+    activate(s);
+    auto *dock = child<ProjectDock>(*s.window, "dockProject");
+    QTRY_COMPARE(dock->filePaths().size(), 8);
+    auto *popup = child<LocatePopup>(*s.window, "locatePopup");
+    s.action("locateAct")->trigger();
+    QTest::keyClicks(popup->field(), "calcfo");
+    QTest::keyClick(popup->field(), Qt::Key_Return);
+    QVERIFY(s.active());
+    QCOMPARE(s.active()->displayName(), QStringLiteral("calculatorform.cpp"));
+
+    for (const char *typed : {":on_input", "@total"}) {
+        s.action("locateAct")->trigger();
+        QTest::keyClicks(popup->field(), typed);
+        QCOMPARE(popup->list()->count(), 0);
+        QTRY_VERIFY(popup->note()->isVisible());
+        QCOMPARE(popup->note()->text(), why);
+        QTest::keyClick(popup->field(), Qt::Key_Escape);
+    }
+    auto *outline = child<OutlineDock>(*s.window, "dockOutline");
+    QCOMPARE(outline->tree()->topLevelItemCount(), 0);
+    QString outlineWhy = why;
+    outlineWhy.replace("the symbols", "the outline");
+    QTRY_COMPARE(outline->note()->text(), outlineWhy);
+    // Find References says so too, in the status bar.
+    s.action("findReferencesAct")->trigger();
+    QCOMPARE(s.window->statusBar()->currentMessage(),
+             QStringLiteral("Find References needs clangd, which is off or missing for this document."));
+}
+
+// Ten thousand files: listed without holding the window, found by Locate.
+void TestNavigation::manyFiles()
+{
+    QTemporaryDir dir;
+    for (int folder = 0; folder < 100; ++folder) {
+        const QString sub = dir.filePath(QStringLiteral("module%1").arg(folder));
+        QDir().mkpath(sub);
+        for (int file = 0; file < 100; ++file) {
+            QFile out(QStringLiteral("%1/unit%2_%3.%4").arg(sub).arg(folder).arg(file).arg(file % 2 ? "h" : "cpp"));
+            QVERIFY(out.open(QIODevice::WriteOnly));
+        }
+    }
+    ProjectWindow s(configurationFile("/usr/lib/qt6", "/usr"), dir.path());
+    activate(s);
+    auto *dock = child<ProjectDock>(*s.window, "dockProject");
+    // The project is read on another thread: the window is back to its events before it is listed.
+    QCOMPARE(dock->filePaths().size(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(dock->filePaths().size(), 10000, 30000);
+    QCOMPARE(dock->tree()->model()->rowCount(), 2); // Sources, Headers
+    auto *popup = child<LocatePopup>(*s.window, "locatePopup");
+    s.action("locateAct")->trigger();
+    QTest::keyClicks(popup->field(), "unit42_17");
+    QVERIFY(popup->list()->count() > 0);
+    QVERIFY2(popup->list()->item(0)->text().startsWith("unit42_17.h"), qPrintable(popup->list()->item(0)->text()));
+}
+
+// The real clangd on a Calculator Form: the outline, ":" and "@", Find References and F6.
+void TestNavigation::realClangd()
+{
+    if (clangd().isEmpty())
+        QSKIP("clangd is not installed");
+    QTemporaryDir parent;
+    const QString folder = parent.filePath("calculatorform");
+    writeFormProject(folder);
+    writeFile(folder + "/calculatorform.pro",
+              "QT += widgets\nHEADERS = calculatorform.h shared/helpers.h\nFORMS = calculatorform.ui\n"
+              "SOURCES = calculatorform.cpp main.cpp shared/helpers.cpp\nRESOURCES = form.qrc\n");
+    ProjectWindow s(configurationFile("/usr/lib/qt6", "/usr"), folder, {}, true);
+    activate(s);
+    s.runAndWait("makefileAct");
+    QSignalSpy read(s.window->findChild<DiagnosticsStore *>(), &DiagnosticsStore::changed);
+    // All three open: clangd then knows each one's uses.
+    for (const char *name : {"calculatorform.cpp", "main.cpp", "calculatorform.h"}) {
+        QVERIFY(s.open(folder + "/" + name));
+        const QString canonical = QFileInfo(folder + "/" + name).canonicalFilePath();
+        QTRY_VERIFY_WITH_TIMEOUT(read.contains(QVariantList{canonical}), 90000);
+    }
+    TsEditeurChild *header = s.active();
+
+    // The outline: the class, its members in the file's order; the caret's selected; a click goes there.
+    auto *outline = child<OutlineDock>(*s.window, "dockOutline");
+    QTRY_VERIFY_WITH_TIMEOUT(outline->tree()->topLevelItemCount() > 0, 60000);
+    QTreeWidgetItem *form = outline->tree()->topLevelItem(0);
+    QStringList members;
+    for (int i = 0; i < form->childCount(); ++i)
+        members << form->child(i)->text(0).section(' ', 0, 0).section('(', 0, 0);
+    QVERIFY2(form->text(0).startsWith("CalculatorForm"), qPrintable(form->text(0)));
+    // clangd lists the Q_OBJECT macro among the members, where it is written.
+    QCOMPARE(members, (QStringList{"Q_OBJECT", "CalculatorForm", "total", "on_inputSpinBox1_valueChanged",
+                                   "on_inputSpinBox2_valueChanged", "sum"}));
+    putCaret(header, "on_inputSpinBox2_valueChanged", 3);
+    QVERIFY(outline->tree()->currentItem());
+    QVERIFY2(outline->tree()->currentItem()->text(0).startsWith("on_inputSpinBox2_valueChanged"),
+             qPrintable(outline->tree()->currentItem()->text(0)));
+    QTreeWidget *tree = outline->tree();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(form->child(2)).center());
+    QCOMPARE(header->textCursor().blockNumber() + 1, 10);
+    QCOMPARE(header->textCursor().block().text().mid(header->textCursor().positionInBlock()), QStringLiteral("total() const;"));
+
+    // ":" the project's symbols; Return goes to the first.
+    auto *popup = child<LocatePopup>(*s.window, "locatePopup");
+    s.action("locateAct")->trigger();
+    QTest::keyClicks(popup->field(), ":on_input");
+    QTRY_VERIFY_WITH_TIMEOUT(popup->list()->count() >= 2, 60000);
+    const QStringList symbols = listLines(popup->list());
+    QVERIFY2(symbols.filter("CalculatorForm::on_inputSpinBox1_valueChanged").size() == 1, qPrintable(symbols.join('\n')));
+    QVERIFY2(symbols.first().startsWith("Method  CalculatorForm::on_input"), qPrintable(symbols.join('\n')));
+    QTest::keyClick(popup->field(), Qt::Key_Return);
+    QVERIFY(s.active()->textCursor().block().text().contains("on_inputSpinBox"));
+    s.action("backAct")->trigger();
+    QCOMPARE(s.active(), header);
+
+    // "@" the document's, the best match first.
+    s.open(folder + "/calculatorform.cpp");
+    s.action("locateAct")->trigger();
+    QTest::keyClicks(popup->field(), "@tot");
+    QTRY_VERIFY_WITH_TIMEOUT(popup->list()->count() >= 1, 60000);
+    QVERIFY2(listLines(popup->list()).first().startsWith("Method  CalculatorForm::total  calculatorform.cpp")
+                 || listLines(popup->list()).first().startsWith("Method  total  calculatorform.cpp"),
+             qPrintable(listLines(popup->list()).join('\n')));
+    QTest::keyClick(popup->field(), Qt::Key_Return);
+    QCOMPARE(s.active()->textCursor().block().text(), QStringLiteral("int CalculatorForm::total() const"));
+
+    // Find References on total(): its declaration, its definition, its uses, written as Find in Files writes.
+    TsEditeurChild *main = s.open(folder + "/main.cpp");
+    putCaret(main, "form.total()", 6);
+    s.action("findReferencesAct")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(s.findLine("4 references in 3 files").isValid(), 60000);
+    const QStringList expected{"calculatorform.cpp:5:21: int CalculatorForm::total() const",
+                               "calculatorform.cpp:12:19: sum = value + total();",
+                               "calculatorform.h:10:9: int total() const;",
+                               "main.cpp:10:17: return form.total() + helper();"};
+    QStringList lines = s.paragraphs();
+    const qsizetype title = lines.indexOf("Find References : \"total\" blue");
+    QVERIFY2(title >= 0, qPrintable(lines.join('\n')));
+    QCOMPARE(lines.mid(title + 1, 5), (QStringList{expected[0] + " black", expected[1] + " black", expected[2] + " black",
+                                                   expected[3] + " black", "4 references in 3 files blue"}));
+    // F6 steps through them, each at its line and column; a double-click goes there too.
+    for (const QString &reference : expected) {
+        s.action("nextMessageAct")->trigger();
+        const QStringList place = reference.split(':');
+        QCOMPARE(s.active()->displayName(), place[0]);
+        QCOMPARE(s.active()->textCursor().blockNumber() + 1, place[1].toInt());
+        QCOMPARE(s.active()->textCursor().positionInBlock() + 1, place[2].toInt());
+    }
+    s.doubleClickLine(expected[2]);
+    QCOMPARE(s.active()->displayName(), QStringLiteral("calculatorform.h"));
+    QCOMPARE(s.active()->textCursor().blockNumber() + 1, 10);
+    QCOMPARE(s.active()->textCursor().positionInBlock() + 1, 9);
 }
 
 QTEST_MAIN(TestNavigation)

@@ -89,6 +89,8 @@ void LocatePopup::update(const QString &text)
             show({}, QString());
             break;
         }
+        // What was listed for another text goes while the answer comes.
+        show({}, tr("Asking clangd..."));
         const int question = asked;
         QPointer<LocatePopup> self(this);
         askSymbols(query.kind == LocateQuery::ProjectSymbols, query.text,
@@ -147,6 +149,7 @@ bool LocatePopup::eventFilter(QObject *watched, QEvent *event)
         switch (key->key()) {
         case Qt::Key_Escape:
             hide();
+            emit dismissed();
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:

@@ -49,6 +49,8 @@ signals:
     void placeChosen(const QString &file, int line, int column);
     // A line (and column, 0 when none) of the current document.
     void lineChosen(int line, int column);
+    // Escape closed it.
+    void dismissed();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

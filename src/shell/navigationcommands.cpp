@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -51,6 +52,28 @@ void flatten(const QList<LspSymbol> &symbols, QList<LspSymbol> &into)
         flatten(symbol.children, into);
     }
 }
+
+// An editor takes Ctrl+K for itself (delete to the end of the line, on X11):
+// the window's own keys, which it is given, go to their commands instead.
+class WindowKeys : public QObject
+{
+public:
+    QList<QAction *> actions;
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const QKeySequence pressed(key->keyCombination());
+            for (const QAction *action : std::as_const(actions))
+                if (action->isEnabled() && action->shortcut() == pressed)
+                    return true; // not the editor's: the shortcut goes on to the action
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -102,24 +125,29 @@ void TessalyWindow::createNavigation()
     locatePopup->askSymbols = [this](bool project, const QString &text, LocatePopup::Answer answer) {
         askSymbols(project, text, std::move(answer));
     };
+    // The document active when Locate opened: the popup's focus leaves the workspace with none.
     connect(locatePopup, &LocatePopup::fileChosen, this, [this](const QString &path) {
-        TsEditeurChild *from = activeMdiChild();
+        TsEditeurChild *from = locateFrom;
         const Place start = from ? placeOf(from) : Place();
         openProjectFile(path);
-        if (from && activeMdiChild() != from)
+        if (from && activeMdiChild() && activeMdiChild() != from)
             jumpsBack << start;
     });
     connect(locatePopup, &LocatePopup::placeChosen, this, [this](const QString &file, int line, int column) {
-        if (TsEditeurChild *from = activeMdiChild())
+        if (TsEditeurChild *from = locateFrom)
             jumpsBack << placeOf(from);
         jumpTo({file, line, column});
     });
     connect(locatePopup, &LocatePopup::lineChosen, this, [this](int line, int column) {
-        TsEditeurChild *child = activeMdiChild();
+        TsEditeurChild *child = locateFrom;
         if (!child)
             return;
         jumpsBack << placeOf(child);
         jumpTo({child->documentFile(), line, std::max(column, 1)});
+    });
+    connect(locatePopup, &LocatePopup::dismissed, this, [this] {
+        if (locateFrom)
+            locateFrom->setFocus();
     });
 
     const QString none;
@@ -133,6 +161,9 @@ void TessalyWindow::createNavigation()
     editMenu->addSeparator();
     editMenu->addActions({locateAct, findReferencesAct});
     findReferencesAct->setEnabled(activeMdiChild() != nullptr);
+    auto *keys = new WindowKeys(this);
+    keys->actions = {locateAct};
+    windowKeys = keys;
 
     outlineTimer = new QTimer(this);
     outlineTimer->setSingleShot(true);
@@ -189,6 +220,7 @@ void TessalyWindow::locate()
         if (QFileInfo(child->documentFile()).isAbsolute() && !files.contains(child->documentFile()))
             files << child->documentFile();
     locatePopup->setFiles(files, recent);
+    locateFrom = activeMdiChild();
     locatePopup->popUp();
 }
 
@@ -202,7 +234,7 @@ QString TessalyWindow::codeModelAbsence() const
 
 void TessalyWindow::askSymbols(bool project, const QString &text, std::function<void(const QList<LocateEntry> &, const QString &)> answer)
 {
-    TsEditeurChild *child = activeMdiChild();
+    TsEditeurChild *child = locateFrom;
     const QString file = child ? child->documentFile() : QString();
     CodeModelClient *client = file.isEmpty() ? nullptr : codeModel->clientOf(file);
     if (!client && project) {
@@ -260,6 +292,7 @@ void TessalyWindow::followActiveDocument()
         outlineDock->setNote(tr("No document is open."));
         return;
     }
+    child->installEventFilter(windowKeys);
     const QString file = child->documentFile();
     lately.removeAll(file);
     lately.prepend(file);

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QProcess>
 #include <QSet>
 #include <QString>
@@ -326,6 +327,8 @@ private:
     QList<QMetaObject::Connection> outlineConnections; // to the active document
     QStringList lately; // the documents activated, the latest first
     QList<QAction *> dockToggles;
+    QObject *windowKeys = nullptr; // keeps Locate's key from the editors
+    QPointer<TsEditeurChild> locateFrom; // the document active when Locate opened
     QAction *locateAct = nullptr;
     QAction *findReferencesAct = nullptr;
 };
