@@ -22,6 +22,7 @@ LocatePopup::LocatePopup(QWidget *parent) : QFrame(parent)
     entries->setObjectName(QStringLiteral("locateList"));
     entries->setFocusPolicy(Qt::NoFocus);
     entries->setUniformItemSizes(true);
+    entries->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     noteLabel = new QLabel;
     noteLabel->setObjectName(QStringLiteral("locateNote"));
     noteLabel->setWordWrap(true);
@@ -52,7 +53,12 @@ void LocatePopup::place()
 {
     const QWidget *over = parentWidget();
     const int width = std::clamp(over->width() * 2 / 3, std::min(360, over->width()), 720);
-    setGeometry((over->width() - width) / 2, 0, width, std::min(over->height(), 360));
+    // As tall as its entries, up to fifteen of them.
+    const int rows = std::clamp(entries->count(), 1, 15);
+    const int rowHeight = entries->count() > 0 ? entries->sizeHintForRow(0) : fontMetrics().height();
+    entries->setFixedHeight(rows * rowHeight + 2 * entries->frameWidth() + 4);
+    layout()->activate();
+    setGeometry((over->width() - width) / 2, 0, width, std::min(over->height(), sizeHint().height()));
 }
 
 void LocatePopup::popUp()
@@ -125,6 +131,7 @@ void LocatePopup::show(const QList<LocateEntry> &found, const QString &whyEmpty)
     entries->setUpdatesEnabled(true);
     noteLabel->setText(whyEmpty);
     noteLabel->setVisible(found.isEmpty() && !whyEmpty.isEmpty());
+    place();
 }
 
 void LocatePopup::choose(int row)

@@ -114,8 +114,10 @@ void TessalyWindow::createNavigation()
             projectDock->selectFile(child->documentFile());
     });
     connect(session, &ProjectSession::projectChanged, this, [this] {
-        if (session->hasProject())
+        if (session->hasProject()) {
             projectDock->show();
+            outlineDock->show();
+        }
         readProjectFiles();
     });
     connect(session, &ProjectSession::toolFinished, this, &TessalyWindow::readProjectFiles);
