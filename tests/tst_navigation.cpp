@@ -587,7 +587,11 @@ void TestNavigation::realClangd()
     // clangd lists the Q_OBJECT macro among the members, where it is written.
     QCOMPARE(members, (QStringList{"Q_OBJECT", "CalculatorForm", "total", "on_inputSpinBox1_valueChanged",
                                    "on_inputSpinBox2_valueChanged", "sum"}));
-    putCaret(header, "on_inputSpinBox2_valueChanged", 3);
+    // What Q_OBJECT declares is folded under it.
+    QVERIFY(form->isExpanded());
+    QVERIFY(form->child(0)->childCount() > 0 && !form->child(0)->isExpanded());
+    // At the start of a declaration's line, as inside its name, the caret is in it.
+    putCaret(header, "    void on_inputSpinBox2_valueChanged");
     QVERIFY(outline->tree()->currentItem());
     QVERIFY2(outline->tree()->currentItem()->text(0).startsWith("on_inputSpinBox2_valueChanged"),
              qPrintable(outline->tree()->currentItem()->text(0)));

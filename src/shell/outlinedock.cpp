@@ -98,6 +98,19 @@ void OutlineDock::setSymbols(const QString &file, const QList<LspSymbol> &symbol
     sort(ordered);
     add(nullptr, ordered);
     view->expandAll();
+    // What a macro declares (Q_OBJECT's members) all lies on the macro's line: folded.
+    std::function<void(QTreeWidgetItem *)> fold = [&fold](QTreeWidgetItem *item) {
+        const int line = item->data(0, startRole).toInt() / 100000;
+        bool oneLine = item->childCount() > 0 && item->data(0, endRole).toInt() / 100000 == line;
+        for (int i = 0; i < item->childCount(); ++i) {
+            oneLine = oneLine && item->child(i)->data(0, startRole).toInt() / 100000 == line;
+            fold(item->child(i));
+        }
+        if (oneLine)
+            item->setExpanded(false);
+    };
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        fold(view->topLevelItem(i));
     view->setUpdatesEnabled(true);
     noteLabel->hide();
     view->show();
@@ -113,7 +126,10 @@ void OutlineDock::setNote(const QString &why)
 
 void OutlineDock::selectAt(int line, int column)
 {
-    const int at = line * 100000 + std::min(column, 99999);
+    // By lines: the caret before a declaration on its line is in it too.
+    Q_UNUSED(column)
+    const int first = line * 100000;
+    const int last = line * 100000 + 99999;
     QTreeWidgetItem *innermost = nullptr;
     // Down the tree through the symbols that hold the caret.
     QTreeWidgetItem *level = view->invisibleRootItem();
@@ -121,7 +137,7 @@ void OutlineDock::selectAt(int line, int column)
         deeper = false;
         for (int i = 0; i < level->childCount(); ++i) {
             QTreeWidgetItem *item = level->child(i);
-            if (item->data(0, startRole).toInt() <= at && at <= item->data(0, endRole).toInt()) {
+            if (item->data(0, startRole).toInt() <= last && first <= item->data(0, endRole).toInt()) {
                 innermost = item;
                 level = item;
                 deeper = true;

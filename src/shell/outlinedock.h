@@ -22,7 +22,7 @@ public:
     // No outline, and why (empty: no reason to give, a document with no symbols).
     void setNote(const QString &why);
     QString file() const { return shownFile; }
-    // The innermost symbol whose range holds the caret (line and column from 0) is selected.
+    // The innermost symbol whose lines hold the caret's line (from 0) is selected.
     void selectAt(int line, int column);
     QTreeWidget *tree() const { return view; }
     QLabel *note() const { return noteLabel; }
