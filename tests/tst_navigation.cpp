@@ -137,6 +137,8 @@ private slots:
     void locateFiles();
     void withoutClangd_data();
     void withoutClangd();
+    void formsOpenInTheirTools();
+    void dockPlaceRemembered();
     void manyFiles();
     void realClangd();
 };
@@ -525,6 +527,44 @@ void TestNavigation::withoutClangd()
     s.action("findReferencesAct")->trigger();
     QCOMPARE(s.window->statusBar()->currentMessage(),
              QStringLiteral("Find References needs clangd, which is off or missing for this document."));
+}
+
+// A form opens in Qt Designer, a translation in Qt Linguist, as the Tools menu starts them, with the file.
+void TestNavigation::formsOpenInTheirTools()
+{
+    FakeQt qt;
+    qt.tool("designer", "echo \"designer $*\" >> \"$LOG\"\n");
+    qt.tool("linguist", "echo \"linguist $*\" >> \"$LOG\"\n");
+    QTemporaryDir parent;
+    const QString folder = parent.filePath("calculatorform");
+    writeFormProject(folder);
+    writeFile(folder + "/calculatorform_fr.ts", "<TS version=\"2.1\" language=\"fr\"></TS>\n");
+    ProjectWindow s(configurationFile(qt.dir.path(), "/usr"), folder);
+    activate(s);
+    auto *dock = child<ProjectDock>(*s.window, "dockProject");
+    QTRY_COMPARE(dock->filePaths().size(), 9);
+    for (const char *name : {"calculatorform.ui", "calculatorform_fr.ts"}) {
+        dock->tree()->setCurrentIndex(findItem(dock->tree()->model(), name));
+        QTest::keyClick(dock->tree(), Qt::Key_Return);
+    }
+    QTRY_COMPARE(qt.calls(), "designer " + folder + "/calculatorform.ui\nlinguist " + folder + "/calculatorform_fr.ts\n");
+    QVERIFY(s.children().isEmpty());
+}
+
+// Moved to the right, the Project dock is there again at the next start.
+void TestNavigation::dockPlaceRemembered()
+{
+    AppFolder app;
+    app.write("tessaly.ini", "[CodeModel]\nUseClangd=false\n");
+    {
+        TessalyWindow window(app.dir.path(), QString(), app.dir.path());
+        auto *dock = child<ProjectDock>(window, "dockProject");
+        QCOMPARE(window.dockWidgetArea(dock), Qt::LeftDockWidgetArea);
+        window.addDockWidget(Qt::RightDockWidgetArea, dock);
+    }
+    TessalyWindow window(app.dir.path(), QString(), app.dir.path());
+    QCOMPARE(window.dockWidgetArea(child<ProjectDock>(window, "dockProject")), Qt::RightDockWidgetArea);
+    QCOMPARE(window.dockWidgetArea(child<OutlineDock>(window, "dockOutline")), Qt::LeftDockWidgetArea);
 }
 
 // Ten thousand files: listed without holding the window, found by Locate.
