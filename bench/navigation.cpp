@@ -6,8 +6,14 @@
 //                                  worst lateness meanwhile); then Locate typing and
 //                                  erasing file names, each key until the list is
 //                                  painted again: "locate-median", "locate-worst"
+//   tessaly_navigation --symbols   a 2,000-line C++ source opened with clangd on: ":"
+//                                  names typed in Locate, each key until the list of
+//                                  clangd's answer is painted: "symbols-median", and
+//                                  clangd's own request to answer: "symbols-answer-median"
 
 #include "benchclock.h"
+#include "codemodel/codemodelclient.h"
+#include "project/diagnostics.h"
 #include "modalhelper.h"
 #include "project/projectsession.h"
 #include "shell/locatepopup.h"
@@ -18,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStandardPaths>
@@ -59,12 +66,15 @@ class Paints : public QObject
 {
 public:
     int count = 0;
+    qint64 last = 0; // when the last paint began
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++count;
+            last = BenchClock::now();
+        }
         return false;
     }
 };
@@ -82,10 +92,80 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs)
 
 } // namespace
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+int symbols()
+{
+    QTemporaryDir folder;
+    QByteArray source = "#include <QString>\n#include <QList>\n\n";
+    for (int i = 0; i < 200; ++i)
+        source += QStringLiteral("class Shape%1\n{\npublic:\n    int area%1() const { return side * side; }\n"
+                                 "    QString name%1() const { return QStringLiteral(\"s%1\"); }\n    int side = %1;\n};\n\n")
+                      .arg(i).toUtf8();
+    source += "int main()\n{\n    return Shape7().area7();\n}\n";
+    const QString file = folder.filePath(QStringLiteral("shapes.cpp"));
+    QFile out(file);
+    out.open(QIODevice::WriteOnly);
+    out.write(source);
+    out.close();
+
+    QTemporaryDir settings;
+    TessalyWindow window(settings.path(), file, settings.path());
+    window.resize(1200, 900);
+    window.show();
+    (void)QTest::qWaitForWindowExposed(&window);
+    auto *store = window.findChild<DiagnosticsStore *>();
+    bool read = false;
+    QObject::connect(store, &DiagnosticsStore::changed, store, [&](const QString &changed) {
+        read = read || QFileInfo(changed).fileName() == QLatin1String("shapes.cpp");
+    });
+    if (!waitFor([&] { return read; }, 120000))
+        return 3;
+    CodeModelClient *client = window.findChild<CodeModelClient *>();
+    qint64 asked = 0;
+    qint64 answered = 0;
+    QObject::connect(client, &CodeModelClient::traffic, client, [&](const QString &method, bool outgoing) {
+        if (method != QLatin1String("workspace/symbol"))
+            return;
+        (outgoing ? asked : answered) = BenchClock::now();
+    });
+    window.findChild<QAction *>(QStringLiteral("locateAct"))->trigger();
+    auto *popup = window.findChild<LocatePopup *>(QStringLiteral("locatePopup"));
+    Paints paints;
+    popup->list()->viewport()->installEventFilter(&paints);
+    QTest::keyClick(popup->field(), ':');
+    std::vector<double> total;
+    std::vector<double> server;
+    for (const char *name : {"area17", "name150", "Shape99", "area3", "name42"}) {
+        for (const char *c = name; *c; ++c) {
+            answered = 0;
+            const qint64 start = BenchClock::now();
+            QTest::keyClick(popup->field(), *c);
+            // The list painted with the answer, the paint begun after it came.
+            if (!waitFor([&] { return answered != 0 && paints.last > answered; }, 10000))
+                continue;
+            total.push_back(double(paints.last - start) / 1e6);
+            server.push_back(double(answered - asked) / 1e6);
+        }
+        for (const char *c = name; *c; ++c)
+            QTest::keyClick(popup->field(), Qt::Key_Backspace);
+        waitFor([] { return false; }, 200);
+    }
+    BenchClock::report("symbols-median", median(total));
+    BenchClock::report("symbols-answer-median", median(server));
+    return 0;
+}
+
 int main(int argc, char *argv[])
 {
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "--symbols")
+        return symbols();
     const int files = argc > 1 ? QByteArray(argv[1]).toInt() : 10000;
 
     QTemporaryDir parent;
@@ -163,8 +243,7 @@ int main(int argc, char *argv[])
                 key(Qt::Key_Backspace, QChar());
         }
     }
-    std::sort(times.begin(), times.end());
-    BenchClock::report("locate-median", times[times.size() / 2]);
-    BenchClock::report("locate-worst", times.back());
+    BenchClock::report("locate-median", median(times));
+    BenchClock::report("locate-worst", *std::max_element(times.begin(), times.end()));
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 LocatePopup::LocatePopup(QWidget *parent) : QFrame(parent)
@@ -56,7 +57,11 @@ void LocatePopup::place()
     // As tall as its entries, up to fifteen of them.
     const int rows = std::clamp(entries->count(), 1, 15);
     const int rowHeight = entries->count() > 0 ? entries->sizeHintForRow(0) : fontMetrics().height();
-    entries->setFixedHeight(rows * rowHeight + 2 * entries->frameWidth() + 4);
+    const int height = rows * rowHeight + 2 * entries->frameWidth() + 4;
+    // Laid out again only when its size changes: most keys leave it as it was.
+    if (height == entries->height() && width == this->width() && isVisible())
+        return;
+    entries->setFixedHeight(height);
     layout()->activate();
     setGeometry((over->width() - width) / 2, 0, width, std::min(over->height(), sizeHint().height()));
 }
@@ -75,6 +80,7 @@ void LocatePopup::update(const QString &text)
 {
     const LocateQuery query = LocateQuery::parse(text);
     ++asked;
+    shownKind = query.kind == LocateQuery::ProjectSymbols || query.kind == LocateQuery::DocumentSymbols ? shownKind : -1;
     switch (query.kind) {
     case LocateQuery::Files: {
         QList<LocateEntry> found;
@@ -95,17 +101,27 @@ void LocatePopup::update(const QString &text)
             show({}, QString());
             break;
         }
-        // What was listed for another text goes while the answer comes.
-        show({}, tr("Asking clangd..."));
+        // Another kind of list goes at once; the symbols of the text typed
+        // before stay until the answer, unless it is slow to come.
+        if (shownKind != query.kind)
+            show({}, tr("Asking clangd..."));
+        shownKind = query.kind;
         const int question = asked;
         QPointer<LocatePopup> self(this);
         askSymbols(query.kind == LocateQuery::ProjectSymbols, query.text,
                    [self, question](const QList<LocateEntry> &found, const QString &whyEmpty) {
             // Only the answer to the text in the field now.
-            if (self && self->asked == question)
+            if (self && self->asked == question) {
+                self->answered = question;
                 self->show(found, whyEmpty);
+            }
         });
-        break;
+        if (answered != question)
+            QTimer::singleShot(150, this, [this, question] {
+                if (asked == question && answered != question)
+                    show({}, tr("Asking clangd..."));
+            });
+        return;
     }
     }
 }

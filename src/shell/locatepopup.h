@@ -66,5 +66,7 @@ private:
     QLabel *noteLabel = nullptr;
     FileLocator files;
     QList<LocateEntry> shown;
-    int asked = 0; // the number of the question the list waits the answer of
+    int asked = 0;    // the number of the question the list waits the answer of
+    int answered = 0; // the number of the last question answered
+    int shownKind = -1; // the kind of symbols listed, -1 for files or a line
 };
