@@ -173,6 +173,11 @@ void TestNavigation::qmakeLists_data()
         << QByteArray("SOURCES = main.cpp\ninclude(shared/shared.pri)\n")
         << QStringList{"Sources main.cpp", "Other p.pro", "Sources shared/hoverpoints.cpp",
                        "Headers shared/hoverpoints.h", "Other shared/shared.pri"} << true;
+    QTest::newRow("a subdirs project: the files of its projects")
+        << QByteArray("TEMPLATE = subdirs\nSUBDIRS = shared tool\ntool.file = tools/tool.pro\n")
+        << QStringList{"Other p.pro", "Sources shared/hoverpoints.cpp", "Headers shared/hoverpoints.h",
+                       "Other shared/shared.pri", "Other shared/shared.pro", "Sources tools/tool.cpp", "Other tools/tool.pro"}
+        << false;
     QTest::newRow("what qmake cannot say without running is left out")
         << QByteArray("SOURCES = main.cpp $$files(*.cpp) $$[QT_INSTALL_DATA]/x.cpp\n")
         << QStringList{"Sources main.cpp", "Other p.pro"} << true;
@@ -188,6 +193,9 @@ void TestNavigation::qmakeLists()
     writeFile(dir.filePath("p.pro"), pro);
     QDir().mkpath(dir.filePath("shared"));
     writeFile(dir.filePath("shared/shared.pri"), "SOURCES += $$PWD/hoverpoints.cpp\nHEADERS += $$PWD/hoverpoints.h\n");
+    writeFile(dir.filePath("shared/shared.pro"), "TEMPLATE = lib\ninclude(shared.pri)\n");
+    QDir().mkpath(dir.filePath("tools"));
+    writeFile(dir.filePath("tools/tool.pro"), "SOURCES = tool.cpp\n");
     QCOMPARE(described(qmakeProjectFiles(dir.filePath("p.pro")), dir.path()), expected);
 
     // qmake's own Makefile compiles the same sources.

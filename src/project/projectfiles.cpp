@@ -249,7 +249,45 @@ QHash<QString, QStringList> readQmakeVariables(const QString &text, const QStrin
     return reader.variables;
 }
 
+namespace {
+
+QList<ProjectFile> qmakeFiles(const QString &proFile, int depth);
+
+// The project files a subdirs project names: "app" is app/app.pro, "lib.pro" a
+// file, "app.file = path" the file given.
+QList<ProjectFile> subprojectFiles(const QHash<QString, QStringList> &variables, const QString &folder, int depth)
+{
+    QList<ProjectFile> files;
+    if (depth >= 8 || !variables.value(QStringLiteral("TEMPLATE")).contains(QLatin1String("subdirs")))
+        return files;
+    const QDir top(folder);
+    for (const QString &entry : variables.value(QStringLiteral("SUBDIRS"))) {
+        QString path;
+        const QStringList given = variables.value(entry + QLatin1String(".file"));
+        const QStringList subdir = variables.value(entry + QLatin1String(".subdir"));
+        if (!given.isEmpty())
+            path = given.first();
+        else if (entry.endsWith(QLatin1String(".pro")))
+            path = entry;
+        else {
+            const QString dir = subdir.isEmpty() ? entry : subdir.first();
+            path = dir + QLatin1Char('/') + QFileInfo(dir).fileName() + QLatin1String(".pro");
+        }
+        files += qmakeFiles(QDir::cleanPath(top.absoluteFilePath(path)), depth + 1);
+    }
+    return files;
+}
+
+} // namespace
+
 QList<ProjectFile> qmakeProjectFiles(const QString &proFile)
+{
+    return qmakeFiles(proFile, 0);
+}
+
+namespace {
+
+QList<ProjectFile> qmakeFiles(const QString &proFile, int depth)
 {
     QFile file(proFile);
     if (!file.open(QIODevice::ReadOnly))
@@ -275,8 +313,11 @@ QList<ProjectFile> qmakeProjectFiles(const QString &proFile)
                 files << ProjectFile{QDir::cleanPath(top.absoluteFilePath(value)), group};
     for (const QString &read : std::as_const(reader.filesRead))
         files << ProjectFile{read, ProjectFile::Other};
+    files += subprojectFiles(reader.variables, folder, depth);
     return sortedOnce(files);
 }
+
+} // namespace
 
 QList<ProjectFile> cmakeProjectFiles(const QString &buildFolder)
 {

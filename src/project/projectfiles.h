@@ -49,7 +49,8 @@ QHash<QString, QStringList> readQmakeVariables(const QString &text, const QStrin
                                                const QString &proFile = QString());
 
 // The files a .pro lists in SOURCES, HEADERS, FORMS, RESOURCES, TRANSLATIONS,
-// OTHER_FILES and DISTFILES, and the project files read (the .pro, its .pri).
+// OTHER_FILES and DISTFILES, and the project files read (the .pro, its .pri);
+// a subdirs project's, those of the projects in its SUBDIRS.
 QList<ProjectFile> qmakeProjectFiles(const QString &proFile);
 
 // The targets' sources of the newest codemodel reply in `buildFolder`, without
