@@ -86,25 +86,25 @@ void LocatePopup::update(const QString &text)
         QList<LocateEntry> found;
         for (const QString &path : files.find(query.text, 100))
             found << LocateEntry{QString(), QFileInfo(path).fileName(), path, 0, 0};
-        show(found, found.isEmpty() && !query.text.isEmpty() ? tr("No file is named so.") : QString());
+        showEntries(found, found.isEmpty() && !query.text.isEmpty() ? tr("No file is named so.") : QString());
         break;
     }
     case LocateQuery::Line: {
         const QString where = query.column > 0 ? tr("Go to line %1, column %2").arg(query.line).arg(query.column)
                                                : tr("Go to line %1").arg(query.line);
-        show({LocateEntry{QString(), where, QString(), query.line, query.column}}, QString());
+        showEntries({LocateEntry{QString(), where, QString(), query.line, query.column}}, QString());
         break;
     }
     case LocateQuery::ProjectSymbols:
     case LocateQuery::DocumentSymbols: {
         if (!askSymbols) {
-            show({}, QString());
+            showEntries({}, QString());
             break;
         }
         // Another kind of list goes at once; the symbols of the text typed
         // before stay until the answer, unless it is slow to come.
         if (shownKind != query.kind)
-            show({}, tr("Asking clangd..."));
+            showEntries({}, tr("Asking clangd..."));
         shownKind = query.kind;
         const int question = asked;
         QPointer<LocatePopup> self(this);
@@ -113,20 +113,20 @@ void LocatePopup::update(const QString &text)
             // Only the answer to the text in the field now.
             if (self && self->asked == question) {
                 self->answered = question;
-                self->show(found, whyEmpty);
+                self->showEntries(found, whyEmpty);
             }
         });
         if (answered != question)
             QTimer::singleShot(150, this, [this, question] {
                 if (asked == question && answered != question)
-                    show({}, tr("Asking clangd..."));
+                    showEntries({}, tr("Asking clangd..."));
             });
         return;
     }
     }
 }
 
-void LocatePopup::show(const QList<LocateEntry> &found, const QString &whyEmpty)
+void LocatePopup::showEntries(const QList<LocateEntry> &found, const QString &whyEmpty)
 {
     shown = found;
     entries->setUpdatesEnabled(false);

@@ -57,7 +57,7 @@ protected:
 
 private:
     void update(const QString &text);
-    void show(const QList<LocateEntry> &found, const QString &whyEmpty);
+    void showEntries(const QList<LocateEntry> &found, const QString &whyEmpty);
     void choose(int row);
     void place();
 

@@ -226,7 +226,7 @@ void TessalyWindow::locate()
     locatePopup->popUp();
 }
 
-// Why a question to clangd about `file` (empty: the project) has no answer.
+// Why clangd gave no symbols: it is off, or not running for the document.
 QString TessalyWindow::codeModelAbsence() const
 {
     if (!codeModel->isEnabled())
