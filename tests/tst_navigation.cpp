@@ -441,7 +441,7 @@ void TestNavigation::locateFiles()
     QTRY_COMPARE(QApplication::focusWidget(), popup->field());
     QTest::keyClicks(popup->field(), "calcfo");
     QCOMPARE(listLines(popup->list()).mid(0, 3),
-             (QStringList{"calculatorform.cpp  " + folder, "calculatorform.h  " + folder, "calculatorform.ui  " + folder}));
+             (QStringList{"calculatorform.cpp", "calculatorform.h", "calculatorform.ui"}));
     QTest::keyClick(popup->field(), Qt::Key_Down);
     QTest::keyClick(popup->field(), Qt::Key_Down);
     QTest::keyClick(popup->field(), Qt::Key_Up);
@@ -482,11 +482,19 @@ void TestNavigation::locateFiles()
     popup->field()->clear();
     QTest::keyClicks(popup->field(), "help");
     QCOMPARE(listLines(popup->list()).mid(0, 2),
-             (QStringList{"helpers.cpp  " + folder + "/shared", "helpers.h  " + folder + "/shared"}));
+             (QStringList{"helpers.cpp  shared", "helpers.h  shared"}));
     QListWidget *list = popup->list();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
     QVERIFY(!popup->isVisible());
     QCOMPARE(s.active()->documentFile(), folder + "/shared/helpers.h");
+
+    // An open document outside the project is found too, with its whole folder.
+    QTemporaryDir elsewhere;
+    writeFile(elsewhere.filePath("outside.cpp"), "int outside;\n");
+    QVERIFY(s.open(elsewhere.filePath("outside.cpp")));
+    s.action("locateAct")->trigger();
+    QTest::keyClicks(popup->field(), "outs");
+    QCOMPARE(listLines(popup->list()), QStringList{"outside.cpp  " + elsewhere.path()});
 }
 
 void TestNavigation::withoutClangd_data()

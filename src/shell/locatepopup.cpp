@@ -44,8 +44,9 @@ LocatePopup::LocatePopup(QWidget *parent) : QFrame(parent)
     hide();
 }
 
-void LocatePopup::setFiles(const QStringList &paths, const QStringList &recent)
+void LocatePopup::setFiles(const QStringList &paths, const QStringList &recent, const QString &folder)
 {
+    projectFolder = folder;
     files.setFiles(paths);
     files.setRecent(recent);
 }
@@ -135,8 +136,15 @@ void LocatePopup::showEntries(const QList<LocateEntry> &found, const QString &wh
         QString text;
         if (!entry.kind.isEmpty())
             text = entry.kind + QLatin1String("  ") + entry.name + QLatin1String("  ") + QFileInfo(entry.file).fileName();
-        else if (!entry.file.isEmpty())
-            text = entry.name + QLatin1String("  ") + QDir::toNativeSeparators(QFileInfo(entry.file).path());
+        else if (!entry.file.isEmpty()) {
+            const QString where = QFileInfo(entry.file).path();
+            const QString inProject = projectFolder.isEmpty() ? QString() : QDir(projectFolder).relativeFilePath(where);
+            text = entry.name;
+            if (projectFolder.isEmpty() || inProject.startsWith(QLatin1String("..")))
+                text += QLatin1String("  ") + QDir::toNativeSeparators(where);
+            else if (inProject != QLatin1String("."))
+                text += QLatin1String("  ") + QDir::toNativeSeparators(inProject);
+        }
         else
             text = entry.name;
         auto *item = new QListWidgetItem(text, entries);

@@ -37,7 +37,8 @@ public:
     explicit LocatePopup(QWidget *parent);
 
     // The project's files and the open documents, and those opened lately, the latest first.
-    void setFiles(const QStringList &paths, const QStringList &recent);
+    // Files in `folder` (the project's) show their folder from it.
+    void setFiles(const QStringList &paths, const QStringList &recent, const QString &folder = QString());
     // Over the top of the parent, the field emptied and focused.
     void popUp();
     QLineEdit *field() const { return edit; }
@@ -65,6 +66,7 @@ private:
     QListWidget *entries = nullptr;
     QLabel *noteLabel = nullptr;
     FileLocator files;
+    QString projectFolder;
     QList<LocateEntry> shown;
     int asked = 0;    // the number of the question the list waits the answer of
     int answered = 0; // the number of the last question answered

@@ -221,7 +221,7 @@ void TessalyWindow::locate()
     for (TsEditeurChild *child : documents())
         if (QFileInfo(child->documentFile()).isAbsolute() && !files.contains(child->documentFile()))
             files << child->documentFile();
-    locatePopup->setFiles(files, recent);
+    locatePopup->setFiles(files, recent, session->folder());
     locateFrom = activeMdiChild();
     locatePopup->popUp();
 }
