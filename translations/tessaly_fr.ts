@@ -257,6 +257,135 @@
     </message>
 </context>
 <context>
+    <name>LocatePopup</name>
+    <message>
+        <source>File name, :symbol, @symbol of the document, line number</source>
+        <translation>Nom de fichier, :symbole, @symbole du document, numéro de ligne</translation>
+    </message>
+    <message>
+        <source>No file is named so.</source>
+        <translation>Aucun fichier ne porte ce nom.</translation>
+    </message>
+    <message>
+        <source>Go to line %1, column %2</source>
+        <translation>Aller à la ligne %1, colonne %2</translation>
+    </message>
+    <message>
+        <source>Go to line %1</source>
+        <translation>Aller à la ligne %1</translation>
+    </message>
+    <message>
+        <source>Asking clangd...</source>
+        <translation>Question posée à clangd...</translation>
+    </message>
+</context>
+<context>
+    <name>OutlineDock</name>
+    <message>
+        <source>Outline</source>
+        <translation>Plan</translation>
+    </message>
+    <message>
+        <source>Module</source>
+        <translation>Module</translation>
+    </message>
+    <message>
+        <source>Namespace</source>
+        <translation>Espace de noms</translation>
+    </message>
+    <message>
+        <source>Class</source>
+        <translation>Classe</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>Méthode</translation>
+    </message>
+    <message>
+        <source>Property</source>
+        <translation>Propriété</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Champ</translation>
+    </message>
+    <message>
+        <source>Constructor</source>
+        <translation>Constructeur</translation>
+    </message>
+    <message>
+        <source>Enum</source>
+        <translation>Énumération</translation>
+    </message>
+    <message>
+        <source>Interface</source>
+        <translation>Interface</translation>
+    </message>
+    <message>
+        <source>Function</source>
+        <translation>Fonction</translation>
+    </message>
+    <message>
+        <source>Variable</source>
+        <translation>Variable</translation>
+    </message>
+    <message>
+        <source>Constant</source>
+        <translation>Constante</translation>
+    </message>
+    <message>
+        <source>Enumerator</source>
+        <translation>Énumérateur</translation>
+    </message>
+    <message>
+        <source>Struct</source>
+        <translation>Structure</translation>
+    </message>
+    <message>
+        <source>Type parameter</source>
+        <translation>Paramètre de type</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>Symbole</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectDock</name>
+    <message>
+        <source>Project</source>
+        <translation>Projet</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filtrer</translation>
+    </message>
+    <message>
+        <source>Sources</source>
+        <translation>Sources</translation>
+    </message>
+    <message>
+        <source>Headers</source>
+        <translation>En-têtes</translation>
+    </message>
+    <message>
+        <source>Forms</source>
+        <translation>Formulaires</translation>
+    </message>
+    <message>
+        <source>Resources</source>
+        <translation>Ressources</translation>
+    </message>
+    <message>
+        <source>Translations</source>
+        <translation>Traductions</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Autres</translation>
+    </message>
+</context>
+<context>
     <name>ProjectSession</name>
     <message>
         <source>A tool is still running: the command was not started.</source>
@@ -1334,6 +1463,84 @@ L&apos;arrêter et choisir un autre répertoire de projet ?</translation>
     <message>
         <source>Compiler path (ex %1) :</source>
         <translation>Dossier du compilateur (ex. %1) :</translation>
+    </message>
+    <message>
+        <source>Locate...</source>
+        <translation>Localiser...</translation>
+    </message>
+    <message>
+        <source>Ctrl+K</source>
+        <translation>Ctrl+K</translation>
+    </message>
+    <message>
+        <source>Go to a file of the project by a part of its name, a symbol, or a line</source>
+        <translation>Aller à un fichier du projet par une partie de son nom, à un symbole ou à une ligne</translation>
+    </message>
+    <message>
+        <source>Find References</source>
+        <translation>Rechercher les références</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+U</source>
+        <translation>Ctrl+Shift+U</translation>
+    </message>
+    <message>
+        <source>List where the name under the cursor is used in the compiler messages window</source>
+        <translation>Lister dans la fenêtre des messages du compilateur les endroits où le nom sous le curseur est utilisé</translation>
+    </message>
+    <message>
+        <source>Opening %1 in %2</source>
+        <translation>Ouverture de %1 dans %2</translation>
+    </message>
+    <message>
+        <source>clangd gives the symbols; it is off in Tools &gt; Preferences.</source>
+        <translation>clangd donne les symboles ; il est désactivé dans Outils &gt; Préférences.</translation>
+    </message>
+    <message>
+        <source>clangd gives the symbols; it is not running for this document (is the package clangd installed?).</source>
+        <translation>clangd donne les symboles ; il ne fonctionne pas pour ce document (le paquet clangd est-il installé ?).</translation>
+    </message>
+    <message>
+        <source>No document is open.</source>
+        <translation>Aucun document n&apos;est ouvert.</translation>
+    </message>
+    <message>
+        <source>No symbol of the project is named so.</source>
+        <translation>Aucun symbole du projet ne porte ce nom.</translation>
+    </message>
+    <message>
+        <source>No symbol of the document is named so.</source>
+        <translation>Aucun symbole du document ne porte ce nom.</translation>
+    </message>
+    <message>
+        <source>The outline lists the symbols of a C or C++ document.</source>
+        <translation>Le plan liste les symboles d&apos;un document C ou C++.</translation>
+    </message>
+    <message>
+        <source>clangd gives the outline; it is off in Tools &gt; Preferences.</source>
+        <translation>clangd donne le plan ; il est désactivé dans Outils &gt; Préférences.</translation>
+    </message>
+    <message>
+        <source>clangd gives the outline; it is not running for this document (is the package clangd installed?).</source>
+        <translation>clangd donne le plan ; il ne fonctionne pas pour ce document (le paquet clangd est-il installé ?).</translation>
+    </message>
+    <message>
+        <source>Find References needs clangd, which is off or missing for this document.</source>
+        <translation>Rechercher les références demande clangd, désactivé ou absent pour ce document.</translation>
+    </message>
+    <message>
+        <source>
+Find References : &quot;%1&quot;</source>
+        <translation>
+Recherche des références : &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>1 reference</source>
+        <translation>1 référence</translation>
+    </message>
+    <message>
+        <source>%1 references</source>
+        <translation>%1 références</translation>
     </message>
 </context>
 <context>

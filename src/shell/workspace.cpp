@@ -269,6 +269,7 @@ void TessalyWindow::updateWindowMenu()
     windowMenu->addAction(toggleEditToolBarAct);
     windowMenu->addAction(toggleProjectToolBarAct);
     windowMenu->addAction(toggleMessagesAct);
+    windowMenu->addActions(dockToggles);
     windowMenu->addSeparator();
     windowMenu->addAction(zoomInAct);
     windowMenu->addAction(zoomOutAct);
