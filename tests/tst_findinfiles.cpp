@@ -50,6 +50,8 @@ struct Outcome
     int matches = -1;
     int files = -1;
     bool stopped = false;
+    int cutLines = -1;
+    bool full = false;
 };
 
 Outcome search(const QString &folder, const QString &text, const SearchOptions &options)
@@ -63,6 +65,8 @@ Outcome search(const QString &folder, const QString &text, const SearchOptions &
         outcome.matches = matches;
         outcome.files = files;
         outcome.stopped = stopped;
+        outcome.cutLines = fileSearch.cutLines();
+        outcome.full = fileSearch.endedFull();
     });
     QSignalSpy finished(&fileSearch, &FileSearch::finished);
     fileSearch.start({text, options, folder, defaultNameFilters(), QString()});
@@ -82,6 +86,9 @@ private slots:
     void results();
     void fromTheWindow();
     void stopEndsIt();
+    void manyMatchesAreCapped_data();
+    void manyMatchesAreCapped();
+    void countSaysWhatIsLeftOut();
 };
 
 void TestFindInFiles::results_data()
@@ -220,6 +227,78 @@ void TestFindInFiles::stopEndsIt()
     QTRY_VERIFY(messages->toPlainText().contains(QStringLiteral("1 match in 1 file")));
     QVERIFY(messages->toPlainText().contains(QStringLiteral("Search stopped by the user")));
     QVERIFY(!stop->isEnabled());
+}
+
+void TestFindInFiles::manyMatchesAreCapped_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("results");
+    QTest::addColumn<int>("step"); // columns between two matches
+    QTest::addColumn<int>("cutLines");
+    QTest::addColumn<bool>("full");
+
+    QByteArray longLine;
+    for (int i = 0; i < 40000; ++i)
+        longLine += "needle ";
+    QTest::newRow("one line of 280 KB") << QByteArray("\t" + longLine + "\n") << GrepLines::mostResultsPerLine << 7 << 1
+                                        << false;
+    QTest::newRow("twelve thousand lines") << QByteArray("needle\n").repeated(12000) << GrepLines::mostResults << 0
+                                           << 0 << true;
+}
+
+// A line with thousands of matches gives only its first ones, each showing a
+// piece of the line around its match; a search with more results than the
+// window can take stops at a bound.
+void TestFindInFiles::manyMatchesAreCapped()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, results);
+    QFETCH(int, step);
+    QFETCH(int, cutLines);
+    QFETCH(bool, full);
+
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("many.cpp")), bytes);
+    const Outcome outcome = search(dir.path(), QStringLiteral("needle"), {});
+    QCOMPARE(outcome.results.size(), results);
+    QCOMPARE(outcome.matches, results);
+    QCOMPARE(outcome.files, 1);
+    QCOMPARE(outcome.cutLines, cutLines);
+    QCOMPARE(outcome.full, full);
+    for (const QString &result : outcome.results) {
+        QVERIFY2(result.size() < GrepLines::longestShownText + 30, qPrintable(result.left(600)));
+        QVERIFY(result.contains(QLatin1String("needle")));
+    }
+    if (step > 0) {
+        QStringList columns;
+        for (int i = 0; i < results; ++i)
+            columns << QStringLiteral("many.cpp:1:%1:").arg(2 + i * step);
+        QStringList found;
+        for (const QString &result : outcome.results)
+            found << result.section(QLatin1Char(' '), 0, 0);
+        std::sort(columns.begin(), columns.end());
+        QCOMPARE(found, columns);
+    }
+}
+
+// The count line says which results were left out.
+void TestFindInFiles::countSaysWhatIsLeftOut()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("many.cpp")),
+              QByteArray("needle ").repeated(500) + '\n' + QByteArray("needle\n").repeated(12000));
+    Session session;
+    QTextEdit *messages = child<QTextEdit>(*session.window, QStringLiteral("textMessages"));
+    ModalHelper modals;
+    modals.answer(QStringLiteral("OK"), [&](QWidget *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEditCherche"))->setText(QStringLiteral("needle"));
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEditDossier"))->setText(dir.path());
+    });
+    session.action("findInFilesAct")->trigger();
+    QVERIFY(modals.waitAnswered());
+    const QString count = QStringLiteral("10000 matches in 1 file; one line had more than 100 matches, only its first "
+                                         "100 are shown; the search stopped at 10000 matches");
+    QTRY_VERIFY_WITH_TIMEOUT(messages->toPlainText().contains(count), 30000);
 }
 
 QTEST_MAIN(TestFindInFiles)

@@ -9,9 +9,6 @@
 
 namespace {
 
-// A result line shows at most this much of its source line.
-constexpr qsizetype longestShownLine = 400;
-
 // The bytes grep is to find for one character: in UTF-8 and, where it has
 // one, in ISO 8859-1, as a PCRE alternation in grep's byte mode.
 void appendCharacter(QString &pattern, char32_t c, bool caseSensitive)
@@ -47,6 +44,32 @@ bool isAscii(const QString &text)
         if (c.unicode() >= 128)
             return false;
     return true;
+}
+
+// What a result shows of `line` for a match at `start`: the line without the
+// blanks around it (`from` to `to`), or, when that is too long, a piece of it
+// around the match with "..." where it is cut.
+QString shownText(QStringView line, qsizetype from, qsizetype to, qsizetype start)
+{
+    constexpr qsizetype longest = GrepLines::longestShownText;
+    if (to - from <= longest)
+        return line.sliced(from, to - from).toString();
+    qsizetype first = qMax(from, start - longest / 4);
+    const qsizetype last = qMin(to, first + longest);
+    first = qMax(from, last - longest);
+    qsizetype pieceStart = first, pieceEnd = last;
+    // A pair of surrogates is never cut in two.
+    if (pieceStart > from && line.at(pieceStart).isLowSurrogate())
+        ++pieceStart;
+    if (pieceEnd < to && line.at(pieceEnd - 1).isHighSurrogate())
+        --pieceEnd;
+    QString shown;
+    if (pieceStart > from)
+        shown += QStringLiteral("...");
+    shown += line.sliced(pieceStart, pieceEnd - pieceStart);
+    if (pieceEnd < to)
+        shown += QStringLiteral("...");
+    return shown;
 }
 
 QString decodedLine(QByteArrayView bytes)
@@ -106,9 +129,11 @@ GrepLines::GrepLines(const FileSearchRequest &request)
 QStringList GrepLines::take(const QByteArray &piece)
 {
     QStringList results;
+    if (full)
+        return results;
     unfinished += piece;
     qsizetype start = 0;
-    for (qsizetype end = unfinished.indexOf('\n'); end >= 0; end = unfinished.indexOf('\n', start)) {
+    for (qsizetype end = unfinished.indexOf('\n'); end >= 0 && !full; end = unfinished.indexOf('\n', start)) {
         read(QByteArrayView(unfinished).sliced(start, end - start), &results);
         start = end + 1;
     }
@@ -119,7 +144,7 @@ QStringList GrepLines::take(const QByteArray &piece)
 QStringList GrepLines::finish()
 {
     QStringList results;
-    if (!unfinished.isEmpty())
+    if (!unfinished.isEmpty() && !full)
         read(unfinished, &results);
     unfinished.clear();
     return results;
@@ -145,8 +170,26 @@ void GrepLines::read(QByteArrayView line, QStringList *results)
         bytes = bytes.sliced(3);
     const QString text = decodedLine(bytes);
 
+    // The line without its blanks, found once: a result's column and text
+    // never go through the whole line again.
+    qsizetype from = 0, to = text.size();
+    while (from < to && text.at(from).isSpace())
+        ++from;
+    while (to > from && text.at(to - 1).isSpace())
+        --to;
     QString place;
+    qsizetype counted = 0;
+    int column = 1;
+    int given = 0;
     for (SearchPattern::Match match = pattern.next(text, 0); match.found();) {
+        if (given == mostResultsPerLine) {
+            ++cutLineCount;
+            break;
+        }
+        if (matchCount == mostResults) {
+            full = true;
+            break;
+        }
         if (place.isEmpty()) {
             if (path.startsWith("./"))
                 path = path.sliced(2);
@@ -157,12 +200,11 @@ void GrepLines::read(QByteArrayView line, QStringList *results)
                 ++fileCount;
             }
         }
-        QString shown = text.trimmed();
-        if (shown.size() > longestShownLine)
-            shown = shown.first(longestShownLine) + QStringLiteral("...");
-        *results << place + QString::number(characterCount(QStringView(text).first(match.start)) + 1)
-                        + QStringLiteral(": ") + shown;
+        column += characterCount(QStringView(text).sliced(counted, match.start - counted));
+        counted = match.start;
+        *results << place + QString::number(column) + QStringLiteral(": ") + shownText(text, from, to, match.start);
         ++matchCount;
+        ++given;
         const qsizetype next = match.length > 0 ? match.end() : match.start + 1;
         match = next <= text.size() ? pattern.next(text, next) : SearchPattern::Match{};
     }
@@ -185,6 +227,16 @@ FileSearch::~FileSearch()
 bool FileSearch::isRunning() const
 {
     return process != nullptr;
+}
+
+int FileSearch::cutLines() const
+{
+    return lines ? lines->cutLines() : 0;
+}
+
+bool FileSearch::endedFull() const
+{
+    return lines && lines->isFull();
 }
 
 void FileSearch::start(const FileSearchRequest &request)
@@ -242,6 +294,9 @@ void FileSearch::readOutput()
     const QStringList results = lines->take(process->readAllStandardOutput());
     if (!results.isEmpty())
         emit found(results.join(QLatin1Char('\n')));
+    // Nothing more is shown: grep need not go on.
+    if (lines->isFull() && process->state() == QProcess::Running)
+        process->kill();
 }
 
 void FileSearch::end()

@@ -34,18 +34,31 @@ QStringList grepArguments(const FileSearchRequest &request);
 // the line) turned into one result per match: "path:line:column: text", the
 // column from 1 in characters. A line is read as UTF-8 when its bytes are,
 // otherwise as ISO 8859-1, as the editor reads a file.
+//
+// A line gives at most `mostResultsPerLine` results, and a search at most
+// `mostResults`: past them the messages window would take longer to fill
+// than the user to read it. A result shows at most `longestShownText`
+// characters of its line, a piece around its match when the line is longer.
 class GrepLines
 {
 public:
+    static constexpr int mostResultsPerLine = 100;
+    static constexpr int mostResults = 10000;
+    static constexpr qsizetype longestShownText = 400;
+
     GrepLines(const FileSearchRequest &request);
 
-    // The results that the complete lines of `piece` give.
+    // The results that the complete lines of `piece` give; none once full.
     QStringList take(const QByteArray &piece);
     // What is left once grep has ended.
     QStringList finish();
 
     int matches() const { return matchCount; }
     int files() const { return fileCount; }
+    // Lines that had more matches than they gave results.
+    int cutLines() const { return cutLineCount; }
+    // A match was found past `mostResults`: the rest is not worth reading.
+    bool isFull() const { return full; }
 
 private:
     void read(QByteArrayView line, QStringList *results);
@@ -56,6 +69,8 @@ private:
     QByteArray lastPath;
     int matchCount = 0;
     int fileCount = 0;
+    int cutLineCount = 0;
+    bool full = false;
 };
 
 // One Find in Files at a time, run by grep as a child process: results come
@@ -72,6 +87,10 @@ public:
     void start(const FileSearchRequest &request);
     void stop();
     bool isRunning() const;
+    // Of the last search: lines with more matches than they gave results, and
+    // whether it ended at the most results a search gives.
+    int cutLines() const;
+    bool endedFull() const;
 
 signals:
     void started();
