@@ -84,6 +84,10 @@ class TestFindInFiles : public QObject
 private slots:
     void results_data();
     void results();
+    void requiredTexts_data();
+    void requiredTexts();
+    void beyondAscii_data();
+    void beyondAscii();
     void fromTheWindow();
     void stopEndsIt();
     void manyMatchesAreCapped_data();
@@ -152,6 +156,77 @@ void TestFindInFiles::results()
     QCOMPARE(outcome.matches, int(expected.size()));
     QCOMPARE(outcome.files, files);
     QVERIFY(!outcome.stopped);
+}
+
+void TestFindInFiles::requiredTexts_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QStringList>("texts");
+
+    QTest::newRow("any one character") << "^caf.$" << QStringList{"caf"};
+    QTest::newRow("the longest run") << "ab\\s+cdef\\d" << QStringList{"cdef"};
+    QTest::newRow("an escaped character") << "x\\.(\\w+)\\(\\)" << QStringList{"x."};
+    QTest::newRow("a character that may be missing") << "colou?r" << QStringList{"colo"};
+    QTest::newRow("repeated") << "ab+c" << QStringList{"ab"};
+    QTest::newRow("counted") << "abc{0,2}d" << QStringList{"ab"};
+    QTest::newRow("lazy") << "ab*?cd" << QStringList{"cd"};
+    QTest::newRow("quoted") << "\\Qa.b\\E?c" << QStringList{"a."};
+    QTest::newRow("a class passed over") << "[]x(]yz" << QStringList{"yz"};
+    QTest::newRow("a group passed over") << "(a|b(c))?de" << QStringList{"de"};
+    QTest::newRow("alternatives") << "caf\u00e9|the" << QStringList{"caf\u00e9", "the"};
+    QTest::newRow("beyond the basic plane") << "\U0001F600?x" << QStringList{"x"};
+    QTest::newRow("an alternative without one") << "abc|\\d+" << QStringList{};
+    QTest::newRow("a character by its code") << "caf\\x{e9}" << QStringList{};
+    QTest::newRow("options set inside") << "(?i)abc" << QStringList{};
+    QTest::newRow("a brace that is not a count") << "a{b" << QStringList{};
+}
+
+// What grep looks for in place of an expression is in every match of it.
+void TestFindInFiles::requiredTexts()
+{
+    QFETCH(QString, expression);
+    QTEST(::requiredTexts(expression), "texts");
+}
+
+void TestFindInFiles::beyondAscii_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("caseSensitive");
+    QTest::addColumn<bool>("regularExpression");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString latin1 = QStringLiteral("latin1.txt:1:1: caf\u00e9"), latin2 = QStringLiteral("latin1.txt:2:1: CAF\u00c9");
+    const QString utf1 = QStringLiteral("utf8.txt:1:1: caf\u00e9"), utf2 = QStringLiteral("utf8.txt:2:1: CAF\u00c9");
+    const QString kelvin = QStringLiteral("utf8.txt:3:1: 273 \u212a");
+    QTest::newRow("any one character") << "^caf.$" << true << true << QStringList{latin1, utf1};
+    QTest::newRow("any one character, any case") << "^caf.$" << false << true << QStringList{latin1, latin2, utf1, utf2};
+    QTest::newRow("an accent") << "caf\u00e9" << true << true << QStringList{latin1, utf1};
+    QTest::newRow("an accent, any case") << "CAF\u00c9" << false << true << QStringList{latin1, latin2, utf1, utf2};
+    QTest::newRow("a class with an escape")
+        << "[\u00c9\\x{212a}]$" << true << true
+        << QStringList{"latin1.txt:2:4: CAF\u00c9", "utf8.txt:2:4: CAF\u00c9", "utf8.txt:3:5: 273 \u212a"};
+    // The Kelvin sign is a capital k to the editor's search in any case.
+    QTest::newRow("k, any case") << "273 k" << false << false << QStringList{kelvin};
+    QTest::newRow("k in an expression, any case") << "\\d+ k" << false << true << QStringList{kelvin};
+    QTest::newRow("alternatives") << "^CAF\u00c9|\\d k$" << false << true
+                                  << QStringList{latin1, latin2, utf1, utf2, "utf8.txt:3:3: 273 \u212a"};
+}
+
+// A regular expression, or a text beyond ASCII, finds in every file what the
+// editor's Find finds in it, whatever the file's encoding: grep only narrows
+// the lines down.
+void TestFindInFiles::beyondAscii()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, caseSensitive);
+    QFETCH(bool, regularExpression);
+    QFETCH(QStringList, expected);
+
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("latin1.txt")), "caf\xe9\nCAF\xc9\n");
+    writeFile(dir.filePath(QStringLiteral("utf8.txt")), "caf\xc3\xa9\nCAF\xc3\x89\n273 \xe2\x84\xaa\n");
+    const Outcome outcome = search(dir.path(), text, {caseSensitive, false, regularExpression});
+    QCOMPARE(outcome.results, expected);
 }
 
 // Edit > Find in Files in the window: the results and the count in the

@@ -3,47 +3,166 @@
 #include "editor/documentformat.h"
 
 #include <QFile>
+#include <QHash>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
-// The bytes grep is to find for one character: in UTF-8 and, where it has
-// one, in ISO 8859-1, as a PCRE alternation in grep's byte mode.
-void appendCharacter(QString &pattern, char32_t c, bool caseSensitive)
+// Every character that a search in any case takes for `c`: those of the same
+// case folding, as QString compares them, and their other cases, as PCRE does.
+QList<char32_t> caseVariants(char32_t c)
 {
-    if (c < 128) {
-        const QChar ascii(c);
-        if (!ascii.isLetterOrNumber() && ascii != QLatin1Char('_'))
-            pattern += QLatin1Char('\\');
-        pattern += ascii;
-        return;
-    }
+    static const QHash<char32_t, QList<char32_t>> sameFolding = [] {
+        QHash<char32_t, QList<char32_t>> table;
+        for (char32_t x = 0; x <= 0x10FFFF; ++x) {
+            if (x >= 0xD800 && x < 0xE000)
+                continue;
+            const char32_t folded = QChar::toCaseFolded(x);
+            if (folded != x)
+                table[folded] << x;
+        }
+        return table;
+    }();
     QList<char32_t> variants{c};
-    if (!caseSensitive) {
-        for (char32_t other : {QChar::toLower(c), QChar::toUpper(c), QChar::toTitleCase(c)})
-            if (!variants.contains(other))
-                variants << other;
+    auto add = [&variants](char32_t x) {
+        if (!variants.contains(x))
+            variants << x;
+    };
+    const char32_t folded = QChar::toCaseFolded(c);
+    add(folded);
+    for (char32_t x : sameFolding.value(folded))
+        add(x);
+    for (qsizetype i = 0, found = variants.size(); i < found; ++i) {
+        add(QChar::toLower(variants.at(i)));
+        add(QChar::toUpper(variants.at(i)));
+        add(QChar::toTitleCase(variants.at(i)));
     }
-    QStringList alternatives;
-    for (char32_t variant : variants) {
-        QString bytes;
-        for (char byte : QString::fromUcs4(&variant, 1).toUtf8())
-            bytes += QStringLiteral("\\x%1").arg(uint(quint8(byte)), 2, 16, QLatin1Char('0'));
-        alternatives << bytes;
-        if (variant < 256)
-            alternatives << QStringLiteral("\\x%1").arg(uint(variant), 2, 16, QLatin1Char('0'));
-    }
-    pattern += QStringLiteral("(?:") + alternatives.join(QLatin1Char('|')) + QLatin1Char(')');
+    return variants;
 }
 
-bool isAscii(const QString &text)
+QString byteEscape(uint byte)
 {
-    for (QChar c : text)
-        if (c.unicode() >= 128)
+    return QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
+}
+
+// The bytes grep is to find for one character: in UTF-8 and, where it has
+// one, in ISO 8859-1, as a PCRE alternation in grep's byte mode; in any case,
+// for each of its variants (grep's -i takes care of ASCII's own).
+void appendCharacter(QString &pattern, char32_t c, bool caseSensitive)
+{
+    QStringList alternatives;
+    for (char32_t variant : caseSensitive ? QList<char32_t>{c} : caseVariants(c)) {
+        if (variant < 128) {
+            const QChar ascii(variant);
+            alternatives << (ascii.isLetterOrNumber() ? QString(ascii) : byteEscape(variant));
+            continue;
+        }
+        QString bytes;
+        for (char byte : QString::fromUcs4(&variant, 1).toUtf8())
+            bytes += byteEscape(quint8(byte));
+        alternatives << bytes;
+        if (variant < 256)
+            alternatives << byteEscape(variant);
+    }
+    if (alternatives.size() == 1)
+        pattern += alternatives.first();
+    else
+        pattern += QStringLiteral("(?:") + alternatives.join(QLatin1Char('|')) + QLatin1Char(')');
+}
+
+// Whether grep finds the text as it is (-F, with -i for any case): ASCII,
+// with no other character taken for one of it in any case (the Kelvin sign
+// for a k).
+bool isPlainBytes(const QString &text, bool caseSensitive)
+{
+    for (char32_t c : text.toUcs4()) {
+        if (c >= 128)
             return false;
+        if (!caseSensitive)
+            for (char32_t variant : caseVariants(c))
+                if (variant >= 128)
+                    return false;
+    }
     return true;
+}
+
+// The end of the character class that starts at `at` (its ']'), or -1.
+qsizetype classEnd(QStringView expression, qsizetype at)
+{
+    qsizetype i = at + 1;
+    if (i < expression.size() && expression.at(i) == QLatin1Char('^'))
+        ++i;
+    if (i < expression.size() && expression.at(i) == QLatin1Char(']'))
+        ++i; // a ']' first stands for itself
+    while (i < expression.size()) {
+        const QChar c = expression.at(i);
+        if (c == QLatin1Char('\\')) {
+            if (i + 1 < expression.size() && expression.at(i + 1) == QLatin1Char('Q'))
+                return -1;
+            i += 2;
+        } else if (c == QLatin1Char('[') && i + 1 < expression.size() && expression.at(i + 1) == QLatin1Char(':')) {
+            const qsizetype end = expression.indexOf(QLatin1String(":]"), i + 2);
+            i = end < 0 ? i + 1 : end + 2;
+        } else if (c == QLatin1Char(']')) {
+            return i;
+        } else {
+            ++i;
+        }
+    }
+    return -1;
+}
+
+// The end of the group that starts at `at` (its ')'), or -1.
+qsizetype groupEnd(QStringView expression, qsizetype at)
+{
+    int depth = 0;
+    for (qsizetype i = at; i < expression.size(); ++i) {
+        const QChar c = expression.at(i);
+        if (c == QLatin1Char('\\')) {
+            if (i + 1 < expression.size() && expression.at(i + 1) == QLatin1Char('Q')) {
+                const qsizetype end = expression.indexOf(QLatin1String("\\E"), i + 2);
+                if (end < 0)
+                    return -1;
+                i = end + 1;
+            } else {
+                ++i;
+            }
+        } else if (c == QLatin1Char('[')) {
+            i = classEnd(expression, i);
+            if (i < 0)
+                return -1;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')') && --depth == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The end of the counted repetition ("{2}", "{1,3}", "{2,}") that starts at
+// `at` (its '}'), or -1. Blanks are let in, and "{,3}": taking a '{' for a
+// repetition only costs a shorter required text.
+qsizetype repetitionEnd(QStringView expression, qsizetype at)
+{
+    bool digits = false;
+    bool comma = false;
+    for (qsizetype i = at + 1; i < expression.size(); ++i) {
+        const QChar c = expression.at(i);
+        if (c.unicode() >= '0' && c.unicode() <= '9')
+            digits = true;
+        else if (c == QLatin1Char(',') && !comma)
+            comma = true;
+        else if (c == QLatin1Char('}'))
+            return digits ? i : -1;
+        else if (c != QLatin1Char(' '))
+            return -1;
+    }
+    return -1;
 }
 
 // What a result shows of `line` for a match at `start`: the line without the
@@ -91,6 +210,136 @@ QStringList defaultNameFilters()
             QStringLiteral("CMakeLists.txt")};
 }
 
+QStringList requiredTexts(const QString &expression)
+{
+    QStringList texts;
+    QString longest; // of the alternative read
+    QString run;     // the literal characters read last, one after the other
+    bool lastIsLiteral = false; // the run's last character is the last thing read
+    auto endRun = [&] {
+        if (run.size() > longest.size())
+            longest = run;
+        run.clear();
+        lastIsLiteral = false;
+    };
+    // A repetition that may take none of the character before it.
+    auto dropLast = [&] {
+        if (lastIsLiteral && !run.isEmpty())
+            run.chop(run.size() >= 2 && run.back().isLowSurrogate() ? 2 : 1);
+        endRun();
+    };
+    auto literal = [&](QStringView characters) {
+        run += characters;
+        lastIsLiteral = true;
+    };
+    const QStringView pattern(expression);
+    const qsizetype n = pattern.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = pattern.at(i);
+        // A pair of surrogates is one character.
+        const qsizetype length = c.isHighSurrogate() && i + 1 < n && pattern.at(i + 1).isLowSurrogate() ? 2 : 1;
+        switch (c.unicode()) {
+        case '\\': {
+            if (i + 1 >= n)
+                return {};
+            const QChar escaped = pattern.at(i + 1);
+            if (escaped == QLatin1Char('Q')) {
+                qsizetype end = pattern.indexOf(QLatin1String("\\E"), i + 2);
+                if (end < 0)
+                    end = n;
+                if (end > i + 2)
+                    literal(pattern.sliced(i + 2, end - i - 2));
+                i = qMin(n, end + 2);
+                continue;
+            }
+            if (escaped.unicode() < 128 && escaped.isLetterOrNumber()) {
+                // A class of characters or an assertion, which ends the run;
+                // any other escape (a character by its code, a reference...)
+                // is not worth reading here.
+                if (!QStringLiteral("dDwWsShHvVRXbBAZzGKE").contains(escaped))
+                    return {};
+                endRun();
+                i += 2;
+                continue;
+            }
+            // Any other character escaped stands for itself.
+            const qsizetype escapedLength =
+                escaped.isHighSurrogate() && i + 2 < n && pattern.at(i + 2).isLowSurrogate() ? 2 : 1;
+            literal(pattern.sliced(i + 1, escapedLength));
+            i += 1 + escapedLength;
+            continue;
+        }
+        case '[': {
+            const qsizetype end = classEnd(pattern, i);
+            if (end < 0)
+                return {};
+            endRun();
+            i = end + 1;
+            continue;
+        }
+        case '(': {
+            // A group is passed over whole; only those that change nothing
+            // outside themselves are.
+            if (i + 1 < n && pattern.at(i + 1) == QLatin1Char('*'))
+                return {};
+            if (i + 1 < n && pattern.at(i + 1) == QLatin1Char('?')) {
+                const QChar kind = i + 2 < n ? pattern.at(i + 2) : QChar();
+                const QChar after = i + 3 < n ? pattern.at(i + 3) : QChar();
+                const bool known = QStringLiteral(":=!>|'").contains(kind)
+                                   || (kind == QLatin1Char('<') && !after.isNull())
+                                   || (kind == QLatin1Char('P') && after == QLatin1Char('<'));
+                if (!known)
+                    return {};
+            }
+            const qsizetype end = groupEnd(pattern, i);
+            if (end < 0)
+                return {};
+            endRun();
+            i = end + 1;
+            continue;
+        }
+        case ')':
+            return {};
+        case '|':
+            endRun();
+            if (longest.isEmpty())
+                return {};
+            texts << longest;
+            longest.clear();
+            ++i;
+            continue;
+        case '?':
+        case '*':
+            dropLast();
+            ++i;
+            continue;
+        case '{': {
+            const qsizetype end = repetitionEnd(pattern, i);
+            if (end < 0)
+                return {};
+            dropLast();
+            i = end + 1;
+            continue;
+        }
+        case '+':
+        case '.':
+        case '^':
+        case '$':
+            endRun();
+            ++i;
+            continue;
+        default:
+            literal(pattern.sliced(i, length));
+            i += length;
+        }
+    }
+    endRun();
+    if (longest.isEmpty())
+        return {};
+    texts << longest;
+    return texts;
+}
+
 QStringList grepArguments(const FileSearchRequest &request)
 {
     QStringList arguments{QStringLiteral("-r"), QStringLiteral("-n"), QStringLiteral("-I"), QStringLiteral("-Z"),
@@ -99,25 +348,37 @@ QStringList grepArguments(const FileSearchRequest &request)
     for (const QString &filter : request.nameFilters)
         arguments << QStringLiteral("--include=") + filter;
     const SearchOptions &options = request.options;
+    const QStringList texts = options.regularExpression ? requiredTexts(request.text) : QStringList{request.text};
+    if (texts.isEmpty()) {
+        // Nothing that every match holds: every line, matched here.
+        arguments << QStringLiteral("-e") << QString() << QStringLiteral(".");
+        return arguments;
+    }
     if (!options.caseSensitive)
         arguments << QStringLiteral("-i");
     // grep's word characters (ASCII letters, digits and '_' in bytes) are
     // fewer than the editor's: it lets through every line the editor accepts.
-    if (options.wholeWords)
+    // A text required by an expression need not be a whole word itself.
+    if (options.wholeWords && !options.regularExpression)
         arguments << QStringLiteral("-w");
-    QString pattern;
-    if (options.regularExpression) {
-        arguments << QStringLiteral("-P");
-        pattern = request.text;
-    } else if (isAscii(request.text)) {
+    const bool plain = std::all_of(texts.cbegin(), texts.cend(), [&options](const QString &text) {
+        return isPlainBytes(text, options.caseSensitive);
+    });
+    if (plain) {
         arguments << QStringLiteral("-F");
-        pattern = request.text;
+        for (const QString &text : texts)
+            arguments << QStringLiteral("-e") << text;
     } else {
-        arguments << QStringLiteral("-P");
-        for (char32_t c : request.text.toUcs4())
-            appendCharacter(pattern, c, options.caseSensitive);
+        QStringList alternatives;
+        for (const QString &text : texts) {
+            QString bytes;
+            for (char32_t c : text.toUcs4())
+                appendCharacter(bytes, c, options.caseSensitive);
+            alternatives << bytes;
+        }
+        arguments << QStringLiteral("-P") << QStringLiteral("-e") << alternatives.join(QLatin1Char('|'));
     }
-    arguments << QStringLiteral("-e") << pattern << QStringLiteral(".");
+    arguments << QStringLiteral(".");
     return arguments;
 }
 

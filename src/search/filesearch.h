@@ -23,11 +23,21 @@ struct FileSearchRequest
 // The name filters a search starts with.
 QStringList defaultNameFilters();
 
+// Texts that every match of a regular expression holds, one for each of the
+// alternatives it has at the top, the longest run of literal characters in
+// each: "caf" for "^caf.$", "x." for "x\.(\w+)". None when an
+// alternative has none, or holds what is not read here (an escape giving a
+// character by its code, options set inside it...): grep then gives every line.
+QStringList requiredTexts(const QString &expression);
+
 // GNU grep's arguments for a request, run in the request's folder. grep reads
 // bytes (the C locale), so that a file in ISO 8859-1 is searched like any
 // other and only a file holding a zero byte counts as binary; it only narrows
-// the lines down: each line it gives is decoded and matched again as the
-// editor matches (GrepLines), which also finds the columns.
+// the lines down, and never drops one the editor's Find would find a match
+// in: it looks for the text, or for the texts an expression requires, in
+// UTF-8 and in ISO 8859-1 and in each case the editor takes in any case.
+// Each line it gives is decoded and matched again as the editor matches
+// (GrepLines), which also finds the columns.
 QStringList grepArguments(const FileSearchRequest &request);
 
 // grep's output (with -Z: the path, a zero byte, the line number, a colon and
