@@ -88,7 +88,11 @@ private slots:
     void requiredTexts();
     void beyondAscii_data();
     void beyondAscii();
+    void lineEnds_data();
+    void lineEnds();
     void fromTheWindow();
+    void openedWhereItWasFound_data();
+    void openedWhereItWasFound();
     void stopEndsIt();
     void manyMatchesAreCapped_data();
     void manyMatchesAreCapped();
@@ -229,6 +233,44 @@ void TestFindInFiles::beyondAscii()
     QCOMPARE(outcome.results, expected);
 }
 
+void TestFindInFiles::lineEnds_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QByteArrayList>("contents");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("regularExpression");
+    QTest::addColumn<QStringList>("expected");
+
+    // Shown with the control picture of a line end, never cut in two.
+    QTest::newRow("a name holding a line end")
+        << QStringList{"a\nb.cpp", "b.cpp"} << QByteArrayList{"int needle;\n", "int other;\n"} << "needle" << false
+        << QStringList{"a\u240ab.cpp:1:5: int needle;"};
+    QTest::newRow("lines ended by CR")
+        << QStringList{"cr.cpp"} << QByteArrayList{"one\rtwo needle\rthree\rneedle four\r"} << "needle" << false
+        << QStringList{"cr.cpp:2:5: two needle", "cr.cpp:4:1: needle four"};
+    QTest::newRow("lines ended by CR, an expression")
+        << QStringList{"cr.cpp"} << QByteArrayList{"one\rtwo needle\rthree\rneedle four"} << "^needle" << true
+        << QStringList{"cr.cpp:4:1: needle four"};
+    QTest::newRow("lines ended by CR LF")
+        << QStringList{"crlf.cpp"} << QByteArrayList{"one\r\ntwo needle\r\n"} << "needle$" << true
+        << QStringList{"crlf.cpp:2:5: two needle"};
+}
+
+// Each result names its own file, and the line and column the editor shows.
+void TestFindInFiles::lineEnds()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QByteArrayList, contents);
+    QFETCH(QString, text);
+    QFETCH(bool, regularExpression);
+
+    QTemporaryDir dir;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        writeFile(dir.filePath(names.at(i)), contents.at(i));
+    const Outcome outcome = search(dir.path(), text, {true, false, regularExpression});
+    QTEST(outcome.results, "expected");
+}
+
 // Edit > Find in Files in the window: the results and the count in the
 // messages window; a double-click on a result opens its file there.
 void TestFindInFiles::fromTheWindow()
@@ -272,6 +314,58 @@ void TestFindInFiles::fromTheWindow()
     QCOMPARE(QFileInfo(editor->documentFile()).fileName(), QStringLiteral("widget.cpp"));
     QCOMPARE(editor->textCursor().blockNumber(), 3);
     QCOMPARE(editor->textCursor().positionInBlock(), 13);
+}
+
+void TestFindInFiles::openedWhereItWasFound_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+
+    QTest::newRow("a name holding a line end")
+        << "a\nb.cpp" << QByteArray("int x;\nint needle;\n") << "a\u240ab.cpp:2:5: int needle;" << 1 << 4;
+    QTest::newRow("lines ended by CR")
+        << "cr.cpp" << QByteArray("one\rtwo needle\r") << "cr.cpp:2:5: two needle" << 1 << 4;
+}
+
+// A double-click on a result opens its own file there.
+void TestFindInFiles::openedWhereItWasFound()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, result);
+    QFETCH(int, line);
+    QFETCH(int, column);
+
+    QTemporaryDir dir;
+    writeFile(dir.filePath(name), content);
+    // Where the result would point if the name were cut at its line end.
+    writeFile(dir.filePath(QStringLiteral("b.cpp")), "int other;\nint other;\n");
+    Session session;
+    QTextEdit *messages = child<QTextEdit>(*session.window, QStringLiteral("textMessages"));
+    ModalHelper modals;
+    modals.answer(QStringLiteral("OK"), [&](QWidget *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEditCherche"))->setText(QStringLiteral("needle"));
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEditDossier"))->setText(dir.path());
+    });
+    session.action("findInFilesAct")->trigger();
+    QVERIFY(modals.waitAnswered());
+    QTRY_VERIFY_WITH_TIMEOUT(messages->toPlainText().contains(QStringLiteral("1 match in 1 file")), 20000);
+    const QString shown = QDir(dir.path()).absolutePath() + QLatin1Char('/') + result;
+    QTextBlock block = messages->document()->firstBlock();
+    while (block.isValid() && block.text() != shown)
+        block = block.next();
+    QVERIFY2(block.isValid(), qPrintable(messages->toPlainText()));
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + int(block.text().indexOf(QLatin1String("needle"))) + 2);
+    QTest::mouseDClick(messages->viewport(), Qt::LeftButton, Qt::NoModifier, messages->cursorRect(cursor).center());
+    TsEditeurChild *editor = session.active();
+    QVERIFY(editor);
+    QCOMPARE(editor->documentFile(), dir.filePath(name));
+    QCOMPARE(editor->textCursor().blockNumber(), line);
+    QCOMPARE(editor->textCursor().positionInBlock(), column);
 }
 
 // Stop ends a search that is still running: what was found stays, the count

@@ -393,44 +393,90 @@ QStringList GrepLines::take(const QByteArray &piece)
     if (full)
         return results;
     unfinished += piece;
+    // A record is the path up to a zero byte, which may hold line ends of its
+    // own, then the line number and the line up to a line end: grep's -I
+    // leaves out every file holding a zero byte.
     qsizetype start = 0;
-    for (qsizetype end = unfinished.indexOf('\n'); end >= 0 && !full; end = unfinished.indexOf('\n', start)) {
-        read(QByteArrayView(unfinished).sliced(start, end - start), &results);
+    while (!full) {
+        const qsizetype zero = unfinished.indexOf('\0', start);
+        if (zero < 0)
+            break;
+        const qsizetype end = unfinished.indexOf('\n', qMax(zero + 1, searched));
+        if (end < 0) {
+            searched = unfinished.size();
+            break;
+        }
+        const QByteArrayView record(unfinished);
+        read(record.sliced(start, zero - start), record.sliced(zero + 1, end - zero - 1), &results);
         start = end + 1;
+        searched = start;
     }
     unfinished.remove(0, start);
+    searched = qMax<qsizetype>(0, searched - start);
     return results;
 }
 
 QStringList GrepLines::finish()
 {
     QStringList results;
-    if (!unfinished.isEmpty() && !full)
-        read(unfinished, &results);
+    const qsizetype zero = unfinished.indexOf('\0');
+    if (zero >= 0 && !full)
+        read(QByteArrayView(unfinished).first(zero), QByteArrayView(unfinished).sliced(zero + 1), &results);
     unfinished.clear();
+    searched = 0;
     return results;
 }
 
-void GrepLines::read(QByteArrayView line, QStringList *results)
+QString GrepLines::shownPath(QByteArrayView path)
 {
-    const qsizetype zero = line.indexOf('\0');
-    if (zero < 0)
-        return;
-    QByteArrayView path = line.first(zero);
-    const qsizetype colon = line.indexOf(':', zero + 1);
+    if (path.startsWith("./"))
+        path = path.sliced(2);
+    const QString name = shownFolder + QFile::decodeName(path.toByteArray());
+    // A control character would cut the result's line or hide what it is:
+    // it is shown as its picture (U+2400 and on), and the name it stands for kept.
+    QString shown = name;
+    for (QChar &c : shown) {
+        if (c.unicode() < 0x20)
+            c = QChar(0x2400 + c.unicode());
+        else if (c.unicode() == 0x7F)
+            c = QChar(0x2421);
+    }
+    if (shown != name)
+        hidden.insert(shown, name);
+    return shown;
+}
+
+void GrepLines::read(QByteArrayView path, QByteArrayView rest, QStringList *results)
+{
+    const qsizetype colon = rest.indexOf(':');
     if (colon < 0)
         return;
     bool isNumber = false;
-    const int lineNumber = line.sliced(zero + 1, colon - zero - 1).toInt(&isNumber);
-    if (!isNumber)
+    const int lineNumber = rest.first(colon).toInt(&isNumber);
+    if (!isNumber || lineNumber < 1)
         return;
-    QByteArrayView bytes = line.sliced(colon + 1);
+    QByteArrayView bytes = rest.sliced(colon + 1);
     if (bytes.endsWith('\r'))
         bytes.chop(1);
     if (lineNumber == 1 && bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
     const QString text = decodedLine(bytes);
 
+    // grep's line ends are LF alone; the editor's are CR too: a file whose
+    // lines end in CR is one line to grep, many to the editor.
+    int number = lineNumber;
+    for (qsizetype start = 0; !full; ++number) {
+        const qsizetype cr = text.indexOf(QLatin1Char('\r'), start);
+        const qsizetype end = cr < 0 ? text.size() : cr;
+        readLine(QStringView(text).sliced(start, end - start), path, number, results);
+        if (cr < 0)
+            break;
+        start = cr + 1;
+    }
+}
+
+void GrepLines::readLine(QStringView text, QByteArrayView path, int lineNumber, QStringList *results)
+{
     // The line without its blanks, found once: a result's column and text
     // never go through the whole line again.
     qsizetype from = 0, to = text.size();
@@ -452,16 +498,14 @@ void GrepLines::read(QByteArrayView line, QStringList *results)
             break;
         }
         if (place.isEmpty()) {
-            if (path.startsWith("./"))
-                path = path.sliced(2);
-            place = shownFolder + QFile::decodeName(path.toByteArray()) + QLatin1Char(':')
-                    + QString::number(lineNumber) + QLatin1Char(':');
             if (path != lastPath) {
                 lastPath = path.toByteArray();
+                lastShownPath = shownPath(path);
                 ++fileCount;
             }
+            place = lastShownPath + QLatin1Char(':') + QString::number(lineNumber) + QLatin1Char(':');
         }
-        column += characterCount(QStringView(text).sliced(counted, match.start - counted));
+        column += characterCount(text.sliced(counted, match.start - counted));
         counted = match.start;
         *results << place + QString::number(column) + QStringLiteral(": ") + shownText(text, from, to, match.start);
         ++matchCount;
@@ -498,6 +542,11 @@ int FileSearch::cutLines() const
 bool FileSearch::endedFull() const
 {
     return lines && lines->isFull();
+}
+
+QString FileSearch::fileOf(const QString &shown) const
+{
+    return lines ? lines->hiddenNames().value(shown, shown) : shown;
 }
 
 void FileSearch::start(const FileSearchRequest &request)

@@ -3,6 +3,7 @@
 #include "editor/searchpattern.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QProcess>
 #include <QString>
@@ -42,8 +43,10 @@ QStringList grepArguments(const FileSearchRequest &request);
 
 // grep's output (with -Z: the path, a zero byte, the line number, a colon and
 // the line) turned into one result per match: "path:line:column: text", the
-// column from 1 in characters. A line is read as UTF-8 when its bytes are,
-// otherwise as ISO 8859-1, as the editor reads a file.
+// line and column from 1 in characters as the editor counts them (a CR ends
+// a line too). A line is read as UTF-8 when its bytes are, otherwise as
+// ISO 8859-1, as the editor reads a file. A control character of a path (a
+// line end in a file's name) is shown as its control picture, ␊ for LF.
 //
 // A line gives at most `mostResultsPerLine` results, and a search at most
 // `mostResults`: past them the messages window would take longer to fill
@@ -69,14 +72,21 @@ public:
     int cutLines() const { return cutLineCount; }
     // A match was found past `mostResults`: the rest is not worth reading.
     bool isFull() const { return full; }
+    // The names shown otherwise than they are, by what is shown.
+    const QHash<QString, QString> &hiddenNames() const { return hidden; }
 
 private:
-    void read(QByteArrayView line, QStringList *results);
+    void read(QByteArrayView path, QByteArrayView rest, QStringList *results);
+    void readLine(QStringView text, QByteArrayView path, int lineNumber, QStringList *results);
+    QString shownPath(QByteArrayView path);
 
     SearchPattern pattern;
     QString shownFolder;
     QByteArray unfinished;
+    qsizetype searched = 0; // of `unfinished`, with no line end past the record's zero byte
     QByteArray lastPath;
+    QString lastShownPath;
+    QHash<QString, QString> hidden;
     int matchCount = 0;
     int fileCount = 0;
     int cutLineCount = 0;
@@ -101,6 +111,8 @@ public:
     // whether it ended at the most results a search gives.
     int cutLines() const;
     bool endedFull() const;
+    // The file a result of the last search names as `shown`.
+    QString fileOf(const QString &shown) const;
 
 signals:
     void started();
