@@ -498,7 +498,8 @@ void GrepLines::readLine(QStringView text, QByteArrayView path, int lineNumber, 
             break;
         }
         if (place.isEmpty()) {
-            if (path != lastPath) {
+            if (!hasLastPath || path != lastPath) {
+                hasLastPath = true;
                 lastPath = path.toByteArray();
                 lastShownPath = shownPath(path);
                 ++fileCount;

@@ -85,6 +85,7 @@ private:
     QByteArray unfinished;
     qsizetype searched = 0; // of `unfinished`, with no line end past the record's zero byte
     QByteArray lastPath;
+    bool hasLastPath = false;
     QString lastShownPath;
     QHash<QString, QString> hidden;
     int matchCount = 0;
