@@ -83,7 +83,7 @@ private:
     SearchPattern pattern;
     QString shownFolder;
     QByteArray unfinished;
-    qsizetype searched = 0; // of `unfinished`, with no line end past the record's zero byte
+    qsizetype searched = 0; // how far `unfinished` was searched for the end of its first record
     QByteArray lastPath;
     bool hasLastPath = false;
     QString lastShownPath;
