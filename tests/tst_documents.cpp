@@ -328,6 +328,10 @@ void TestDocuments::recentFileSkipsBadLines_data()
     QTest::newRow("no line number, line zero, no path")
         << QByteArray("recent\t/tmp/a.cpp\nopen\t0\t/tmp/b.cpp\nopen\t2\t\nopen\t2\t/tmp/d.cpp")
         << QStringList{} << QStringList{"/tmp/d.cpp"};
+    // Read as the version before wrote it: escapes only count between quotes.
+    QTest::newRow("a backslash of the version before")
+        << QByteArray("recent\t1\t/tmp/a\\nb\\\".cpp\nopen\t2\tC:\\Qt\\x.cpp\n")
+        << QStringList{"/tmp/a\\nb\\\".cpp"} << QStringList{"C:\\Qt\\x.cpp"};
     QTest::newRow("a quote left open") << QByteArray("recent\t1\t\"/tmp/a\\nb.cpp\nrecent\t1\t\"/tmp/c\\n.cpp\"\n")
                                        << QStringList{"/tmp/c\n.cpp"} << QStringList{};
 }
