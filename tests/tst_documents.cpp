@@ -76,6 +76,9 @@ private slots:
     void recentFileKeepsEveryPath();
     void recentFileDamaged_data();
     void recentFileDamaged();
+    void recentFileSkipsBadLines_data();
+    void recentFileSkipsBadLines();
+    void nameHoldingLineEndKeepsTheSession();
     void sessionReopened_data();
     void sessionReopened();
     void commandLineWithTheSession_data();
@@ -250,12 +253,18 @@ void TestDocuments::recentFileKeepsEveryPath()
     written.add(QStringLiteral("/home/ana/été/main.cpp"), 12);
     written.add(QStringLiteral("/tmp/a\tb/x y.cpp"), 3);
     written.add(QStringLiteral("C:/Qt/中文/main.cpp"), 1);
+    // What a line cannot hold as it is, and what looks like it is escaped.
+    written.add(QStringLiteral("/tmp/a\nb.cpp"), 5);
+    written.add(QStringLiteral("/tmp/cr\r"), 6);
+    written.add(QStringLiteral("\"quoted\".cpp"), 7);
+    written.add(QStringLiteral("/tmp/back\\slash\\n\".cpp"), 8);
     written.setSession({{QStringLiteral("/tmp/a\tb/x y.cpp"), 40}, {QStringLiteral("/home/ana/été/main.cpp"), 7}}, 1);
     QVERIFY(written.write()); // the folder is made first
 
     RecentFiles read(file);
     QVERIFY(read.read());
     QCOMPARE(read.files(), written.files());
+    QCOMPARE(read.files().size(), 7);
     QCOMPARE(read.session(), written.session());
     QCOMPARE(read.activeInSession(), 1);
 
@@ -274,7 +283,6 @@ void TestDocuments::recentFileDamaged_data()
     QTest::newRow("not UTF-8") << QByteArray("recent\t1\t/tmp/caf\xe9.cpp\n");
     QTest::newRow("no line number") << QByteArray("recent\t/tmp/a.cpp\n");
     QTest::newRow("line zero") << QByteArray("recent\t0\t/tmp/a.cpp\n");
-    QTest::newRow("unknown kind") << QByteArray("recent\t3\t/tmp/a.cpp\nlater\t1\t/tmp/b.cpp\n");
     QTest::newRow("a folder in its place") << QByteArray();
 }
 
@@ -303,6 +311,54 @@ void TestDocuments::recentFileDamaged()
     RecentFiles kept(app.path("tessaly.recent"));
     QVERIFY(kept.read());
     QCOMPARE(kept.files(), (QList<RecentFiles::Entry>{{path, 1}}));
+}
+
+void TestDocuments::recentFileSkipsBadLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("recent");
+    QTest::addColumn<QStringList>("session");
+
+    // As the version before wrote a name holding a line end.
+    QTest::newRow("a name cut by a line end")
+        << QByteArray("recent\t1\t/tmp/a\nb.cpp\nrecent\t2\t/tmp/c.cpp\nopen\t3\t/tmp/c.cpp\n")
+        << QStringList{"/tmp/a", "/tmp/c.cpp"} << QStringList{"/tmp/c.cpp"};
+    QTest::newRow("unknown kind") << QByteArray("recent\t3\t/tmp/a.cpp\nlater\t1\t/tmp/b.cpp\nactive\t1\t/tmp/b.cpp\n")
+                                  << QStringList{"/tmp/a.cpp"} << QStringList{"/tmp/b.cpp"};
+    QTest::newRow("a line not UTF-8")
+        << QByteArray("recent\t1\t/tmp/caf\xe9.cpp\r\nrecent\t1\t/tmp/caf\xc3\xa9.cpp\r\n")
+        << QStringList{"/tmp/caf\u00e9.cpp"} << QStringList{};
+    QTest::newRow("no line number, line zero, no path")
+        << QByteArray("recent\t/tmp/a.cpp\nopen\t0\t/tmp/b.cpp\nopen\t2\t\nopen\t2\t/tmp/d.cpp")
+        << QStringList{} << QStringList{"/tmp/d.cpp"};
+    // Read as the version before wrote it: escapes only count between quotes.
+    QTest::newRow("a backslash of the version before")
+        << QByteArray("recent\t1\t/tmp/a\\nb\\\".cpp\nopen\t2\tC:\\Qt\\x.cpp\n")
+        << QStringList{"/tmp/a\\nb\\\".cpp"} << QStringList{"C:\\Qt\\x.cpp"};
+    QTest::newRow("a quote left open") << QByteArray("recent\t1\t\"/tmp/a\\nb.cpp\nrecent\t1\t\"/tmp/c\\n.cpp\"\n")
+                                       << QStringList{"/tmp/c\n.cpp"} << QStringList{};
+}
+
+// A line that cannot be read is passed over; the others are kept.
+void TestDocuments::recentFileSkipsBadLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, recent);
+    QFETCH(QStringList, session);
+
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("tessaly.recent"));
+    writeFile(file, bytes);
+    RecentFiles read(file);
+    QVERIFY(read.read());
+    QStringList paths;
+    for (const RecentFiles::Entry &entry : read.files())
+        paths << entry.path;
+    QCOMPARE(paths, recent);
+    paths.clear();
+    for (const RecentFiles::Entry &entry : read.session())
+        paths << entry.path;
+    QCOMPARE(paths, session);
 }
 
 void TestDocuments::sessionReopened_data()
@@ -423,6 +479,28 @@ void TestDocuments::windowMenuMarksModifiedDocuments()
     QCOMPARE(entries(), (QStringList{"&1 a.cpp*", "&2 b.cpp (active)"}));
     QVERIFY(first->saveDocument());
     QCOMPARE(entries(), (QStringList{"&1 a.cpp", "&2 b.cpp (active)"}));
+}
+
+// A file whose name holds a line end loses neither the list nor the session
+// at the next start.
+void TestDocuments::nameHoldingLineEndKeepsTheSession()
+{
+    AppFolder app;
+    app.write("tessaly.ini", "[Session]\nReopenDocuments=true\n");
+    QTemporaryDir files;
+    const QString a = makeFile(files, "a.cpp");
+    const QString odd = makeFile(files, "two\nlines.cpp");
+    {
+        TessalyWindow window(app.dir.path(), QStringList{a, odd}, app.dir.path());
+        QVERIFY(window.close());
+    }
+    TessalyWindow window(app.dir.path(), QString(), app.dir.path());
+    QStringList reopened;
+    for (QMdiSubWindow *frame : window.findChild<QMdiArea *>()->subWindowList(QMdiArea::CreationOrder))
+        reopened << qobject_cast<TsEditeurChild *>(frame->widget())->documentFile();
+    QCOMPARE(reopened, (QStringList{a, odd}));
+    QCOMPARE(shown(child<QMenu>(window, "recentMenu")),
+             (QStringList{"&1 " + odd, "&2 " + a, "&Clear list"}));
 }
 
 void TestDocuments::everyFileOfTheCommandLineOpens()

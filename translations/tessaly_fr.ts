@@ -1542,6 +1542,18 @@ Recherche des références : &quot;%1&quot;</translation>
         <source>%1 references</source>
         <translation>%1 références</translation>
     </message>
+    <message>
+        <source>; one line had more than %1 matches, only its first %1 are shown</source>
+        <translation> ; une ligne avait plus de %1 occurrences, seules ses %1 premières sont affichées</translation>
+    </message>
+    <message>
+        <source>; %1 lines had more than %2 matches, only their first %2 are shown</source>
+        <translation> ; %1 lignes avaient plus de %2 occurrences, seules leurs %2 premières sont affichées</translation>
+    </message>
+    <message>
+        <source>; the search stopped at %1 matches</source>
+        <translation> ; la recherche s&apos;est arrêtée à %1 occurrences</translation>
+    </message>
 </context>
 <context>
     <name>TextDocument</name>

@@ -269,6 +269,9 @@ void TessalyWindow::openMessageLine(const QString &text)
     MessageLocation location;
     if (!parseMessageLine(text, &location))
         return;
+    // A result of Find in Files may show its file's name otherwise than it is.
+    if (fileSearch && fileSearchResults.contains(qHash(text)))
+        location.fileName = fileSearch->fileOf(location.fileName);
     const QString path = messageFilePath(platform, session->folder(), location.fileName);
     // Only a source: a folder, a device or a named pipe would hang or fail the editor.
     if (!QFileInfo(path).isFile())
