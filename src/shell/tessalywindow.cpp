@@ -81,6 +81,7 @@ TessalyWindow::TessalyWindow(QString appDirectory, QStringList fileNames, QStrin
     session = new ProjectSession(platform, settings.get(), diagnostics, this);
     connectSession();
     createCodeModel();
+    createNavigation();
 
     connect(textMessages, &QTextEdit::copyAvailable, this, &TessalyWindow::retrouveErreur);
 
