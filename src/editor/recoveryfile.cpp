@@ -232,11 +232,17 @@ std::optional<RecoveredDocument> readRecoveryFile(const QString &journal, const 
     QFile file(journal);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
+    std::optional<RecoveredDocument> document = parseRecoveryFile(file.readAll(), platform);
+    if (document)
+        document->journal = journal;
+    return document;
+}
+
+std::optional<RecoveredDocument> parseRecoveryFile(const QByteArray &bytes, const Platform &platform)
+{
     if (!bytes.startsWith(magic))
         return std::nullopt;
     RecoveredDocument document;
-    document.journal = journal;
     qsizetype at = magic.size();
     bool started = false;
     while (at < bytes.size()) {

@@ -51,6 +51,8 @@ struct RecoveredDocument
 // The document a journal holds, as far as its whole records go; nothing when
 // not even its start is whole. `platform` decodes the copy of the file.
 std::optional<RecoveredDocument> readRecoveryFile(const QString &journal, const Platform &platform);
+// The same from the journal's bytes.
+std::optional<RecoveredDocument> parseRecoveryFile(const QByteArray &bytes, const Platform &platform);
 
 // The journals in the recovery folder whose owner is not running, oldest
 // first. Their owners' locks are taken, so that another program starting now
