@@ -157,7 +157,7 @@ void TestRecovery::killedAndRecovered()
     modal.answer("Recover All", [&](QWidget *dialog) {
         auto *list = dialog->findChild<QTreeWidget *>("recoveryList");
         // The lines that differ are counted by diff, in the background.
-        QTest::qWaitFor([&] { return list->findItems(QStringLiteral("…"), Qt::MatchExactly, 3).isEmpty(); });
+        QVERIFY(QTest::qWaitFor([&] { return list->findItems(QStringLiteral("…"), Qt::MatchExactly, 3).isEmpty(); }));
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             const QTreeWidgetItem *item = list->topLevelItem(i);
             rows.append(item->text(0) + " | " + item->text(1) + " | " + item->text(3) + " | " + item->text(4));
