@@ -10,6 +10,7 @@
 #include "editor/tsediteurchild.h"
 #include "shell/tessalywindow.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -283,6 +284,9 @@ void TestDiskChanges::removed()
     QCOMPARE(child->documentText(), QString("still here\n"));
     QVERIFY(!child->fileChangedBar()->findChild<QPushButton *>("reloadButton")->isVisible());
     QVERIFY(!anyBox());
+    // The bar speaks in the window's font, not the document's fixed-pitch one.
+    QCOMPARE(child->fileChangedBar()->font().family(), QApplication::font().family());
+    QVERIFY(child->fileChangedBar()->font().family() != child->font().family());
 
     QVERIFY(child->saveDocument());
     QCOMPARE(readFile(path), QByteArray("still here\n"));

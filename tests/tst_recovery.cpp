@@ -5,6 +5,7 @@
 
 #include "fixtures.h"
 
+#include "editor/filechangedbar.h"
 #include "editor/recoveryfile.h"
 #include "editor/tsediteurchild.h"
 #include "shell/tessalywindow.h"
@@ -110,6 +111,8 @@ private slots:
     void journalFollowsEdits();
     void cutJournal_data();
     void cutJournal();
+    void fileChangedBeforeTheFirstWrite_data();
+    void fileChangedBeforeTheFirstWrite();
     void journalGoes_data();
     void journalGoes();
     void largeDocument();
@@ -395,6 +398,38 @@ void TestRecovery::cutJournal()
     // Every key before the last one.
     QCOMPARE(recovered->text, QString("good losfirst line\n"));
     QVERIFY(recovered->text.startsWith(good.chopped(QString("first line\n").size())));
+}
+
+void TestRecovery::fileChangedBeforeTheFirstWrite_data()
+{
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("rewritten") << false;
+    QTest::newRow("removed") << true;
+}
+
+// The file changes on disk between the first edit and the journal's first
+// write: the edits stay on disk all the same, without waiting for another key.
+void TestRecovery::fileChangedBeforeTheFirstWrite()
+{
+    QFETCH(bool, removed);
+    const QString path = dir->filePath("changed.txt");
+    writeFile(path, "int a;\n");
+    TsEditeurChild child("UTF-8");
+    QVERIFY(child.loadDocument(path));
+    QTest::keyClicks(&child, "mine ");
+    if (removed)
+        QVERIFY(QFile::remove(path));
+    else
+        writeFile(path, "int changed;\nby another program\n");
+    QTRY_VERIFY(!child.fileChangedBar()->isHidden());
+    RecoveryJournal::waitForWrites();
+    QVERIFY(!child.recoveryFile().isEmpty());
+    const std::optional<RecoveredDocument> recovered = readRecoveryFile(child.recoveryFile(), Platform::native());
+    QVERIFY(recovered);
+    QCOMPARE(recovered->text, QString("mine int a;\n"));
+    // What the file was when the edits began, for the recovery to tell it changed since.
+    QVERIFY(recovered->base.exists);
+    QVERIFY(recovered->base != diskStamp(path));
 }
 
 void TestRecovery::journalGoes_data()

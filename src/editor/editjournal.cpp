@@ -107,8 +107,13 @@ void EditJournal::keepText()
 {
     if (!enabled)
         return;
-    if (!journal.isOpen())
-        journal.open(header(), QString(), DiskStamp(), journalText(document->toRawText()));
+    // A journal started on the file may not have its copy of it yet, and the
+    // file no longer holds what the edits apply to: it starts again from the
+    // document's text, at once rather than at the next edit. It keeps the
+    // file's stamp of when the edits began, so that the recovery can tell the
+    // file changed since.
+    journal.discard();
+    journal.open(header(), QString(), baseFile.isEmpty() ? DiskStamp() : baseStamp, journalText(document->toRawText()));
     flush();
 }
 

@@ -42,7 +42,7 @@ public:
     // Writes what was noted now rather than later.
     void flush();
     // Keeps the document's whole text, which nothing else holds any longer
-    // (its file went away).
+    // (its file went away, or changed under unsaved edits).
     void keepText();
 
     QString fileName() const { return journal.fileName(); }

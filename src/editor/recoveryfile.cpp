@@ -280,6 +280,7 @@ std::optional<RecoveredDocument> parseRecoveryFile(const QByteArray &bytes, cons
                 document.text = std::move(text);
             } else {
                 in >> document.text;
+                document.textBase = true;
             }
             if (in.status() != QDataStream::Ok)
                 return std::nullopt;

@@ -44,6 +44,7 @@ struct RecoveredDocument
     QString text;       // one LF between lines, as the document held it
     QDateTime lastEdit; // of the last edit read back
     DiskStamp base;     // the file as it was when the edits began
+    bool textBase = false; // the edits start from the document's text, not a copy of its file
     int edits = 0;
     bool cut = false;   // a record at the end was incomplete or damaged
 };

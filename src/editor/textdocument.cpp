@@ -159,6 +159,8 @@ void TextDocument::fileChangedOnDisk()
         return;
     }
     if (text->isModified()) {
+        if (journal->isEnabled())
+            journal->keepText();
         emit changedOnDisk(false);
         return;
     }

@@ -18,7 +18,7 @@ void TessalyWindow::offerRecovery()
         std::optional<RecoveredDocument> document = readRecoveryFile(journal, platform);
         // A journal that holds no edit yet, or whose start was cut, has
         // nothing to give back.
-        if (document && (document->edits > 0 || (!document->base.exists && !document->text.isEmpty())))
+        if (document && (document->edits > 0 || (document->textBase && !document->text.isEmpty())))
             found.append(*document);
         else
             removeRecoveryFile(journal);
