@@ -101,7 +101,7 @@ void TestProjectSession::steps_data()
 
     const QString qmakeProject = "qmake -project QT += widgets\n";
     QTest::newRow("Project file, then Makefile") << "" << "project file" << QByteArray() << 0
-                                                 << qmakeProject + "qmake \n"
+                                                 << qmakeProject + "qmake CONFIG+=debug\n"
                                                  << QStringList{"finished 0", "finished 0"} << false;
     QTest::newRow("Project file replaced: answered no") << "pro" << "project file" << QByteArray() << 0 << ""
                                                         << QStringList{"asked"} << false;

@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -130,6 +131,11 @@ TsEditeurChild::TsEditeurChild(const char *encoding, const Platform &platformOfF
     });
     setViewportMargins(gutter->neededWidth(), 0, 0, 0);
     assist = new CodeAssist(this);
+    // Lines put in or taken out above a breakpoint move it.
+    connect(document(), &QTextDocument::blockCountChanged, this, [this] {
+        if (!documentBreakpoints.breakpoints().isEmpty() && !isLoading())
+            emit breakpointsMoved();
+    });
 }
 
 void TsEditeurChild::newDocument()
@@ -177,6 +183,7 @@ bool TsEditeurChild::loadDocument(const QString &fileName, std::optional<QString
     startPuttingIn();
     bindToFile(fileName);
     documentMarks.reset();
+    documentBreakpoints.reset();
     if (isLoading()) {
         setReadOnly(true);
         setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -224,9 +231,33 @@ void TsEditeurChild::startPuttingIn()
         loadTimer.start(firstPaintWait);
 }
 
+void TsEditeurChild::updateBreakpoints()
+{
+    emit marksChanged();
+}
+
+void TsEditeurChild::setExecutionLine(int line)
+{
+    if (line == executionAt)
+        return;
+    executionAt = line;
+    emit marksChanged();
+    viewport()->update();
+}
+
 void TsEditeurChild::paintEvent(QPaintEvent *event)
 {
     QTextEdit::paintEvent(event);
+    if (executionAt > 0) {
+        // The line where the debugged program stands, under a light band.
+        const QTextBlock block = document()->findBlockByNumber(executionAt - 1);
+        if (block.isValid()) {
+            QTextCursor cursor(block);
+            const QRect line = cursorRect(cursor);
+            QPainter painter(viewport());
+            painter.fillRect(QRect(0, line.top(), viewport()->width(), line.height()), QColor(255, 220, 0, 70));
+        }
+    }
     if (isLoading() && loadTimer.interval() != 0)
         loadTimer.start(0);
 }
@@ -260,6 +291,7 @@ bool TsEditeurChild::takeWholeRead()
         const int line = textCursor().blockNumber() + 1;
         startPuttingIn();
         documentMarks.reset();
+        documentBreakpoints.reset();
         moveToLine(line);
     } else {
         markOtherLineEnds();
@@ -338,6 +370,8 @@ void TsEditeurChild::loadNextPiece()
         ensureCursorVisible();
     if (documentMarks.anchor())
         emit marksChanged();
+    if (documentBreakpoints.anchor())
+        updateBreakpoints();
     if (finished && wasLoading)
         emit loadFinished();
 }

@@ -2,6 +2,7 @@
 
 #include "editor/documentfile.h"
 #include "editor/documentformat.h"
+#include "editor/documentbreakpoints.h"
 #include "editor/documentmarks.h"
 
 #include "core/platform.h"
@@ -99,7 +100,23 @@ public:
     // the view, or where it is when it is well inside the view already.
     void jumpTo(const QTextCursor &cursor);
 
+    // The debugger's breakpoints in this document, and the line where the
+    // debugged program stands (0: none), drawn by the gutter; the line is
+    // highlighted across the text too.
+    const DocumentBreakpoints &breakpoints() const { return documentBreakpoints; }
+    DocumentBreakpoints &breakpoints() { return documentBreakpoints; }
+    // Draws the breakpoints again after a change through breakpoints().
+    void updateBreakpoints();
+    void setExecutionLine(int line);
+    int executionLine() const { return executionAt; }
+    // Asks for a breakpoint on the line (from 1) to be set or cleared.
+    void toggleBreakpoint(int line) { emit breakpointToggled(line); }
+
 signals:
+    // A breakpoint asked for on a line (from 1), or the one there taken away.
+    void breakpointToggled(int line);
+    // Edits moved breakpoints to other lines.
+    void breakpointsMoved();
     void insertKeyPressed();
     void enterKeyPressed();
     // The whole file is in.
@@ -216,6 +233,8 @@ private:
     bool typingRefused = false;
     QTimer loadTimer;
     DocumentMarks documentMarks{document()};
+    DocumentBreakpoints documentBreakpoints{document()};
+    int executionAt = 0;
     QString distinguishingFolder; // see setDistinguishingFolder
     int zoom = 0;                 // points added to the font's size
     int baseFontSize = 10;        // the size zoom 0 shows

@@ -29,6 +29,7 @@ class FileSearch;
 class MessagesWindow;
 class TsEditeurChild;
 class RecentFiles;
+class DebugCommands;
 
 // The main window: the actions, menus, toolbars, status bar, the document
 // workspace and the dialogs. Its commands forward to the active document, the
@@ -292,4 +293,8 @@ private:
     // The results of the last search, by hash: a double-click on one goes to
     // its column, where a compiler's message goes to the start of its line.
     QSet<size_t> fileSearchResults;
+
+    // The debugger: its menu, docks and breakpoints (debugcommands.cpp).
+    friend class DebugCommands;
+    DebugCommands *debugCommands = nullptr;
 };
