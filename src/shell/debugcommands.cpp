@@ -12,7 +12,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -127,9 +129,6 @@ QIcon debugIcon(IconShape shape)
 DebugCommands::DebugCommands(TessalyWindow *mainWindow) : QObject(mainWindow), window(mainWindow)
 {
     backend = new GdbBackend(this);
-    const QString printers = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("share/gdb/qt6printers.py"));
-    if (QFileInfo::exists(printers))
-        backend->setStartupScripts({printers});
     store = new BreakpointStore(this);
     locals = new ValuesModel(this);
     locals->setBackend(backend);
@@ -386,6 +385,14 @@ void DebugCommands::startDebugging(const QString &program, const QString &folder
     target.program = program;
     target.folder = folder;
     target.environment = context.environment;
+    // gdb reads files only: the printers built into Tessaly go to one of its
+    // own for as long as the window lives.
+    if (!printers) {
+        printers = std::make_unique<QTemporaryDir>();
+        const QString script = printers->filePath(QStringLiteral("qt6printers.py"));
+        if (printers->isValid() && QFile::copy(QStringLiteral(":/gdb/qt6printers.py"), script))
+            backend->setStartupScripts({script});
+    }
     store->forgetPlacements();
     window->showMessagesWindow();
     window->textMessages->appendCommandStart(tr("Debugging %1").arg(program), Qt::blue);

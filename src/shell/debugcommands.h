@@ -8,11 +8,14 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <memory>
+
 class QAction;
 class QDockWidget;
 class QMenu;
 class QModelIndex;
 class QStandardItemModel;
+class QTemporaryDir;
 class QToolBar;
 class QTreeView;
 class BreakpointStore;
@@ -92,6 +95,7 @@ private:
     QTimer saveTimer;
     bool fillingList = false;
     QList<QKeySequence> runKeys;
+    std::unique_ptr<QTemporaryDir> printers; // where gdb reads Qt's pretty-printers from
 
     QMenu *debugMenu = nullptr;
     QToolBar *debugToolBar = nullptr;
