@@ -100,6 +100,7 @@ private slots:
     void initTestCase();
     void debugProject_data();
     void debugProject();
+    void breakpointsMovedOrNotPlaced();
 };
 
 void TestDebugger::initTestCase()
@@ -228,6 +229,59 @@ void TestDebugger::debugProject()
     s.window->close();
     QTRY_VERIFY_WITH_TIMEOUT(processGone(debuggerPid), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(processGone(programPid), 10000);
+}
+
+// A breakpoint on a line without code goes to gdb's line; one in a file the
+// program does not hold is drawn hollow, with gdb's reason as its tooltip.
+// Stop while stopped ends the program and gdb.
+void TestDebugger::breakpointsMovedOrNotPlaced()
+{
+    QTemporaryDir parent;
+    const QString folder = parent.filePath(QStringLiteral("placed"));
+    QVERIFY(QDir().mkpath(folder));
+    writeFile(folder + "/main.cpp", mainSource);
+    writeFile(folder + "/calc.h", calcHeader);
+    writeFile(folder + "/calc.cpp", calcSource);
+    const QString other = parent.filePath(QStringLiteral("other.cpp"));
+    writeFile(other, "int other()\n{\n    return 1;\n}\n");
+
+    ProjectWindow s(configurationFile("/usr/lib/qt6", "/usr"), folder);
+    auto *commands = s.window->findChild<DebugCommands *>();
+    DebuggerBackend *backend = commands->debugger();
+    s.runAndWait("projectFileAct", 2);
+    const int blank = lineOf(mainSource, "@after") + 2; // between compute and main
+    TsEditeurChild *otherEditor = s.open(other);
+    QVERIFY(otherEditor);
+    otherEditor->toggleBreakpoint(3);
+    TsEditeurChild *editor = s.open(folder + "/main.cpp");
+    QVERIFY(editor);
+    QVERIFY(editor->document()->findBlockByNumber(blank - 1).text().isEmpty());
+    editor->toggleBreakpoint(blank);
+    QCOMPARE(commands->breakpoints()->all().size(), 2);
+
+    s.action("debugAct")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(s.window->statusBar()->currentMessage(), QStringLiteral("Stopped at breakpoint 2"), 180000);
+    const BreakpointStore::Breakpoint moved = commands->breakpoints()->all().at(1);
+    QVERIFY2(moved.line > blank, qPrintable(QString::number(moved.line)));
+    QCOMPARE(editor->executionLine(), moved.line);
+    QCOMPARE(editor->breakpoints().breakpoints().size(), 1);
+    QCOMPARE(editor->breakpoints().breakpoints().at(0).line(), moved.line);
+
+    const BreakpointStore::Breakpoint missing = commands->breakpoints()->all().at(0);
+    QVERIFY(!missing.placed);
+    QVERIFY2(missing.reason.contains(QLatin1String("other.cpp")), qPrintable(missing.reason));
+    QCOMPARE(otherEditor->breakpoints().breakpoints().size(), 1);
+    QVERIFY(!otherEditor->breakpoints().breakpoints().at(0).placed);
+
+    const qint64 debuggerPid = backend->debuggerPid();
+    const qint64 programPid = backend->programPid();
+    QVERIFY(s.action("stopAct")->isEnabled());
+    s.action("stopAct")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(backend->state(), DebuggerBackend::State::Idle, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(processGone(debuggerPid), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(processGone(programPid), 10000);
+    QCOMPARE(editor->executionLine(), 0);
+    QVERIFY(!s.action("stopAct")->isEnabled());
 }
 
 QTEST_MAIN(TestDebugger)
