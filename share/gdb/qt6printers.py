@@ -129,9 +129,10 @@ class QHashPrinter:
                 if offset == 0xff:
                     continue
                 entry = entries[offset]['storage'].address.cast(node.pointer()).dereference()
+                # Keys and values alternate, each child with a name of its own.
                 yield '[%d]' % index, entry['key']
-                yield '[%d]' % index, entry['value']
-                index += 1
+                yield '[%d]' % (index + 1), entry['value']
+                index += 2
 
     def display_hint(self):
         return 'map'
