@@ -6,7 +6,9 @@
 #include "shell/debugcommands.h"
 
 #include <QAbstractItemModel>
+#include <QHelpEvent>
 #include <QStatusBar>
+#include <QToolTip>
 #include <QTreeView>
 
 // Debugging a small Qt widgets program built through the Project menu, with
@@ -170,6 +172,15 @@ void TestDebugger::debugProject()
     QAbstractItemModel *locals = s.window->findChild<QTreeView *>("localsView")->model();
     QTRY_VERIFY_WITH_TIMEOUT(rowsOf(locals).contains("base=2"), 20000);
     QVERIFY2(rowsOf(locals).contains(QString::fromUtf8("label=u\"héllo\"")), qPrintable(rowsOf(locals).join(' ')));
+
+    // Resting the mouse on a name shows its value.
+    const QTextBlock block = editor->document()->findBlockByNumber(breakLine - 1);
+    QTextCursor onName(block);
+    onName.setPosition(block.position() + int(block.text().indexOf(QLatin1String("base"))) + 1);
+    const QPoint point = editor->cursorRect(onName).center();
+    QHelpEvent help(QEvent::ToolTip, point, editor->viewport()->mapToGlobal(point));
+    QCoreApplication::sendEvent(editor->viewport(), &help);
+    QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), QStringLiteral("base = 2"), 20000);
 
     // A watch on an expression.
     commands->breakpoints()->setWatches({QStringLiteral("base * 10")});

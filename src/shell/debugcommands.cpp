@@ -25,6 +25,8 @@
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QTreeView>
 
 namespace {
@@ -609,7 +611,31 @@ void DebugCommands::attach(TsEditeurChild *child)
     });
     connect(child, &TsEditeurChild::fileChanged, this, [this, child] { syncDocument(child); });
     connect(child, &TsEditeurChild::breakpointsMoved, this, [this, child] { readMoves(child); });
+    child->viewport()->installEventFilter(this);
     syncDocument(child);
+}
+
+bool DebugCommands::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip || backend->state() != DebuggerBackend::State::Stopped)
+        return QObject::eventFilter(watched, event);
+    auto *child = qobject_cast<TsEditeurChild *>(watched->parent());
+    if (!child)
+        return QObject::eventFilter(watched, event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    QTextCursor cursor = child->cursorForPosition(help->pos());
+    cursor.select(QTextCursor::WordUnderCursor);
+    const QString name = cursor.selectedText();
+    if (name.isEmpty() || !(name.at(0).isLetter() || name.at(0) == QLatin1Char('_')))
+        return QObject::eventFilter(watched, event);
+    const QPoint where = help->globalPos();
+    QPointer<QWidget> viewport = child->viewport();
+    backend->evaluate(name, selectedFrame, [viewport, name, where](const QString &value, bool ok) {
+        // A name the program does not know here shows nothing.
+        if (ok && viewport && viewport->isVisible())
+            QToolTip::showText(where, name + QLatin1String(" = ") + value, viewport);
+    });
+    return true;
 }
 
 void DebugCommands::syncDocument(TsEditeurChild *child)

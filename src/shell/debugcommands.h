@@ -53,6 +53,10 @@ public:
     QMenu *menu() const { return debugMenu; }
     QToolBar *toolBar() const { return debugToolBar; }
 
+protected:
+    // The value of the name under the mouse, while the program is stopped.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void createActions();
     void createDocks();
