@@ -293,6 +293,7 @@ void TestDebugger::breakpointsMovedOrNotPlaced()
     QTRY_VERIFY_WITH_TIMEOUT(processGone(programPid), 10000);
     QCOMPARE(editor->executionLine(), 0);
     QVERIFY(!s.action("stopAct")->isEnabled());
+    QCOMPARE(s.window->statusBar()->currentMessage(), QStringLiteral("The debugging run is over"));
 }
 
 QTEST_MAIN(TestDebugger)

@@ -245,6 +245,10 @@
         <source>Expression:</source>
         <translation>Expression :</translation>
     </message>
+    <message>
+        <source>The debugging run is over</source>
+        <translation>Le débogage est terminé</translation>
+    </message>
 </context>
 <context>
     <name>DlgCherche</name>

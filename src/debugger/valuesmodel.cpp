@@ -16,10 +16,11 @@ void ValuesModel::clear()
     endResetModel();
 }
 
-void ValuesModel::setValues(const QList<DebugValue> &values)
+void ValuesModel::setValues(const QList<DebugValue> &values, const QString &scope)
 {
     beginResetModel();
     root.children.clear();
+    root.path = scope;
     ++generation;
     previous.insert(seen);
     seen.clear();

@@ -22,8 +22,9 @@ public:
     ~ValuesModel() override;
 
     void setBackend(DebuggerBackend *backend) { debugger = backend; }
-    // The values of a new stop in place of the last ones.
-    void setValues(const QList<DebugValue> &values);
+    // The values of a new stop in place of the last ones; `scope` (the
+    // frame's function) tells them from values of the same name elsewhere.
+    void setValues(const QList<DebugValue> &values, const QString &scope = QString());
     // Nothing to show: the program runs or ended. The last values stay known
     // for telling what changed.
     void clear();

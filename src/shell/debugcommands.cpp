@@ -160,8 +160,10 @@ DebugCommands::DebugCommands(TessalyWindow *mainWindow) : QObject(mainWindow), w
     connect(backend, &DebuggerBackend::message, window, [this](const QString &text, bool failure) {
         window->showMessagesWindow();
         window->textMessages->appendMessage(text, failure ? Qt::red : Qt::blue);
-        if (failure)
+        if (failure) {
             window->statusBar()->showMessage(text);
+            exitShown = true;
+        }
     });
 
     connect(store, &BreakpointStore::added, this, [this](int key) {
@@ -290,8 +292,9 @@ void DebugCommands::createDocks()
     QTreeView *breakpointsView = newView(breakpointList, "breakpointsView");
     breakpointsView->setRootIsDecorated(false);
     breakpointsDock = newDock(tr("Breakpoints"), "breakpointsDock", breakpointsView);
-    window->tabifyDockWidget(localsDock, watchesDock);
+    // Locals above the Call Stack, each with its neighbours in tabs.
     window->splitDockWidget(localsDock, stackDock, Qt::Vertical);
+    window->tabifyDockWidget(localsDock, watchesDock);
     window->tabifyDockWidget(stackDock, threadsDock);
     window->tabifyDockWidget(stackDock, breakpointsDock);
     localsDock->raise();
@@ -417,8 +420,14 @@ void DebugCommands::stateChanged(DebuggerBackend::State state)
     }
     if (state == DebuggerBackend::State::Running)
         window->statusBar()->showMessage(tr("The program is running"));
-    if (state == DebuggerBackend::State::Idle)
+    if (state == DebuggerBackend::State::Starting)
+        exitShown = false;
+    if (state == DebuggerBackend::State::Idle) {
         window->textMessages->finishOutput();
+        // Ended by Stop or by a fault rather than by the program's own end.
+        if (!exitShown)
+            window->statusBar()->showMessage(tr("The debugging run is over"));
+    }
     updateActions();
 }
 
@@ -457,6 +466,7 @@ void DebugCommands::programExited(int code, const QString &signalName)
 {
     const QString text = signalName.isEmpty() ? tr("The program exited with code %1").arg(code)
                                               : tr("The program was ended by %1").arg(signalName);
+    exitShown = true;
     window->statusBar()->showMessage(text);
     window->textMessages->finishOutput();
     window->textMessages->appendMessage(text, code == 0 && signalName.isEmpty() ? Qt::blue : Qt::red);
@@ -467,7 +477,8 @@ void DebugCommands::showFrames(const QList<StackFrame> &list, bool goToFirst)
     frames = list;
     stack->removeRows(0, stack->rowCount());
     for (const StackFrame &frame : list) {
-        QList<QStandardItem *> row{new QStandardItem(frame.function.isEmpty() ? frame.address : frame.function),
+        const bool named = !frame.function.isEmpty() && frame.function != QLatin1String("??");
+        QList<QStandardItem *> row{new QStandardItem(named ? frame.function : frame.address),
                                    new QStandardItem(QFileInfo(frame.file).fileName()),
                                    new QStandardItem(frame.line > 0 ? QString::number(frame.line) : QString())};
         row.at(1)->setToolTip(frame.file);
@@ -494,8 +505,9 @@ void DebugCommands::selectFrame(const StackFrame &frame)
     selectedFrame = frame.level;
     if (QFileInfo::exists(frame.file))
         showWhere(frame);
-    backend->requestLocals(frame.level, [this](const QList<DebugValue> &values) {
-        locals->setValues(values);
+    const QString scope = frame.function;
+    backend->requestLocals(frame.level, [this, scope](const QList<DebugValue> &values) {
+        locals->setValues(values, scope);
     });
     refreshWatches();
 }

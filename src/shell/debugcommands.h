@@ -98,6 +98,7 @@ private:
     QString project;
     QTimer saveTimer;
     bool fillingList = false;
+    bool exitShown = false; // the program's end is in the status bar
     QList<QKeySequence> runKeys;
     std::unique_ptr<QTemporaryDir> printers; // where gdb reads Qt's pretty-printers from
 
