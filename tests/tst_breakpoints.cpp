@@ -4,7 +4,9 @@
 #include "editor/linenumbergutter.h"
 #include "shell/debugcommands.h"
 
+#include <QStandardItemModel>
 #include <QTextBlock>
+#include <QTreeView>
 #include <QTextCursor>
 
 // Breakpoints follow the text they were set on, and are kept per project in
@@ -201,6 +203,18 @@ void TestBreakpoints::keptAcrossRestart()
     QVERIFY(reopened);
     QCOMPARE(linesOf(*reopened), QList<int>{4});
     QCOMPARE(reopened->document()->findBlockByNumber(3).text(), QStringLiteral("line 3"));
+
+    // The Breakpoints list disables it and gives it a condition.
+    auto *list = qobject_cast<QStandardItemModel *>(s->window->findChild<QTreeView *>("breakpointsView")->model());
+    QVERIFY(list);
+    QCOMPARE(list->rowCount(), 1);
+    QCOMPARE(list->item(0, 1)->text(), QStringLiteral("4"));
+    list->item(0, 2)->setCheckState(Qt::Unchecked);
+    BreakpointStore *kept = s->window->findChild<DebugCommands *>()->breakpoints();
+    QVERIFY(!kept->all().at(0).enabled);
+    QVERIFY(!reopened->breakpoints().at(4)->enabled);
+    list->item(0, 3)->setText(QStringLiteral("i > 10"));
+    QCOMPARE(kept->all().at(0).condition, QStringLiteral("i > 10"));
     // Toggled off on its line by the key, and gone for the next session too.
     reopened->moveToLine(4);
     s->action("toggleBreakpointAct")->trigger();

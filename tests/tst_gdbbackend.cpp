@@ -19,6 +19,7 @@ private slots:
     void initTestCase();
     void stepsAndValues();
     void breakpointPlacement();
+    void conditionAndDisabled();
     void stops_data();
     void stops();
     void programOutputApart();
@@ -56,6 +57,14 @@ static int twice(int value)
     return sum; // @return
 }
 
+static int sumTo(int count)
+{
+    int sum = 0;
+    for (int i = 0; i < count; ++i)
+        sum += i; // @loop
+    return sum;
+}
+
 int main(int argc, char **argv)
 {
     std::printf("héllo from the program\n");
@@ -63,6 +72,7 @@ int main(int argc, char **argv)
     const char *mode = argc > 1 ? argv[1] : "";
 
     int result = twice(argc); // @main
+    result += sumTo(20) > 0 ? 0 : 1;
 
     if (std::strcmp(mode, "crash") == 0) {
         int *nothing = nullptr;
@@ -250,6 +260,28 @@ void TestGdbBackend::breakpointPlacement()
     QCOMPARE(s.lastStop().frame.line, blank + 1);
     s.backend.stop();
     QTRY_COMPARE_WITH_TIMEOUT(s.backend.state(), DebuggerBackend::State::Idle, 10000);
+}
+
+// A breakpoint with a condition stops only when it holds; a disabled one not at all.
+void TestGdbBackend::conditionAndDisabled()
+{
+    const QString main = path(QStringLiteral("main.cpp"));
+    Session s;
+    s.backend.start(target(), {{1, main, lineOf(QStringLiteral("main.cpp"), "@twice"), false, {}},
+                               {2, main, lineOf(QStringLiteral("main.cpp"), "@loop"), true, QStringLiteral("i == 12")}});
+    QVERIFY(s.waitStop(1));
+    QCOMPARE(s.lastStop().reason, StopEvent::Reason::Breakpoint);
+    QCOMPARE(s.lastStop().frame.line, lineOf(QStringLiteral("main.cpp"), "@loop"));
+    QString i;
+    s.backend.evaluate(QStringLiteral("i"), 0, [&](const QString &value, bool) { i = value; });
+    QTRY_COMPARE_WITH_TIMEOUT(i, QStringLiteral("12"), 10000);
+
+    // Disabled while stopped: the loop runs to its end.
+    s.backend.setBreakpoint({2, main, lineOf(QStringLiteral("main.cpp"), "@loop"), false, QStringLiteral("i == 12")});
+    s.backend.continueRun();
+    QTRY_COMPARE_WITH_TIMEOUT(s.exits.size(), 1, 20000);
+    QCOMPARE(s.exits.at(0).at(0).toInt(), 10);
+    QCOMPARE(s.stops.size(), 1);
 }
 
 void TestGdbBackend::stops_data()
