@@ -92,6 +92,24 @@ QStringList rowsOf(const QAbstractItemModel *model)
     return rows;
 }
 
+// A folder of links to every program of /usr/bin but one, for a PATH without it.
+QString binWithout(const QString &folder, const QString &left)
+{
+    QDir().mkpath(folder);
+    for (const QFileInfo &program : QDir("/usr/bin").entryInfoList(QDir::Files | QDir::System))
+        if (program.fileName() != left)
+            QFile::link(program.filePath(), folder + "/" + program.fileName());
+    return folder;
+}
+
+void writeProject(const QString &folder)
+{
+    QVERIFY(QDir().mkpath(folder));
+    writeFile(folder + "/main.cpp", mainSource);
+    writeFile(folder + "/calc.h", calcHeader);
+    writeFile(folder + "/calc.cpp", calcSource);
+}
+
 } // namespace
 
 class TestDebugger : public QObject
@@ -103,6 +121,8 @@ private slots:
     void debugProject_data();
     void debugProject();
     void breakpointsMovedOrNotPlaced();
+    void exitsAtOnce();
+    void gdbMissing();
 };
 
 void TestDebugger::initTestCase()
@@ -294,6 +314,44 @@ void TestDebugger::breakpointsMovedOrNotPlaced()
     QCOMPARE(editor->executionLine(), 0);
     QVERIFY(!s.action("stopAct")->isEnabled());
     QCOMPARE(s.window->statusBar()->currentMessage(), QStringLiteral("The debugging run is over"));
+}
+
+// A program that ends before any breakpoint: its exit code, and nothing left.
+void TestDebugger::exitsAtOnce()
+{
+    QTemporaryDir parent;
+    const QString folder = parent.filePath(QStringLiteral("quick"));
+    writeProject(folder);
+    ProjectWindow s(configurationFile("/usr/lib/qt6", "/usr"), folder);
+    DebuggerBackend *backend = s.window->findChild<DebugCommands *>()->debugger();
+    s.runAndWait("projectFileAct", 2);
+    QSignalSpy states(backend, &DebuggerBackend::stateChanged);
+    s.action("debugAct")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(s.window->statusBar()->currentMessage(), QStringLiteral("The program exited with code 4"), 180000);
+    QTRY_COMPARE_WITH_TIMEOUT(backend->state(), DebuggerBackend::State::Idle, 20000);
+    QVERIFY(s.paragraphs().contains("The program exited with code 4 red"));
+    QVERIFY(!states.isEmpty());
+    QVERIFY(s.action("debugAct")->isEnabled());
+}
+
+// Without gdb, Debug says which package to install, in one line, and starts nothing.
+void TestDebugger::gdbMissing()
+{
+    QTemporaryDir parent;
+    const QString folder = parent.filePath(QStringLiteral("nogdb"));
+    writeProject(folder);
+    PathGuard path(binWithout(parent.filePath(QStringLiteral("bin")), QStringLiteral("gdb")));
+    ProjectWindow s(configurationFile("/usr/lib/qt6", parent.path()), folder);
+    DebuggerBackend *backend = s.window->findChild<DebugCommands *>()->debugger();
+    s.runAndWait("projectFileAct", 2);
+    QSignalSpy states(backend, &DebuggerBackend::stateChanged);
+    const QString line = "gdb was not found: install the Debian package gdb to debug. red";
+    s.action("debugAct")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(s.paragraphs().contains(line), 180000);
+    QCOMPARE(s.paragraphs().filter(QStringLiteral("gdb was not found")).size(), 1);
+    QCOMPARE(states.size(), 0);
+    QCOMPARE(backend->debuggerPid(), 0);
+    QCOMPARE(backend->state(), DebuggerBackend::State::Idle);
 }
 
 QTEST_MAIN(TestDebugger)
