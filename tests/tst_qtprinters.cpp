@@ -1,4 +1,5 @@
 #include "debugger/gdbbackend.h"
+#include "debugger/valuesmodel.h"
 
 #include <QFile>
 #include <QProcess>
@@ -20,6 +21,7 @@ private slots:
     void values();
     void children_data();
     void children();
+    void localsModel();
     void cleanupTestCase();
 
 private:
@@ -176,6 +178,47 @@ void TestQtPrinters::children()
     for (qsizetype i = 0; i < first.size() && i < children.size(); ++i)
         values << children.at(i).value;
     QCOMPARE(values, first);
+}
+
+// The Locals model asks for a container's children only when expanded, and
+// marks what changed since the last stop in the same function.
+void TestQtPrinters::localsModel()
+{
+    ValuesModel model;
+    model.setBackend(backend.get());
+    model.setValues(locals, QStringLiteral("main"));
+    QModelIndex numbers;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (model.index(row, 0).data().toString() == QLatin1String("numbers"))
+            numbers = model.index(row, 0);
+    }
+    QVERIFY(numbers.isValid());
+    QVERIFY(model.hasChildren(numbers));
+    QCOMPARE(model.rowCount(numbers), 0);
+    QVERIFY(model.canFetchMore(numbers));
+    model.fetchMore(numbers);
+    QVERIFY(!model.canFetchMore(numbers)); // asked once
+    QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(numbers), 1000, 20000);
+    QCOMPARE(model.index(999, 1, numbers).data().toString(), QStringLiteral("999"));
+    QCOMPARE(model.index(0, 2, numbers).data().toString(), QStringLiteral("int"));
+
+    QList<DebugValue> next = locals;
+    for (DebugValue &value : next) {
+        if (value.name == QLatin1String("number"))
+            value.value = QStringLiteral("QVariant(int, 43)");
+    }
+    model.setValues(next, QStringLiteral("main"));
+    QStringList changed;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (model.changed(model.index(row, 0)))
+            changed << model.index(row, 0).data().toString();
+    }
+    QCOMPARE(changed, QStringList{QStringLiteral("number")});
+    QCOMPARE(model.rowCount(model.index(0, 0)), 0); // children asked again only when expanded again
+    // The same names in another function are other values.
+    model.setValues(locals, QStringLiteral("elsewhere"));
+    for (int row = 0; row < model.rowCount(); ++row)
+        QVERIFY(!model.changed(model.index(row, 0)));
 }
 
 void TestQtPrinters::cleanupTestCase()
