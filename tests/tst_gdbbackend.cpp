@@ -20,6 +20,7 @@ private slots:
     void stepsAndValues();
     void breakpointPlacement();
     void conditionAndDisabled();
+    void breakpointWhileRunning();
     void stops_data();
     void stops();
     void programOutputApart();
@@ -82,7 +83,7 @@ int main(int argc, char **argv)
         std::abort();
     if (std::strcmp(mode, "loop") == 0) {
         for (;;)
-            ::usleep(1000);
+            ::usleep(1000); // @spin
     }
     return 10; // @exit
 }
@@ -282,6 +283,21 @@ void TestGdbBackend::conditionAndDisabled()
     QTRY_COMPARE_WITH_TIMEOUT(s.exits.size(), 1, 20000);
     QCOMPARE(s.exits.at(0).at(0).toInt(), 10);
     QCOMPARE(s.stops.size(), 1);
+}
+
+// A breakpoint set while the program runs takes effect at once.
+void TestGdbBackend::breakpointWhileRunning()
+{
+    Session s;
+    s.backend.start(target({QStringLiteral("loop")}), {});
+    QTRY_COMPARE_WITH_TIMEOUT(s.backend.state(), DebuggerBackend::State::Running, 20000);
+    s.backend.setBreakpoint({7, path(QStringLiteral("main.cpp")), lineOf(QStringLiteral("main.cpp"), "@spin"), true, {}});
+    QVERIFY(s.waitStop(1));
+    QCOMPARE(s.lastStop().reason, StopEvent::Reason::Breakpoint);
+    QCOMPARE(s.lastStop().frame.line, lineOf(QStringLiteral("main.cpp"), "@spin"));
+    QCOMPARE(s.placements.last().at(0).value<BreakpointPlacement>().key, 7);
+    s.backend.stop();
+    QTRY_COMPARE_WITH_TIMEOUT(s.backend.state(), DebuggerBackend::State::Idle, 10000);
 }
 
 void TestGdbBackend::stops_data()
