@@ -70,6 +70,8 @@ private slots:
     void qtModules_data();
     void qtModules();
     void projectFileAdditions();
+    void modulesNamedButNotInstalled_data();
+    void modulesNamedButNotInstalled();
     void translationFiles_data();
     void translationFiles();
     void cmakeConfigured();
@@ -149,6 +151,10 @@ void TestBuildSystem::qtModules_data()
     QTest::newRow("module/header") << "QtNetwork/QTcpSocket" << "network";
     QTest::newRow("module header") << "QtSql" << "sql";
     QTest::newRow("OpenGL widget") << "QOpenGLWidget" << "openglwidgets";
+    QTest::newRow("OpenGL paint device, module/header") << "QtOpenGL/QOpenGLPaintDevice" << "opengl";
+    QTest::newRow("OpenGL window") << "QOpenGLWindow" << "opengl";
+    QTest::newRow("OpenGL framebuffer object") << "QOpenGLFramebufferObject" << "opengl";
+    QTest::newRow("OpenGL widgets module header") << "QtOpenGLWidgets/QOpenGLWidget" << "openglwidgets";
     QTest::newRow("printer") << "QPrinter" << "printsupport";
     QTest::newRow("QtTest is testlib") << "QtTest/QTest" << "testlib";
     QTest::newRow("widgets") << "QLabel" << "widgets";
@@ -188,6 +194,33 @@ void TestBuildSystem::projectFileAdditions()
                           "INCLUDEPATH += \"my widgets\" shared shared/net"}));
     QCOMPARE(projectFileArguments("4.3.3", ProjectAdditions{}), QStringList{"-project"});
     QCOMPARE(projectFileArguments("6.4.2", ProjectAdditions{}), (QStringList{"-project", "QT += widgets"}));
+}
+
+void TestBuildSystem::modulesNamedButNotInstalled_data()
+{
+    QTest::addColumn<QString>("included");
+    QTest::addColumn<QString>("module");
+    QTest::newRow("module/header") << "QtOpenGL/QOpenGLPaintDevice" << "opengl";
+    QTest::newRow("module/lower-case header") << "QtOpenGL/qopenglwindow.h" << "opengl";
+    QTest::newRow("two words") << "QtOpenGLWidgets/QOpenGLWidget" << "openglwidgets";
+    QTest::newRow("QtTest is testlib") << "QtTest/QSignalSpy" << "testlib";
+    QTest::newRow("a digit first") << "Qt3DCore/QEntity" << "3dcore";
+    QTest::newRow("class header alone") << "QOpenGLWindow" << "";
+    QTest::newRow("a header of QtCore, not a module") << "QtGlobal" << "";
+    QTest::newRow("own folder") << "QtHelpers/helpers.h" << "";
+    QTest::newRow("own lower-case folder") << "qtstuff/QThing" << "";
+}
+
+// A Qt whose module is not installed (Debian's QtOpenGL headers come in a
+// package of their own) still has a module named in a path: the project says
+// QT += opengl, and qmake names the missing module instead of the compiler
+// stopping on a missing file.
+void TestBuildSystem::modulesNamedButNotInstalled()
+{
+    QFETCH(QString, included);
+    QTemporaryDir empty;
+    const QtModuleIndex index(empty.path(), empty.path());
+    QTEST(index.moduleOf(included), "module");
 }
 
 void TestBuildSystem::translationFiles_data()

@@ -20,6 +20,8 @@ private slots:
     void outputPieces();
     void outputLines_data();
     void outputLines();
+    void quotedSource_data();
+    void quotedSource();
 };
 
 void TestCompilerMessage::parse_data()
@@ -265,6 +267,28 @@ void TestCompilerMessage::outputLines()
     QCOMPARE(lines.hasRest(), !shown.last().isEmpty());
     QCOMPARE(lines.rest(), shown.last());
     QVERIFY(!lines.hasRest());
+}
+
+void TestCompilerMessage::quotedSource_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("quoted");
+    QTest::newRow("source") << "   11 |     int unusedValue = 42;" << true;
+    QTest::newRow("carets") << "      |         ^~~~~~~~~~~" << true;
+    QTest::newRow("empty source line") << "   12 |" << true;
+    QTest::newRow("wide line number") << " 1234 | x" << true;
+    QTest::newRow("message") << "w.cpp:11:9: warning: unused variable" << false;
+    QTest::newRow("no blank before the bar") << "a|b" << false;
+    QTest::newRow("bar first") << "| x" << false;
+    QTest::newRow("no blank after the bar") << "   11 |x" << false;
+    QTest::newRow("words before the bar") << "  make | tee" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestCompilerMessage::quotedSource()
+{
+    QFETCH(QString, line);
+    QTEST(isQuotedSource(line), "quoted");
 }
 
 QTEST_GUILESS_MAIN(TestCompilerMessage)

@@ -143,6 +143,8 @@ private slots:
     void forms();
     void labelsShowTheirTexts_data();
     void labelsShowTheirTexts();
+    void examplesOfThePlatform_data();
+    void examplesOfThePlatform();
     void cancelChangesNothing_data();
     void cancelChangesNothing();
     void configureRewritesFileAndEnvironment();
@@ -171,14 +173,14 @@ void TestConfigure::forms_data()
 
     QTest::newRow("Configure")
         << "configureAct" << "Tessaly - Configure" << QSize(396, 275)
-        << QStringList{"label QLabel 0,30 215x16 Qt version (example : 4.1.1) :",
+        << QStringList{"label QLabel 0,30 215x16 Qt version (example : " + QString(qVersion()) + ") :",
                        "lineEditVersionQt QLineEdit 220,30 113x20",
                        "label_3 QLabel 0,60 380x16 Environment variables (see Qt documentation) :",
-                       "label_2 QLabel 0,90 215x16 QTDIR (ex C:\\Qt\\4.1.1) :",
+                       "label_2 QLabel 0,90 215x16 QTDIR (ex /usr/lib/qt6) :",
                        "lineEditQTDIR QLineEdit 220,90 170x20",
-                       "label_4 QLabel 0,120 215x16 QMAKESPEC (ex win32-g++)",
+                       "label_4 QLabel 0,120 215x16 QMAKESPEC (ex linux-g++) :",
                        "lineEditQMAKESPEC QLineEdit 220,120 170x20",
-                       "label_5 QLabel 0,180 215x16 MinGW path (ex C:\\MinGW) :",
+                       "label_5 QLabel 0,180 215x16 Compiler path (ex /usr) :",
                        "lineEditPathMinGW QLineEdit 220,180 170x20",
                        "layoutWidget QWidget 30,230 351x33",
                        "okButton QPushButton OK",
@@ -315,6 +317,39 @@ void TestConfigure::labelsShowTheirTexts()
     QVERIFY(modal.waitAnswered());
     QCoreApplication::removeTranslator(&translator);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
+}
+
+void TestConfigure::examplesOfThePlatform_data()
+{
+    QTest::addColumn<bool>("windows");
+    QTest::addColumn<QStringList>("labels"); // Qt version, QTDIR, QMAKESPEC, compiler
+    QTest::newRow("Debian") << false
+                            << QStringList{"Qt version (example : " + QString(qVersion()) + ") :",
+                                           "QTDIR (ex /usr/lib/qt6) :", "QMAKESPEC (ex linux-g++) :",
+                                           "Compiler path (ex /usr) :"};
+    QTest::newRow("Windows") << true
+                             << QStringList{"Qt version (example : 4.1.1) :", "QTDIR (ex C:\\Qt\\4.1.1) :",
+                                            "QMAKESPEC (ex win32-g++) :", "MinGW path (ex C:\\MinGW) :"};
+}
+
+// The dialog's examples are those of the platform the window runs the tools of.
+void TestConfigure::examplesOfThePlatform()
+{
+    QFETCH(bool, windows);
+    AppFolder app;
+    TessalyWindow window(app.dir.path(), QString(), app.dir.path(), windows ? Platform::windows() : Platform::posix());
+    QStringList labels;
+    ModalHelper modal;
+    modal.answer("Cancel", [&](QWidget *dialog) {
+        for (const char *name : {"label", "label_2", "label_4", "label_5"}) {
+            const QLabel *label = dialog->findChild<QLabel *>(name);
+            labels << label->text();
+            QVERIFY2(label->sizeHint().width() <= label->width(), name);
+        }
+    });
+    child<QAction>(window, "configureAct")->trigger();
+    QVERIFY(modal.waitAnswered());
+    QTEST(labels, "labels");
 }
 
 void TestConfigure::cancelChangesNothing_data()

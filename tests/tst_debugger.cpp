@@ -180,7 +180,7 @@ void TestDebugger::debugProject()
     QVERIFY(s.action("debugAct")->isEnabled());
     QVERIFY(!s.action("stepOverAct")->isEnabled());
     s.action("debugAct")->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(s.window->statusBar()->currentMessage(), QStringLiteral("Stopped at breakpoint 1"), 180000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.label("debugStateLabel"), QStringLiteral("Stopped at breakpoint 1"), 180000);
     QCOMPARE(s.active(), editor);
     QCOMPARE(editor->executionLine(), breakLine);
     QVERIFY(rowOf(breakLine).execution);
@@ -233,7 +233,7 @@ void TestDebugger::debugProject()
     // Continue to the end: the exit code, and nothing left running.
     const qint64 gdbPid = backend->debuggerPid();
     s.action("debugAct")->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(s.window->statusBar()->currentMessage(), QStringLiteral("The program exited with code 4"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.label("debugStateLabel"), QStringLiteral("The program exited with code 4"), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(backend->state(), DebuggerBackend::State::Idle, 20000);
     QVERIFY(processGone(gdbPid));
     QCOMPARE(editor->executionLine(), 0);
@@ -246,7 +246,7 @@ void TestDebugger::debugProject()
     writeFile(folder + "/crash", "");
     commands->breakpoints()->clear();
     s.action("debugAct")->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(s.window->statusBar()->currentMessage(),
+    QTRY_COMPARE_WITH_TIMEOUT(s.label("debugStateLabel"),
                               QStringLiteral("The program received SIGSEGV (Segmentation fault)"), 120000);
     QCOMPARE(s.active(), editor);
     QCOMPARE(editor->executionLine(), lineOf(mainSource, "@crash"));
@@ -291,7 +291,7 @@ void TestDebugger::breakpointsMovedOrNotPlaced()
     QCOMPARE(commands->breakpoints()->all().size(), 2);
 
     s.action("debugAct")->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(s.window->statusBar()->currentMessage(), QStringLiteral("Stopped at breakpoint 2"), 180000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.label("debugStateLabel"), QStringLiteral("Stopped at breakpoint 2"), 180000);
     const BreakpointStore::Breakpoint moved = commands->breakpoints()->all().at(1);
     QVERIFY2(moved.line > blank, qPrintable(QString::number(moved.line)));
     QCOMPARE(editor->executionLine(), moved.line);
@@ -313,7 +313,7 @@ void TestDebugger::breakpointsMovedOrNotPlaced()
     QTRY_VERIFY_WITH_TIMEOUT(processGone(programPid), 10000);
     QCOMPARE(editor->executionLine(), 0);
     QVERIFY(!s.action("stopAct")->isEnabled());
-    QCOMPARE(s.window->statusBar()->currentMessage(), QStringLiteral("The debugging run is over"));
+    QCOMPARE(s.label("debugStateLabel"), QStringLiteral("The debugging run is over"));
 }
 
 // A program that ends before any breakpoint: its exit code, and nothing left.
@@ -327,7 +327,7 @@ void TestDebugger::exitsAtOnce()
     s.runAndWait("projectFileAct", 2);
     QSignalSpy states(backend, &DebuggerBackend::stateChanged);
     s.action("debugAct")->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(s.window->statusBar()->currentMessage(), QStringLiteral("The program exited with code 4"), 180000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.label("debugStateLabel"), QStringLiteral("The program exited with code 4"), 180000);
     QTRY_COMPARE_WITH_TIMEOUT(backend->state(), DebuggerBackend::State::Idle, 20000);
     QVERIFY(s.paragraphs().contains("The program exited with code 4 red"));
     QVERIFY(!states.isEmpty());

@@ -22,6 +22,7 @@ private slots:
     void sourcesKeepTheirOwn();
     void namesOfOneFileMeet();
     void marksFollowTheirLines();
+    void buildMarksCountTabsAsTheCompiler();
 };
 
 namespace {
@@ -228,6 +229,33 @@ void TestDiagnostics::marksFollowTheirLines()
     marks.reset();
     QCOMPARE(marks.marks().size(), 3);
     QCOMPARE(marks.marks().at(0).line(), 2);
+}
+
+// gcc counts the columns a line takes on screen, a tab to the next multiple
+// of 8; a mark of the build stands on the character it points at. A code
+// model counts characters, and keeps its column.
+void TestDiagnostics::buildMarksCountTabsAsTheCompiler()
+{
+    QTextDocument document(QStringLiteral("int f(int y)\n{\n\t\treturn y + undefinedName;\n}\n"));
+    DiagnosticsStore store;
+    BuildOutputReader reader(&store, Platform::posix(), QStringLiteral("/p"), QStringConverter::Utf8);
+    // g++ 12 on that text.
+    reader.add(QProcess::StandardError, "t.cpp: In function \xe2\x80\x98int f(int)\xe2\x80\x99:\n"
+                                        "t.cpp:3:28: error: \xe2\x80\x98undefinedName\xe2\x80\x99 was not declared in this scope\n"
+                                        "    3 |                 return y + undefinedName;\n"
+                                        "      |                            ^~~~~~~~~~~~~\n");
+    reader.finish();
+    QList<Diagnostic> diagnostics = store.forFile(QStringLiteral("/p/t.cpp"));
+    QCOMPARE(diagnostics.size(), 1);
+    diagnostics.append({"/p/t.cpp", 3, 14, DiagnosticKind::Warning, "typed", DiagnosticSource::CodeModel});
+    DocumentMarks marks(&document);
+    marks.set(diagnostics);
+    QCOMPARE(marks.marks().size(), 2);
+    for (const DocumentMarks::Mark &mark : marks.marks()) {
+        QTextCursor word = mark.start;
+        word.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+        QCOMPARE(word.selectedText(), QStringLiteral("undefinedName"));
+    }
 }
 
 QTEST_MAIN(TestDiagnostics)

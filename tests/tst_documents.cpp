@@ -76,8 +76,14 @@ private slots:
     void recentFileKeepsEveryPath();
     void recentFileDamaged_data();
     void recentFileDamaged();
+    void recentFileSkipsBadLines_data();
+    void recentFileSkipsBadLines();
+    void nameHoldingLineEndKeepsTheSession();
     void sessionReopened_data();
     void sessionReopened();
+    void commandLineWithTheSession_data();
+    void commandLineWithTheSession();
+    void windowMenuMarksModifiedDocuments();
     void everyFileOfTheCommandLineOpens();
     void zoomKeysAndTabStop();
     void ctrlWheelZoomsAfterTheLoad();
@@ -247,12 +253,18 @@ void TestDocuments::recentFileKeepsEveryPath()
     written.add(QStringLiteral("/home/ana/été/main.cpp"), 12);
     written.add(QStringLiteral("/tmp/a\tb/x y.cpp"), 3);
     written.add(QStringLiteral("C:/Qt/中文/main.cpp"), 1);
+    // What a line cannot hold as it is, and what looks like it is escaped.
+    written.add(QStringLiteral("/tmp/a\nb.cpp"), 5);
+    written.add(QStringLiteral("/tmp/cr\r"), 6);
+    written.add(QStringLiteral("\"quoted\".cpp"), 7);
+    written.add(QStringLiteral("/tmp/back\\slash\\n\".cpp"), 8);
     written.setSession({{QStringLiteral("/tmp/a\tb/x y.cpp"), 40}, {QStringLiteral("/home/ana/été/main.cpp"), 7}}, 1);
     QVERIFY(written.write()); // the folder is made first
 
     RecentFiles read(file);
     QVERIFY(read.read());
     QCOMPARE(read.files(), written.files());
+    QCOMPARE(read.files().size(), 7);
     QCOMPARE(read.session(), written.session());
     QCOMPARE(read.activeInSession(), 1);
 
@@ -271,7 +283,6 @@ void TestDocuments::recentFileDamaged_data()
     QTest::newRow("not UTF-8") << QByteArray("recent\t1\t/tmp/caf\xe9.cpp\n");
     QTest::newRow("no line number") << QByteArray("recent\t/tmp/a.cpp\n");
     QTest::newRow("line zero") << QByteArray("recent\t0\t/tmp/a.cpp\n");
-    QTest::newRow("unknown kind") << QByteArray("recent\t3\t/tmp/a.cpp\nlater\t1\t/tmp/b.cpp\n");
     QTest::newRow("a folder in its place") << QByteArray();
 }
 
@@ -300,6 +311,54 @@ void TestDocuments::recentFileDamaged()
     RecentFiles kept(app.path("tessaly.recent"));
     QVERIFY(kept.read());
     QCOMPARE(kept.files(), (QList<RecentFiles::Entry>{{path, 1}}));
+}
+
+void TestDocuments::recentFileSkipsBadLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("recent");
+    QTest::addColumn<QStringList>("session");
+
+    // As the version before wrote a name holding a line end.
+    QTest::newRow("a name cut by a line end")
+        << QByteArray("recent\t1\t/tmp/a\nb.cpp\nrecent\t2\t/tmp/c.cpp\nopen\t3\t/tmp/c.cpp\n")
+        << QStringList{"/tmp/a", "/tmp/c.cpp"} << QStringList{"/tmp/c.cpp"};
+    QTest::newRow("unknown kind") << QByteArray("recent\t3\t/tmp/a.cpp\nlater\t1\t/tmp/b.cpp\nactive\t1\t/tmp/b.cpp\n")
+                                  << QStringList{"/tmp/a.cpp"} << QStringList{"/tmp/b.cpp"};
+    QTest::newRow("a line not UTF-8")
+        << QByteArray("recent\t1\t/tmp/caf\xe9.cpp\r\nrecent\t1\t/tmp/caf\xc3\xa9.cpp\r\n")
+        << QStringList{"/tmp/caf\u00e9.cpp"} << QStringList{};
+    QTest::newRow("no line number, line zero, no path")
+        << QByteArray("recent\t/tmp/a.cpp\nopen\t0\t/tmp/b.cpp\nopen\t2\t\nopen\t2\t/tmp/d.cpp")
+        << QStringList{} << QStringList{"/tmp/d.cpp"};
+    // Read as the version before wrote it: escapes only count between quotes.
+    QTest::newRow("a backslash of the version before")
+        << QByteArray("recent\t1\t/tmp/a\\nb\\\".cpp\nopen\t2\tC:\\Qt\\x.cpp\n")
+        << QStringList{"/tmp/a\\nb\\\".cpp"} << QStringList{"C:\\Qt\\x.cpp"};
+    QTest::newRow("a quote left open") << QByteArray("recent\t1\t\"/tmp/a\\nb.cpp\nrecent\t1\t\"/tmp/c\\n.cpp\"\n")
+                                       << QStringList{"/tmp/c\n.cpp"} << QStringList{};
+}
+
+// A line that cannot be read is passed over; the others are kept.
+void TestDocuments::recentFileSkipsBadLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, recent);
+    QFETCH(QStringList, session);
+
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("tessaly.recent"));
+    writeFile(file, bytes);
+    RecentFiles read(file);
+    QVERIFY(read.read());
+    QStringList paths;
+    for (const RecentFiles::Entry &entry : read.files())
+        paths << entry.path;
+    QCOMPARE(paths, recent);
+    paths.clear();
+    for (const RecentFiles::Entry &entry : read.session())
+        paths << entry.path;
+    QCOMPARE(paths, session);
 }
 
 void TestDocuments::sessionReopened_data()
@@ -348,6 +407,100 @@ void TestDocuments::sessionReopened()
     QCOMPARE(children.at(1)->documentFile(), b);
     QCOMPARE(children.at(1)->textCursor().blockNumber() + 1, 7);
     QCOMPARE(qobject_cast<TsEditeurChild *>(area->currentSubWindow()->widget()), children.at(0));
+}
+
+void TestDocuments::commandLineWithTheSession_data()
+{
+    QTest::addColumn<QString>("named"); // on the command line
+    QTest::addColumn<QStringList>("open");
+    QTest::newRow("none: the last active") << "" << QStringList{"a.cpp", "b.cpp", "c.cpp"};
+    QTest::newRow("a file of the session") << "a.cpp" << QStringList{"a.cpp", "b.cpp", "c.cpp"};
+    QTest::newRow("a file of its own") << "d.cpp" << QStringList{"a.cpp", "b.cpp", "c.cpp", "d.cpp"};
+}
+
+// The window shown as the program shows it: the document active at the last
+// exit is active again, unless the command line names one, which ends up active.
+void TestDocuments::commandLineWithTheSession()
+{
+    QFETCH(QString, named);
+    AppFolder app;
+    app.write("tessaly.ini", "[Session]\nReopenDocuments=true\n");
+    QTemporaryDir files;
+    const QStringList paths{makeFile(files, "a.cpp", 100), makeFile(files, "b.cpp", 100),
+                            makeFile(files, "c.cpp", 100), makeFile(files, "d.cpp", 100)};
+    {
+        TessalyWindow window(app.dir.path(), paths.mid(0, 3), app.dir.path());
+        window.showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *area = window.findChild<QMdiArea *>();
+        area->setActiveSubWindow(area->subWindowList(QMdiArea::CreationOrder).at(1));
+        QVERIFY(window.close());
+    }
+    // Read in pieces, as large files are, each document loads while the next opens.
+    SmallLoadPieces pieces;
+    TessalyWindow window(app.dir.path(), named.isEmpty() ? QStringList() : QStringList{files.filePath(named)},
+                         app.dir.path());
+    window.showMaximized();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *area = window.findChild<QMdiArea *>();
+    QStringList open;
+    for (QMdiSubWindow *frame : area->subWindowList(QMdiArea::CreationOrder))
+        open << QFileInfo(qobject_cast<TsEditeurChild *>(frame->widget())->documentFile()).fileName();
+    QTEST(open, "open");
+    const QString active = named.isEmpty() ? "b.cpp" : named;
+    QTRY_COMPARE(QFileInfo(qobject_cast<TsEditeurChild *>(area->activeSubWindow()->widget())->documentFile()).fileName(),
+                 active);
+    // Where the focus is too: typing goes into that document.
+    QTRY_VERIFY(QApplication::focusWidget() == area->activeSubWindow()->widget());
+}
+
+// The Window menu lists the documents as their titles show them: a modified
+// one with its mark, until it is saved.
+void TestDocuments::windowMenuMarksModifiedDocuments()
+{
+    AppFolder app;
+    QTemporaryDir files;
+    const QStringList paths{makeFile(files, "a.cpp"), makeFile(files, "b.cpp")};
+    TessalyWindow window(app.dir.path(), paths, app.dir.path());
+    auto *menu = window.findChild<QMenu *>("windowMenu");
+    const auto entries = [&] {
+        emit menu->aboutToShow();
+        QStringList texts;
+        for (QAction *action : menu->actions())
+            if (action->isCheckable() && action->text().startsWith('&'))
+                texts << action->text() + (action->isChecked() ? " (active)" : "");
+        return texts;
+    };
+    QCOMPARE(entries(), (QStringList{"&1 a.cpp", "&2 b.cpp (active)"}));
+    auto *area = window.findChild<QMdiArea *>();
+    auto *first = qobject_cast<TsEditeurChild *>(area->subWindowList(QMdiArea::CreationOrder).at(0)->widget());
+    first->insertPlainText("typed ");
+    QCOMPARE(entries(), (QStringList{"&1 a.cpp*", "&2 b.cpp (active)"}));
+    QVERIFY(first->saveDocument());
+    QCOMPARE(entries(), (QStringList{"&1 a.cpp", "&2 b.cpp (active)"}));
+}
+
+// A file whose name holds a line end loses neither the list nor the session
+// at the next start.
+void TestDocuments::nameHoldingLineEndKeepsTheSession()
+{
+    AppFolder app;
+    app.write("tessaly.ini", "[Session]\nReopenDocuments=true\n");
+    QTemporaryDir files;
+    const QString a = makeFile(files, "a.cpp");
+    const QString odd = makeFile(files, "two\nlines.cpp");
+    {
+        TessalyWindow window(app.dir.path(), QStringList{a, odd}, app.dir.path());
+        QVERIFY(window.close());
+    }
+    TessalyWindow window(app.dir.path(), QString(), app.dir.path());
+    QStringList reopened;
+    for (QMdiSubWindow *frame : window.findChild<QMdiArea *>()->subWindowList(QMdiArea::CreationOrder))
+        reopened << qobject_cast<TsEditeurChild *>(frame->widget())->documentFile();
+    QCOMPARE(reopened, (QStringList{a, odd}));
+    QCOMPARE(shown(child<QMenu>(window, "recentMenu")),
+             (QStringList{"&1 " + odd, "&2 " + a, "&Clear list"}));
 }
 
 void TestDocuments::everyFileOfTheCommandLineOpens()

@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
@@ -35,6 +36,7 @@ class TestEditing : public QObject
 private slots:
     void loadThenSaveKeepsBytes_data();
     void loadThenSaveKeepsBytes();
+    void documentReadsAndWritesWithoutAView();
     void mixedLineEndsAreKept_data();
     void mixedLineEndsAreKept();
     void newDocumentGetsLfAndNumbers();
@@ -116,6 +118,38 @@ void TestEditing::loadThenSaveKeepsBytes_data()
     while (noise.size() < 65536)
         noise.append(char(random.bounded(256)));
     QTest::newRow("random bytes") << noise << latin1;
+}
+
+void TestEditing::documentReadsAndWritesWithoutAView()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("latin.cpp"));
+    writeFile(path, "int caf\xE9;\r\nint b;\r\n");
+    // The file side needs no editor: read, edited through its text, written back.
+    TextDocument document("UTF-8", Platform::posix(), nullptr);
+    QSignalSpy bound(&document, &TextDocument::bound);
+    QVERIFY(document.load(path));
+    QVERIFY(!document.isLoading());
+    QCOMPARE(bound.count(), 1);
+    QCOMPARE(document.format().encoding, QStringConverter::Latin1);
+    QCOMPARE(document.format().lineEnd, LineEnd::CrLf);
+    QTextCursor cursor(document.textDocument());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("// \u00E0"));
+    QVERIFY(document.isModified());
+    QVERIFY(document.write(path));
+    QVERIFY(!document.isModified());
+    QCOMPARE(readFile(path), QByteArray("int caf\xE9;\r\nint b;\r\n// \xE0"));
+
+    // An editor on another file shows it from its start, whatever it showed before.
+    TsEditeurChild child("UTF-8", Platform::posix());
+    QVERIFY(child.loadDocument(path));
+    child.moveCursor(QTextCursor::End);
+    const QString other = dir.filePath(QStringLiteral("other.cpp"));
+    writeFile(other, "a\nb\n");
+    QVERIFY(child.loadDocument(other));
+    QCOMPARE(child.textCursor().position(), 0);
+    QCOMPARE(child.textDocument()->filePath(), QFileInfo(other).canonicalFilePath());
 }
 
 void TestEditing::loadThenSaveKeepsBytes()

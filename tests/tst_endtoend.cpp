@@ -84,6 +84,49 @@ QString binWithout(const QString &folder, const QString &left)
     return folder;
 }
 
+// A program drawn as Qt's painting demos are: its shared code in a subfolder,
+// the OpenGL classes included with and without their module's folder.
+const QByteArray arthurHeader = R"(#pragma once
+#include <QWidget>
+#include <QtOpenGL/QOpenGLPaintDevice>
+#include <QOpenGLWindow>
+
+class QOpenGLFramebufferObject;
+
+class ArthurFrame : public QWidget
+{
+public:
+    explicit ArthurFrame(QWidget *parent = nullptr);
+    ~ArthurFrame() override;
+    void enableOpenGL();
+
+private:
+    QOpenGLWindow *glWindow = nullptr;
+    QOpenGLPaintDevice *device = nullptr;
+    QOpenGLFramebufferObject *framebuffer = nullptr;
+};
+)";
+
+const QByteArray arthurSource = R"(#include "arthurwidgets.h"
+#include <QOpenGLFramebufferObject>
+
+ArthurFrame::ArthurFrame(QWidget *parent) : QWidget(parent) {}
+
+ArthurFrame::~ArthurFrame()
+{
+    delete framebuffer;
+    delete device;
+    delete glWindow;
+}
+
+void ArthurFrame::enableOpenGL()
+{
+    glWindow = new QOpenGLWindow;
+    device = new QOpenGLPaintDevice(QSize(64, 64));
+    framebuffer = new QOpenGLFramebufferObject(QSize(64, 64));
+}
+)";
+
 } // namespace
 
 class TestEndToEnd : public QObject
@@ -94,6 +137,7 @@ private slots:
     void buildRunAndFindTheError();
     void cmakeProject_data();
     void cmakeProject();
+    void openGLFromASharedFolder();
 };
 
 void TestEndToEnd::buildRunAndFindTheError()
@@ -240,6 +284,34 @@ void TestEndToEnd::cmakeProject()
     QVERIFY(editor);
     QCOMPARE(QFileInfo(editor->documentFile()).fileName(), "CMakeLists.txt");
     QCOMPARE(editor->textCursor().blockNumber() + 1, 6);
+}
+
+// Project file on such a program puts QT += opengl beside widgets, and the
+// real qmake, make and g++ build it.
+void TestEndToEnd::openGLFromASharedFolder()
+{
+    if (!QFile::exists("/usr/lib/qt6/bin/qmake"))
+        QSKIP("Debian's Qt 6 tools are not installed");
+    if (!QFile::exists("/usr/include/x86_64-linux-gnu/qt6/QtOpenGL/QOpenGLPaintDevice"))
+        QSKIP("Debian's libqt6opengl6-dev is not installed");
+    QTemporaryDir parent;
+    const QString folder = parent.filePath("path stroke");
+    QVERIFY(QDir().mkpath(folder + "/shared"));
+    writeFile(folder + "/shared/arthurwidgets.h", arthurHeader);
+    writeFile(folder + "/shared/arthurwidgets.cpp", arthurSource);
+    writeFile(folder + "/pathstroke.h", "#include \"arthurwidgets.h\"\nclass PathStrokeRenderer : public ArthurFrame {};\n");
+    writeFile(folder + "/main.cpp", "#include \"pathstroke.h\"\n#include <QApplication>\n"
+                                    "int main(int argc, char *argv[])\n{\n    QApplication app(argc, argv);\n"
+                                    "    PathStrokeRenderer renderer;\n    return 0;\n}\n");
+
+    ProjectWindow s(configurationFile("/usr/lib/qt6", "/usr"), folder);
+    const QString finishedWell = "Process finished - exit code = 0 - exit status = normal exit blue";
+    s.runAndWait("projectFileAct", 2);
+    const QByteArray pro = readFile(folder + "/path stroke.pro");
+    QVERIFY2(pro.contains("QT += widgets opengl\n") && pro.contains("INCLUDEPATH += shared"), pro.constData());
+    s.runAndWait("buildAct");
+    QVERIFY2(s.paragraphs().endsWith(finishedWell), qPrintable(s.messages->toPlainText()));
+    QVERIFY(QFile::exists(folder + "/path stroke"));
 }
 
 QTEST_MAIN(TestEndToEnd)

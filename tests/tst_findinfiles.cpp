@@ -50,6 +50,8 @@ struct Outcome
     int matches = -1;
     int files = -1;
     bool stopped = false;
+    int cutLines = -1;
+    bool full = false;
 };
 
 Outcome search(const QString &folder, const QString &text, const SearchOptions &options)
@@ -63,6 +65,8 @@ Outcome search(const QString &folder, const QString &text, const SearchOptions &
         outcome.matches = matches;
         outcome.files = files;
         outcome.stopped = stopped;
+        outcome.cutLines = fileSearch.cutLines();
+        outcome.full = fileSearch.endedFull();
     });
     QSignalSpy finished(&fileSearch, &FileSearch::finished);
     fileSearch.start({text, options, folder, defaultNameFilters(), QString()});
@@ -80,8 +84,19 @@ class TestFindInFiles : public QObject
 private slots:
     void results_data();
     void results();
+    void requiredTexts_data();
+    void requiredTexts();
+    void beyondAscii_data();
+    void beyondAscii();
+    void lineEnds_data();
+    void lineEnds();
     void fromTheWindow();
+    void openedWhereItWasFound_data();
+    void openedWhereItWasFound();
     void stopEndsIt();
+    void manyMatchesAreCapped_data();
+    void manyMatchesAreCapped();
+    void countSaysWhatIsLeftOut();
 };
 
 void TestFindInFiles::results_data()
@@ -147,6 +162,115 @@ void TestFindInFiles::results()
     QVERIFY(!outcome.stopped);
 }
 
+void TestFindInFiles::requiredTexts_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QStringList>("texts");
+
+    QTest::newRow("any one character") << "^caf.$" << QStringList{"caf"};
+    QTest::newRow("the longest run") << "ab\\s+cdef\\d" << QStringList{"cdef"};
+    QTest::newRow("an escaped character") << "x\\.(\\w+)\\(\\)" << QStringList{"x."};
+    QTest::newRow("a character that may be missing") << "colou?r" << QStringList{"colo"};
+    QTest::newRow("repeated") << "ab+c" << QStringList{"ab"};
+    QTest::newRow("counted") << "abc{0,2}d" << QStringList{"ab"};
+    QTest::newRow("lazy") << "ab*?cd" << QStringList{"cd"};
+    QTest::newRow("quoted") << "\\Qa.b\\E?c" << QStringList{"a."};
+    QTest::newRow("a class passed over") << "[]x(]yz" << QStringList{"yz"};
+    QTest::newRow("a group passed over") << "(a|b(c))?de" << QStringList{"de"};
+    QTest::newRow("alternatives") << "caf\u00e9|the" << QStringList{"caf\u00e9", "the"};
+    QTest::newRow("beyond the basic plane") << "\U0001F600?x" << QStringList{"x"};
+    QTest::newRow("an alternative without one") << "abc|\\d+" << QStringList{};
+    QTest::newRow("a character by its code") << "caf\\x{e9}" << QStringList{};
+    QTest::newRow("options set inside") << "(?i)abc" << QStringList{};
+    QTest::newRow("a brace that is not a count") << "a{b" << QStringList{};
+}
+
+// What grep looks for in place of an expression is in every match of it.
+void TestFindInFiles::requiredTexts()
+{
+    QFETCH(QString, expression);
+    QTEST(::requiredTexts(expression), "texts");
+}
+
+void TestFindInFiles::beyondAscii_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("caseSensitive");
+    QTest::addColumn<bool>("regularExpression");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString latin1 = QStringLiteral("latin1.txt:1:1: caf\u00e9"), latin2 = QStringLiteral("latin1.txt:2:1: CAF\u00c9");
+    const QString utf1 = QStringLiteral("utf8.txt:1:1: caf\u00e9"), utf2 = QStringLiteral("utf8.txt:2:1: CAF\u00c9");
+    const QString kelvin = QStringLiteral("utf8.txt:3:1: 273 \u212a");
+    QTest::newRow("any one character") << "^caf.$" << true << true << QStringList{latin1, utf1};
+    QTest::newRow("any one character, any case") << "^caf.$" << false << true << QStringList{latin1, latin2, utf1, utf2};
+    QTest::newRow("an accent") << "caf\u00e9" << true << true << QStringList{latin1, utf1};
+    QTest::newRow("an accent, any case") << "CAF\u00c9" << false << true << QStringList{latin1, latin2, utf1, utf2};
+    QTest::newRow("a class with an escape")
+        << "[\u00c9\\x{212a}]$" << true << true
+        << QStringList{"latin1.txt:2:4: CAF\u00c9", "utf8.txt:2:4: CAF\u00c9", "utf8.txt:3:5: 273 \u212a"};
+    // The Kelvin sign is a capital k to the editor's search in any case.
+    QTest::newRow("k, any case") << "273 k" << false << false << QStringList{kelvin};
+    QTest::newRow("k in an expression, any case") << "\\d+ k" << false << true << QStringList{kelvin};
+    QTest::newRow("alternatives") << "^CAF\u00c9|\\d k$" << false << true
+                                  << QStringList{latin1, latin2, utf1, utf2, "utf8.txt:3:3: 273 \u212a"};
+}
+
+// A regular expression, or a text beyond ASCII, finds in every file what the
+// editor's Find finds in it, whatever the file's encoding: grep only narrows
+// the lines down.
+void TestFindInFiles::beyondAscii()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, caseSensitive);
+    QFETCH(bool, regularExpression);
+    QFETCH(QStringList, expected);
+
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("latin1.txt")), "caf\xe9\nCAF\xc9\n");
+    writeFile(dir.filePath(QStringLiteral("utf8.txt")), "caf\xc3\xa9\nCAF\xc3\x89\n273 \xe2\x84\xaa\n");
+    const Outcome outcome = search(dir.path(), text, {caseSensitive, false, regularExpression});
+    QCOMPARE(outcome.results, expected);
+}
+
+void TestFindInFiles::lineEnds_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QByteArrayList>("contents");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("regularExpression");
+    QTest::addColumn<QStringList>("expected");
+
+    // Shown with the control picture of a line end, never cut in two.
+    QTest::newRow("a name holding a line end")
+        << QStringList{"a\nb.cpp", "b.cpp"} << QByteArrayList{"int needle;\n", "int other;\n"} << "needle" << false
+        << QStringList{"a\u240ab.cpp:1:5: int needle;"};
+    QTest::newRow("lines ended by CR")
+        << QStringList{"cr.cpp"} << QByteArrayList{"one\rtwo needle\rthree\rneedle four\r"} << "needle" << false
+        << QStringList{"cr.cpp:2:5: two needle", "cr.cpp:4:1: needle four"};
+    QTest::newRow("lines ended by CR, an expression")
+        << QStringList{"cr.cpp"} << QByteArrayList{"one\rtwo needle\rthree\rneedle four"} << "^needle" << true
+        << QStringList{"cr.cpp:4:1: needle four"};
+    QTest::newRow("lines ended by CR LF")
+        << QStringList{"crlf.cpp"} << QByteArrayList{"one\r\ntwo needle\r\n"} << "needle$" << true
+        << QStringList{"crlf.cpp:2:5: two needle"};
+}
+
+// Each result names its own file, and the line and column the editor shows.
+void TestFindInFiles::lineEnds()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QByteArrayList, contents);
+    QFETCH(QString, text);
+    QFETCH(bool, regularExpression);
+
+    QTemporaryDir dir;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        writeFile(dir.filePath(names.at(i)), contents.at(i));
+    const Outcome outcome = search(dir.path(), text, {true, false, regularExpression});
+    QTEST(outcome.results, "expected");
+}
+
 // Edit > Find in Files in the window: the results and the count in the
 // messages window; a double-click on a result opens its file there.
 void TestFindInFiles::fromTheWindow()
@@ -192,6 +316,58 @@ void TestFindInFiles::fromTheWindow()
     QCOMPARE(editor->textCursor().positionInBlock(), 13);
 }
 
+void TestFindInFiles::openedWhereItWasFound_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+
+    QTest::newRow("a name holding a line end")
+        << "a\nb.cpp" << QByteArray("int x;\nint needle;\n") << "a\u240ab.cpp:2:5: int needle;" << 1 << 4;
+    QTest::newRow("lines ended by CR")
+        << "cr.cpp" << QByteArray("one\rtwo needle\r") << "cr.cpp:2:5: two needle" << 1 << 4;
+}
+
+// A double-click on a result opens its own file there.
+void TestFindInFiles::openedWhereItWasFound()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, result);
+    QFETCH(int, line);
+    QFETCH(int, column);
+
+    QTemporaryDir dir;
+    writeFile(dir.filePath(name), content);
+    // Where the result would point if the name were cut at its line end.
+    writeFile(dir.filePath(QStringLiteral("b.cpp")), "int other;\nint other;\n");
+    Session session;
+    QTextEdit *messages = child<QTextEdit>(*session.window, QStringLiteral("textMessages"));
+    ModalHelper modals;
+    modals.answer(QStringLiteral("OK"), [&](QWidget *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEditCherche"))->setText(QStringLiteral("needle"));
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEditDossier"))->setText(dir.path());
+    });
+    session.action("findInFilesAct")->trigger();
+    QVERIFY(modals.waitAnswered());
+    QTRY_VERIFY_WITH_TIMEOUT(messages->toPlainText().contains(QStringLiteral("1 match in 1 file")), 20000);
+    const QString shown = QDir(dir.path()).absolutePath() + QLatin1Char('/') + result;
+    QTextBlock block = messages->document()->firstBlock();
+    while (block.isValid() && block.text() != shown)
+        block = block.next();
+    QVERIFY2(block.isValid(), qPrintable(messages->toPlainText()));
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + int(block.text().indexOf(QLatin1String("needle"))) + 2);
+    QTest::mouseDClick(messages->viewport(), Qt::LeftButton, Qt::NoModifier, messages->cursorRect(cursor).center());
+    TsEditeurChild *editor = session.active();
+    QVERIFY(editor);
+    QCOMPARE(editor->documentFile(), dir.filePath(name));
+    QCOMPARE(editor->textCursor().blockNumber(), line);
+    QCOMPARE(editor->textCursor().positionInBlock(), column);
+}
+
 // Stop ends a search that is still running: what was found stays, the count
 // follows, and Stop is disabled again. grep is slowed down here by a stand-in
 // that gives one result and waits, as a search through a slow disk does.
@@ -220,6 +396,78 @@ void TestFindInFiles::stopEndsIt()
     QTRY_VERIFY(messages->toPlainText().contains(QStringLiteral("1 match in 1 file")));
     QVERIFY(messages->toPlainText().contains(QStringLiteral("Search stopped by the user")));
     QVERIFY(!stop->isEnabled());
+}
+
+void TestFindInFiles::manyMatchesAreCapped_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("results");
+    QTest::addColumn<int>("step"); // columns between two matches
+    QTest::addColumn<int>("cutLines");
+    QTest::addColumn<bool>("full");
+
+    QByteArray longLine;
+    for (int i = 0; i < 40000; ++i)
+        longLine += "needle ";
+    QTest::newRow("one line of 280 KB") << QByteArray("\t" + longLine + "\n") << GrepLines::mostResultsPerLine << 7 << 1
+                                        << false;
+    QTest::newRow("twelve thousand lines") << QByteArray("needle\n").repeated(12000) << GrepLines::mostResults << 0
+                                           << 0 << true;
+}
+
+// A line with thousands of matches gives only its first ones, each showing a
+// piece of the line around its match; a search with more results than the
+// window can take stops at a bound.
+void TestFindInFiles::manyMatchesAreCapped()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, results);
+    QFETCH(int, step);
+    QFETCH(int, cutLines);
+    QFETCH(bool, full);
+
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("many.cpp")), bytes);
+    const Outcome outcome = search(dir.path(), QStringLiteral("needle"), {});
+    QCOMPARE(outcome.results.size(), results);
+    QCOMPARE(outcome.matches, results);
+    QCOMPARE(outcome.files, 1);
+    QCOMPARE(outcome.cutLines, cutLines);
+    QCOMPARE(outcome.full, full);
+    for (const QString &result : outcome.results) {
+        QVERIFY2(result.size() < GrepLines::longestShownText + 30, qPrintable(result.left(600)));
+        QVERIFY(result.contains(QLatin1String("needle")));
+    }
+    if (step > 0) {
+        QStringList columns;
+        for (int i = 0; i < results; ++i)
+            columns << QStringLiteral("many.cpp:1:%1:").arg(2 + i * step);
+        QStringList found;
+        for (const QString &result : outcome.results)
+            found << result.section(QLatin1Char(' '), 0, 0);
+        std::sort(columns.begin(), columns.end());
+        QCOMPARE(found, columns);
+    }
+}
+
+// The count line says which results were left out.
+void TestFindInFiles::countSaysWhatIsLeftOut()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("many.cpp")),
+              QByteArray("needle ").repeated(500) + '\n' + QByteArray("needle\n").repeated(12000));
+    Session session;
+    QTextEdit *messages = child<QTextEdit>(*session.window, QStringLiteral("textMessages"));
+    ModalHelper modals;
+    modals.answer(QStringLiteral("OK"), [&](QWidget *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEditCherche"))->setText(QStringLiteral("needle"));
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEditDossier"))->setText(dir.path());
+    });
+    session.action("findInFilesAct")->trigger();
+    QVERIFY(modals.waitAnswered());
+    const QString count = QStringLiteral("10000 matches in 1 file; one line had more than 100 matches, only its first "
+                                         "100 are shown; the search stopped at 10000 matches");
+    QTRY_VERIFY_WITH_TIMEOUT(messages->toPlainText().contains(count), 30000);
 }
 
 QTEST_MAIN(TestFindInFiles)

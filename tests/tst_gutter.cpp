@@ -412,6 +412,10 @@ void TestGutter::stepThroughTheMessages()
     // c.cpp: indented with a tab, which gcc counts as 8 columns.
     project.write("c.cpp", "void g()\n{\n\tint x = \"text\";\n}\n");
     project.write("build.sh", "g++ -fsyntax-only -fdiagnostics-color=never -Wall -Wextra a.cpp b.cpp c.cpp\n");
+    // b.cpp is open before the build, its caret on the line of its error.
+    TsEditeurChild *b = s.open(project.folder + "/b.cpp");
+    QVERIFY(b);
+    b->moveToLine(3);
     s.runAndWait("buildAct");
 
     const auto press = [&](bool back) {
@@ -436,11 +440,20 @@ void TestGutter::stepThroughTheMessages()
                                                    {"b.cpp:1:11: warning", "b.cpp:1:11"},
                                                    {"c.cpp:3:17: error", "c.cpp:3:10"},
                                                    {"c.cpp:3:13: warning", "c.cpp:3:6"}};
+    // The status bar shows what was said of the line stopped at, never what
+    // the last stop or the last word of F6 said.
+    const QString cLine = "invalid conversion from \u2018const char*\u2019 to \u2018int\u2019 [-fpermissive] \u00b7 "
+                          "unused variable \u2018x\u2019 [-Wunused-variable]";
+    const QStringList said{"\u2018missing\u2019 was not declared in this scope",
+                           "\u2018undeclared\u2019 was not declared in this scope",
+                           "unused parameter \u2018unused\u2019 [-Wunused-parameter]", cLine, cLine};
     for (int i = 0; i < 2 * stops.size() - 1; ++i) {
         const bool back = i >= stops.size();
         press(back);
-        const auto &[message, where] = stops.at(back ? 2 * stops.size() - 2 - i : i);
+        const qsizetype stop = back ? 2 * stops.size() - 2 - i : i;
+        const auto &[message, where] = stops.at(stop);
         QCOMPARE(at(), where);
+        QCOMPARE(s.window->statusBar()->currentMessage(), said.at(stop));
         QVERIFY2(selectedMessage().startsWith(message + ": "), qPrintable(selectedMessage()));
         if (i == 0) {
             // Far down its file, the line comes with the lines around it.

@@ -19,6 +19,8 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QToolBar>
+#include <QTranslator>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -104,6 +106,10 @@ private slots:
     void manualPagesHold();
     void printing_data();
     void printing();
+    void everySettingInTheManual_data();
+    void everySettingInTheManual();
+    void everySettingsFileNamed_data();
+    void everySettingsFileNamed();
 };
 
 void TestHelp::cleanup()
@@ -418,6 +424,80 @@ void TestHelp::printing()
     QCOMPARE(printed.exists(), button == QLatin1String("Print"));
     if (printed.open(QIODevice::ReadOnly))
         QVERIFY(printed.readAll().startsWith("%PDF"));
+}
+
+namespace {
+
+// The plain text of a page of the manual, with its non-breaking spaces as spaces.
+QString manualText(const QString &page)
+{
+    QTextDocument document;
+    document.setHtml(QString::fromUtf8(readFile(QStringLiteral(TESSALY_SOURCE_DIR "/help/") + page)));
+    return document.toPlainText().replace(QChar(0x00A0), QLatin1Char(' '));
+}
+
+} // namespace
+
+void TestHelp::everySettingInTheManual_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << "en";
+    QTest::newRow("fr") << "fr";
+}
+
+// The Preferences page names each setting of the Preferences dialog as the
+// dialog does, in each language.
+void TestHelp::everySettingInTheManual()
+{
+    QFETCH(QString, language);
+    QTranslator french;
+    QVERIFY(french.load(QStringLiteral(TESSALY_BUILD_DIR "/tessaly_fr.qm")));
+    QXmlStreamReader form(readFile(QStringLiteral(TESSALY_SOURCE_DIR "/forms/DlgPreferences.ui")));
+    QStringList settings;
+    QString widgetClass;
+    while (!form.atEnd()) {
+        form.readNext();
+        if (!form.isStartElement())
+            continue;
+        if (form.name() == QLatin1String("widget"))
+            widgetClass = form.attributes().value(QLatin1String("class")).toString();
+        else if (form.name() == QLatin1String("property") && form.attributes().value(QLatin1String("name")) == QLatin1String("text")
+                 && (widgetClass == QLatin1String("QCheckBox") || widgetClass == QLatin1String("QLabel"))
+                 && form.readNextStartElement())
+            settings << form.readElementText();
+    }
+    QVERIFY(!form.hasError());
+    QVERIFY(settings.size() >= 9);
+
+    const QString page = manualText(language + QStringLiteral("/preferences.html"));
+    for (const QString &setting : std::as_const(settings)) {
+        const QString shown = language == QLatin1String("fr") ? french.translate("DlgPreferences", qPrintable(setting))
+                                                             : setting;
+        QVERIFY2(!shown.isEmpty(), qPrintable(setting));
+        QVERIFY2(page.contains(QString(shown).replace(QChar(0x00A0), QLatin1Char(' '))), qPrintable(shown));
+    }
+}
+
+void TestHelp::everySettingsFileNamed_data()
+{
+    QTest::addColumn<QString>("page");
+    for (const char *language : {"en", "fr"})
+        for (const char *name : {"preferences.html", "linux.html", "windows.html"})
+            QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(language, name)))
+                << QStringLiteral("%1/%2").arg(language, name);
+    QTest::newRow("the man page") << "../share/tessaly.1";
+}
+
+// Where the manual and the man page say what the settings folder holds,
+// they name each of its files.
+void TestHelp::everySettingsFileNamed()
+{
+    QFETCH(QString, page);
+    const QString text = page.endsWith(QLatin1String(".1"))
+                             ? QString::fromUtf8(readFile(QStringLiteral(TESSALY_SOURCE_DIR "/help/") + page))
+                             : manualText(page);
+    for (const char *file : {"tessaly.cfg", "tessaly.prf", "tessaly.ini", "tessaly.recent"})
+        QVERIFY2(text.contains(QLatin1String(file)), file);
 }
 
 QTEST_MAIN(TestHelp)

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QStandardPaths>
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -21,6 +22,7 @@ private slots:
     void finishLine_data();
     void finishLine();
     void coloursByWhatALineSays();
+    void sourceLinesTakeTheirMessagesColour();
     void newCommandInView();
     void longPieceKeepsItsLines_data();
     void longPieceKeepsItsLines();
@@ -44,6 +46,8 @@ private slots:
     void closingDuringTheGraceEndsWhatIsLeft();
     void closingDuringAConfigurationSavesNothingRefused();
     void commandsWaitForTheRunningTool();
+    void otherProjectWhileAToolRuns_data();
+    void otherProjectWhileAToolRuns();
     void failedSaveCancelsTheBuild();
     void windowsInstance_data();
     void windowsInstance();
@@ -178,11 +182,34 @@ void TestProject::coloursByWhatALineSays()
         "FAILED: CMakeFiles/hello.dir/main.cpp.o  red",
         "main.cpp: In function \u2018int main()\u2019: grey",
         "main.cpp:3:5: error: \u2018x\u2019 was not declared in this scope red",
-        "    3 |     x = 1; black",
+        "    3 |     x = 1; red",
         "main.cpp:1:5: note: declared here grey",
         "ninja: build stopped: subcommand failed. red",
         "main.cpp:4:9: warning: unused variable orange",
         "just said on the error stream red",
+    }));
+}
+
+// The compiler quotes the source under each message, with a caret line:
+// both are in that message's colour, a warning's orange after an error's red.
+void TestProject::sourceLinesTakeTheirMessagesColour()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("g++")).isEmpty())
+        QSKIP("g++ is not installed");
+    FakeProject project;
+    ProjectWindow &s = *project.session;
+    project.write("my proj.pro", "");
+    project.write("w.cpp", QByteArray("// w\n").repeated(8) + "int f()\n{\n    int unusedValue = 42;\n    return missing;\n}\n");
+    project.write("lupdate.sh", "g++ -fsyntax-only -Wall -fdiagnostics-color=never w.cpp\n");
+    s.runAndWait("lupdateAct");
+    QCOMPARE(s.paragraphs().mid(4, 7), QStringList({
+        "w.cpp: In function \u2018int f()\u2019: grey",
+        "w.cpp:12:12: error: \u2018missing\u2019 was not declared in this scope red",
+        "   12 |     return missing; red",
+        "      |            ^~~~~~~ red",
+        "w.cpp:11:9: warning: unused variable \u2018unusedValue\u2019 [-Wunused-variable] orange",
+        "   11 |     int unusedValue = 42; orange",
+        "      |         ^~~~~~~~~~~ orange",
     }));
 }
 
@@ -663,12 +690,12 @@ void TestProject::stopEndsTheToolAndDropsTheNextStep()
     const QStringList shown = s.paragraphs();
     // The tool's own lines come first: what it says when asked to end, and its
     // shell's word on the sleep that the request ended, unless the shell that
-    // runs make ends first. The finish shows the signal that ended the tool.
+    // runs make ends first. The last line says that the user stopped the tool,
+    // not that it crashed.
     QVERIFY(shown.value(3).startsWith("Starting : "));
     QCOMPARE(shown.value(4), "started black");
-    const qsizetype stopped = shown.indexOf("Process stopped by the user blue");
-    QVERIFY2(stopped == shown.size() - 2, qPrintable(shown.join('\n')));
-    QVERIFY(shown.last().contains(QRegularExpression("^Process finished - exit code = (9|15) - exit status = crashed exit blue$")));
+    QVERIFY2(shown.last() == "Process finished - stopped by the user blue", qPrintable(shown.join('\n')));
+    QVERIFY(!s.messages->toPlainText().contains("crashed"));
 
     // The next command runs as usual; Stop is there while it does, and the
     // stopped command's step has not come after it.
@@ -679,7 +706,7 @@ void TestProject::stopEndsTheToolAndDropsTheNextStep()
     s.process->write("\n");
     QTRY_COMPARE(s.finishLines(), 2);
     QTRY_VERIFY(!stop->isEnabled());
-    QCOMPARE(s.messages->toPlainText().count("Process stopped by the user"), 1);
+    QCOMPARE(s.messages->toPlainText().count("stopped by the user"), 1);
     calls.replace("@PRO@", project.folder + "/my proj.pro");
     QCOMPARE(project.qt.calls(), calls + "lupdate -verbose " + project.folder + "/my proj.pro\n");
     QVERIFY(!QFile::exists(project.folder + "/ran"));
@@ -763,10 +790,58 @@ void TestProject::commandsWaitForTheRunningTool()
         QVERIFY2(!s.action(name)->isEnabled(), name);
     QVERIFY(s.action("runAct")->isEnabled());
     QVERIFY(s.action("stopAct")->isEnabled());
+    // Run waits for the tool, and says so.
+    project.write("my proj", "#!/bin/sh\ntouch \"$(dirname \"$0\")/ran\"\n", true);
+    s.action("runAct")->trigger();
+    QTRY_VERIFY(s.paragraphs().contains("Run will follow when the running tool has finished. blue"));
+    QVERIFY(!QFile::exists(project.folder + "/ran"));
     s.process->write("\n");
     QTRY_COMPARE(s.finishLines(), 1);
     for (const char *name : starters)
         QTRY_VERIFY2(s.action(name)->isEnabled(), name);
+    QTRY_VERIFY(QFile::exists(project.folder + "/ran"));
+}
+
+void TestProject::otherProjectWhileAToolRuns_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Cancel") << "Cancel";
+    QTest::newRow("Stop the tool") << "Stop the tool";
+}
+
+// Another project chosen while a build runs would leave the build going on
+// with nothing on screen saying so: the user is asked first, and either the
+// build goes on in its project, or it is stopped before the other is chosen.
+void TestProject::otherProjectWhileAToolRuns()
+{
+    QFETCH(QString, button);
+    FakeProject project;
+    ProjectWindow &s = *project.session;
+    QTemporaryDir other;
+    project.write("Makefile", "all:\n");
+    project.write("build.sh", "echo started\nread x\n");
+    s.action("buildAct")->trigger();
+    QTRY_VERIFY(s.messages->toPlainText().contains("\nstarted"));
+
+    ModalHelper boxes;
+    boxes.answer(button);
+    if (button != "Cancel")
+        boxes.answer(QString(), ModalHelper::chooseFile(other.path()));
+    s.action("dirProjectAct")->trigger();
+    QVERIFY(boxes.waitAnswered());
+    QCOMPARE(boxes.seen.value(0).text, "A tool is still running in the project my proj.\n"
+                                       "Stop it and choose another project directory ?");
+    if (button == "Cancel") {
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(s.process->state(), QProcess::Running);
+        QVERIFY(s.messages->toPlainText().contains("Project directory : " + project.folder));
+        s.process->write("\n");
+        QTRY_COMPARE(s.finishLines(), 1);
+        return;
+    }
+    QTRY_COMPARE(s.process->state(), QProcess::NotRunning);
+    QVERIFY(s.messages->toPlainText().contains("Project directory : " + other.path()));
+    QVERIFY(!s.messages->toPlainText().contains("Project directory : " + project.folder));
 }
 
 // A document that cannot be written in its encoding stops the Build at its
@@ -890,7 +965,7 @@ void TestProject::windowsInstance()
         window.findChild<QAction *>("stopAct")->trigger();
         QTRY_COMPARE(process->state(), QProcess::NotRunning);
         QVERIFY(messages->toPlainText().endsWith(
-            "started\nProcess stopped by the user\nProcess finished - exit code = 9 - exit status = crashed exit"));
+            "started\nProcess finished - stopped by the user"));
         // Nothing is run after the stopped build.
         QCOMPARE(boxes.seen.size(), seen);
         QVERIFY(!QFile::exists(here.filePath("ran")));

@@ -17,6 +17,7 @@ private slots:
     void windowsCommandLines();
     void copiedProjectKeepsTheOriginalsProgram();
     void stoppedGroupForgottenOnceGone();
+    void runWhileAToolRuns();
 };
 
 namespace {
@@ -329,6 +330,39 @@ void TestProjectSession::stoppedGroupForgottenOnceGone()
     h.session.stop();
     QTRY_COMPARE(h.log, QStringList{"stopped"});
     QVERIFY(!busyAtTheEnd);
+}
+
+// Run given while Project file runs comes after the Makefile step that was to
+// follow, and says so; given while a stopped tool ends, it is refused.
+void TestProjectSession::runWhileAToolRuns()
+{
+    Harness h;
+    h.qt.tool("qmake", "[ \"$1\" = -query ] && exit 0\necho \"qmake $*\" >> \"$LOG\"\n"
+                       "if [ \"$1\" = -project ]; then : > \"${PWD##*/}.pro\"; read x; else echo all: > Makefile; fi\n");
+    h.write("my proj", "#!/bin/sh\ntouch \"$(dirname \"$0\")/ran\"\n", true);
+    h.session.openFolder(h.folder);
+    h.session.createProjectFile();
+    QTRY_COMPARE(h.started, 1);
+    h.session.run();
+    h.session.run();
+    QCOMPARE(h.log, QStringList(2, "note: Run will follow when the running tool has finished."));
+    QVERIFY(!QFile::exists(h.folder + "/ran"));
+    h.session.findChild<QProcess *>()->write("\n");
+    QTRY_VERIFY(QFile::exists(h.folder + "/ran"));
+    QTRY_VERIFY(h.idle());
+    QCOMPARE(h.qt.calls(), "qmake -project QT += widgets\nqmake CONFIG+=debug\n");
+    QCOMPARE(h.log.mid(2), QStringList({"finished 0", "finished 0"}));
+
+    QVERIFY(QFile::remove(h.folder + "/ran"));
+    h.write("lupdate.sh", waits);
+    h.log.clear();
+    h.session.updateTranslations();
+    QTRY_VERIFY(h.output.contains("waiting"));
+    h.session.stop();
+    h.session.run();
+    QTRY_VERIFY(h.idle());
+    QCOMPARE(h.log, QStringList({"failure: A tool is still running: the command was not started.", "stopped"}));
+    QVERIFY(!QFile::exists(h.folder + "/ran"));
 }
 
 QTEST_MAIN(TestProjectSession)

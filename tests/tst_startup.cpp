@@ -200,8 +200,8 @@ void TestStartup::documentCommandsDisabledWithoutDocument()
     QCOMPARE(child<QLabel>(window, "modeLabel")->text(), QString(5, QLatin1Char(' ')));
 
     QCOMPARE(enabledEntries(child<QMenu>(window, "fileMenu")), (QStringList{"&New", "&Open...", "E&xit"}));
-    // Find in Files searches a folder: it needs no document.
-    QCOMPARE(enabledEntries(child<QMenu>(window, "editMenu")), QStringList{"Find in Files..."});
+    // Find in Files searches a folder, Locate the project's files: they need no document.
+    QCOMPARE(enabledEntries(child<QMenu>(window, "editMenu")), (QStringList{"Find in Files...", "Locate..."}));
     QCOMPARE(enabledEntries(child<QMenu>(window, "projectMenu")), QStringList{"Clear messages window"});
     QCOMPARE(enabledEntries(child<QMenu>(window, "toolsMenu")),
              (QStringList{"Preferences Tessaly", "Configure Tessaly"}));
@@ -224,7 +224,7 @@ void TestStartup::menusInOrder()
                           "Find...\tCtrl+F", "Replace...\tCtrl+R", "Repeat Find/Replace\tF3",
                           "Find in Files...\tCtrl+Shift+F", "-", "Go to line...\tF5", "-", "Complete\tCtrl+Space",
                           "Go to Definition\tF2", "Go to Declaration\tShift+F2", "Switch Header/Source\tF4",
-                          "Back\tAlt+Left"}));
+                          "Back\tAlt+Left", "-", "Locate...\tCtrl+K", "Find References\tCtrl+Shift+U"}));
     QCOMPARE(entries(child<QMenu>(window, "projectMenu")),
              (QStringList{"Project directory ...", "-", "Project file", "Makefile", "-", "Build\tF8", "-",
                           "Build and Run\tF9", "-", "Run\tF10", "-", "Stop\tCtrl+Pause", "-",
@@ -255,10 +255,10 @@ void TestStartup::windowMenuFixedEntries()
     QCOMPARE(entries(menu),
              (QStringList{"Cl&ose\tCtrl+F4", "Close &All", "-", "&Tile", "&Cascade", "Horizontal Tile",
                           "Arrange &icons", "-", "File toolbar", "Edit toolbar", "Project toolbar",
-                          "Compiler messages - Qt", "-", "Zoom In\tCtrl++", "Zoom Out\tCtrl+-",
+                          "Compiler messages - Qt", "Project", "Outline", "-", "Zoom In\tCtrl++", "Zoom Out\tCtrl+-",
                           "Normal Size\tCtrl+0", "-", "Ne&xt\tCtrl+F6", "Pre&vious\tCtrl+Shift+F6", "-"}));
     QCOMPARE(enabledEntries(menu),
-             (QStringList{"File toolbar", "Edit toolbar", "Project toolbar", "Compiler messages - Qt"}));
+             (QStringList{"File toolbar", "Edit toolbar", "Project toolbar", "Compiler messages - Qt", "Project", "Outline"}));
     QVERIFY(!child<QAction>(window, "separatorAct")->isVisible());
     QCOMPARE(child<QDockWidget>(window, "dockMessages")->toggleViewAction()->statusTip(),
              QStringLiteral("Shows or hides the compiler messages window"));

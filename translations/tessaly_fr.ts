@@ -308,10 +308,6 @@
         <translation>QTDIR (ex. C:\Qt\4.1.1) :</translation>
     </message>
     <message>
-        <source>QMAKESPEC (ex win32-g++)</source>
-        <translation>QMAKESPEC (ex. win32-g++)</translation>
-    </message>
-    <message>
         <source>MinGW path (ex C:\MinGW) :</source>
         <translation>Dossier de MinGW (ex. C:\MinGW) :</translation>
     </message>
@@ -322,6 +318,10 @@
     <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>QMAKESPEC (ex win32-g++) :</source>
+        <translation>QMAKESPEC (ex. win32-g++) :</translation>
     </message>
 </context>
 <context>
@@ -511,6 +511,135 @@
     </message>
 </context>
 <context>
+    <name>LocatePopup</name>
+    <message>
+        <source>File name, :symbol, @symbol of the document, line number</source>
+        <translation>Nom de fichier, :symbole, @symbole du document, numéro de ligne</translation>
+    </message>
+    <message>
+        <source>No file is named so.</source>
+        <translation>Aucun fichier ne porte ce nom.</translation>
+    </message>
+    <message>
+        <source>Go to line %1, column %2</source>
+        <translation>Aller à la ligne %1, colonne %2</translation>
+    </message>
+    <message>
+        <source>Go to line %1</source>
+        <translation>Aller à la ligne %1</translation>
+    </message>
+    <message>
+        <source>Asking clangd...</source>
+        <translation>Question posée à clangd...</translation>
+    </message>
+</context>
+<context>
+    <name>OutlineDock</name>
+    <message>
+        <source>Outline</source>
+        <translation>Plan</translation>
+    </message>
+    <message>
+        <source>Module</source>
+        <translation>Module</translation>
+    </message>
+    <message>
+        <source>Namespace</source>
+        <translation>Espace de noms</translation>
+    </message>
+    <message>
+        <source>Class</source>
+        <translation>Classe</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>Méthode</translation>
+    </message>
+    <message>
+        <source>Property</source>
+        <translation>Propriété</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Champ</translation>
+    </message>
+    <message>
+        <source>Constructor</source>
+        <translation>Constructeur</translation>
+    </message>
+    <message>
+        <source>Enum</source>
+        <translation>Énumération</translation>
+    </message>
+    <message>
+        <source>Interface</source>
+        <translation>Interface</translation>
+    </message>
+    <message>
+        <source>Function</source>
+        <translation>Fonction</translation>
+    </message>
+    <message>
+        <source>Variable</source>
+        <translation>Variable</translation>
+    </message>
+    <message>
+        <source>Constant</source>
+        <translation>Constante</translation>
+    </message>
+    <message>
+        <source>Enumerator</source>
+        <translation>Énumérateur</translation>
+    </message>
+    <message>
+        <source>Struct</source>
+        <translation>Structure</translation>
+    </message>
+    <message>
+        <source>Type parameter</source>
+        <translation>Paramètre de type</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>Symbole</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectDock</name>
+    <message>
+        <source>Project</source>
+        <translation>Projet</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filtrer</translation>
+    </message>
+    <message>
+        <source>Sources</source>
+        <translation>Sources</translation>
+    </message>
+    <message>
+        <source>Headers</source>
+        <translation>En-têtes</translation>
+    </message>
+    <message>
+        <source>Forms</source>
+        <translation>Formulaires</translation>
+    </message>
+    <message>
+        <source>Resources</source>
+        <translation>Ressources</translation>
+    </message>
+    <message>
+        <source>Translations</source>
+        <translation>Traductions</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Autres</translation>
+    </message>
+</context>
+<context>
     <name>ProjectSession</name>
     <message>
         <source>A tool is still running: the command was not started.</source>
@@ -527,6 +656,10 @@
     <message>
         <source>Build cancelled: %1 could not be saved</source>
         <translation>Construction annulée : %1 n&apos;a pas pu être enregistré</translation>
+    </message>
+    <message>
+        <source>Run will follow when the running tool has finished.</source>
+        <translation>L&apos;exécution suivra la fin de l&apos;outil en cours.</translation>
     </message>
 </context>
 <context>
@@ -1246,10 +1379,6 @@ Ce fichier n&apos;existe pas !</translation>
         <translation>distcc : %1 hôtes</translation>
     </message>
     <message>
-        <source>Process stopped by the user</source>
-        <translation>Processus arrêté par l&apos;utilisateur</translation>
-    </message>
-    <message>
         <source>Stop</source>
         <translation>Arrêter</translation>
     </message>
@@ -1551,13 +1680,137 @@ Recherche dans les fichiers : &quot;%1&quot; dans %2</translation>
         <source>No matching header or source</source>
         <translation>Aucun en-tête ou source correspondant</translation>
     </message>
+    <message>
+        <source>Process finished - stopped by the user</source>
+        <translation>Processus terminé - arrêté par l&apos;utilisateur</translation>
+    </message>
+    <message>
+        <source>Project directory</source>
+        <translation>Répertoire du projet</translation>
+    </message>
+    <message>
+        <source>A tool is still running in the project %1.
+Stop it and choose another project directory ?</source>
+        <translation>Un outil s&apos;exécute encore dans le projet %1.
+L&apos;arrêter et choisir un autre répertoire de projet ?</translation>
+    </message>
+    <message>
+        <source>Stop the tool</source>
+        <translation>Arrêter l&apos;outil</translation>
+    </message>
+    <message>
+        <source>Qt version (example : %1) :</source>
+        <translation>Version de Qt (exemple : %1) :</translation>
+    </message>
+    <message>
+        <source>QTDIR (ex %1) :</source>
+        <translation>QTDIR (ex. %1) :</translation>
+    </message>
+    <message>
+        <source>QMAKESPEC (ex %1) :</source>
+        <translation>QMAKESPEC (ex. %1) :</translation>
+    </message>
+    <message>
+        <source>MinGW path (ex %1) :</source>
+        <translation>Dossier de MinGW (ex. %1) :</translation>
+    </message>
+    <message>
+        <source>Compiler path (ex %1) :</source>
+        <translation>Dossier du compilateur (ex. %1) :</translation>
+    </message>
+    <message>
+        <source>Locate...</source>
+        <translation>Localiser...</translation>
+    </message>
+    <message>
+        <source>Ctrl+K</source>
+        <translation>Ctrl+K</translation>
+    </message>
+    <message>
+        <source>Go to a file of the project by a part of its name, a symbol, or a line</source>
+        <translation>Aller à un fichier du projet par une partie de son nom, à un symbole ou à une ligne</translation>
+    </message>
+    <message>
+        <source>Find References</source>
+        <translation>Rechercher les références</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+U</source>
+        <translation>Ctrl+Shift+U</translation>
+    </message>
+    <message>
+        <source>List where the name under the cursor is used in the compiler messages window</source>
+        <translation>Lister dans la fenêtre des messages du compilateur les endroits où le nom sous le curseur est utilisé</translation>
+    </message>
+    <message>
+        <source>Opening %1 in %2</source>
+        <translation>Ouverture de %1 dans %2</translation>
+    </message>
+    <message>
+        <source>clangd gives the symbols; it is off in Tools &gt; Preferences.</source>
+        <translation>clangd donne les symboles ; il est désactivé dans Outils &gt; Préférences.</translation>
+    </message>
+    <message>
+        <source>clangd gives the symbols; it is not running for this document (is the package clangd installed?).</source>
+        <translation>clangd donne les symboles ; il ne fonctionne pas pour ce document (le paquet clangd est-il installé ?).</translation>
+    </message>
+    <message>
+        <source>No document is open.</source>
+        <translation>Aucun document n&apos;est ouvert.</translation>
+    </message>
+    <message>
+        <source>No symbol of the project is named so.</source>
+        <translation>Aucun symbole du projet ne porte ce nom.</translation>
+    </message>
+    <message>
+        <source>No symbol of the document is named so.</source>
+        <translation>Aucun symbole du document ne porte ce nom.</translation>
+    </message>
+    <message>
+        <source>The outline lists the symbols of a C or C++ document.</source>
+        <translation>Le plan liste les symboles d&apos;un document C ou C++.</translation>
+    </message>
+    <message>
+        <source>clangd gives the outline; it is off in Tools &gt; Preferences.</source>
+        <translation>clangd donne le plan ; il est désactivé dans Outils &gt; Préférences.</translation>
+    </message>
+    <message>
+        <source>clangd gives the outline; it is not running for this document (is the package clangd installed?).</source>
+        <translation>clangd donne le plan ; il ne fonctionne pas pour ce document (le paquet clangd est-il installé ?).</translation>
+    </message>
+    <message>
+        <source>Find References needs clangd, which is off or missing for this document.</source>
+        <translation>Rechercher les références demande clangd, désactivé ou absent pour ce document.</translation>
+    </message>
+    <message>
+        <source>
+Find References : &quot;%1&quot;</source>
+        <translation>
+Recherche des références : &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>1 reference</source>
+        <translation>1 référence</translation>
+    </message>
+    <message>
+        <source>%1 references</source>
+        <translation>%1 références</translation>
+    </message>
+    <message>
+        <source>; one line had more than %1 matches, only its first %1 are shown</source>
+        <translation> ; une ligne avait plus de %1 occurrences, seules ses %1 premières sont affichées</translation>
+    </message>
+    <message>
+        <source>; %1 lines had more than %2 matches, only their first %2 are shown</source>
+        <translation> ; %1 lignes avaient plus de %2 occurrences, seules leurs %2 premières sont affichées</translation>
+    </message>
+    <message>
+        <source>; the search stopped at %1 matches</source>
+        <translation> ; la recherche s&apos;est arrêtée à %1 occurrences</translation>
+    </message>
 </context>
 <context>
-    <name>TsEditeurChild</name>
-    <message>
-        <source>not a regular file</source>
-        <translation>ce n&apos;est pas un fichier ordinaire</translation>
-    </message>
+    <name>TextDocument</name>
     <message>
         <source>document%1.txt</source>
         <translation>document%1.txt</translation>
@@ -1573,10 +1826,57 @@ Recherche dans les fichiers : &quot;%1&quot; dans %2</translation>
 %2.</translation>
     </message>
     <message>
+        <source>not a regular file</source>
+        <translation>ce n&apos;est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>Loading %1%: the document can be edited once it is all in</source>
+        <translation>Chargement %1 % : le document pourra être modifié une fois entièrement chargé</translation>
+    </message>
+    <message>
+        <source>Loading %1%</source>
+        <translation>Chargement %1 %</translation>
+    </message>
+    <message>
+        <source>Saving %1 as UTF-8 writes � in place of the bytes of the file that are not UTF-8, the first in line %2: they are lost.
+Keep the file&apos;s encoding, ISO 8859-1, which writes them back as they were?</source>
+        <translation>Enregistrer %1 en UTF-8 écrit � à la place des octets du fichier qui ne sont pas de l&apos;UTF-8, le premier à la ligne %2 : ils sont perdus.
+Garder l&apos;encodage du fichier, ISO 8859-1, qui les réécrit tels qu&apos;ils étaient ?</translation>
+    </message>
+    <message>
+        <source>Keep ISO 8859-1</source>
+        <translation>Garder ISO 8859-1</translation>
+    </message>
+    <message>
+        <source>Save as UTF-8</source>
+        <translation>Enregistrer en UTF-8</translation>
+    </message>
+    <message>
+        <source>Cannot write file %1:
+the character at line %2, column %3 does not exist in ISO 8859-1. Nothing was written.</source>
+        <translation>Impossible d&apos;écrire le fichier %1 :
+le caractère de la ligne %2, colonne %3 n&apos;existe pas en ISO 8859-1. Rien n&apos;a été écrit.</translation>
+    </message>
+    <message>
+        <source>Cannot write file %1:
+the character at line %2, column %3 does not exist in ISO 8859-1. Nothing was written.
+UTF-8 holds every character: the document can be saved as UTF-8.</source>
+        <translation>Impossible d&apos;écrire le fichier %1 :
+le caractère de la ligne %2, colonne %3 n&apos;existe pas en ISO 8859-1. Rien n&apos;a été écrit.
+L&apos;UTF-8 contient tous les caractères : le document peut être enregistré en UTF-8.</translation>
+    </message>
+    <message>
         <source>Cannot write file %1:
 %2.</source>
         <translation>Impossible d&apos;écrire le fichier %1 :
 %2.</translation>
+    </message>
+</context>
+<context>
+    <name>TsEditeurChild</name>
+    <message>
+        <source>MDI</source>
+        <translation>MDI</translation>
     </message>
     <message>
         <source>Save As</source>
@@ -1597,14 +1897,6 @@ Voulez-vous enregistrer les modifications ?</translation>
         <translation>&quot; introuvable</translation>
     </message>
     <message>
-        <source>Loading %1%: the document can be edited once it is all in</source>
-        <translation>Chargement %1 % : le document pourra être modifié une fois entièrement chargé</translation>
-    </message>
-    <message>
-        <source>Loading %1%</source>
-        <translation>Chargement %1 %</translation>
-    </message>
-    <message>
         <source>Bytes that are not UTF-8 show as �, the first in line %1</source>
         <translation>Les octets qui ne sont pas de l&apos;UTF-8 s&apos;affichent en �, le premier à la ligne %1</translation>
     </message>
@@ -1613,34 +1905,6 @@ Voulez-vous enregistrer les modifications ?</translation>
 Saving the document as UTF-8 would write � in their place.</source>
         <translation>%1 contient des octets qui ne sont pas de l&apos;UTF-8, le premier à la ligne %2 ; chacun s&apos;affiche en �.
 Enregistrer le document en UTF-8 écrirait � à leur place.</translation>
-    </message>
-    <message>
-        <source>Saving %1 as UTF-8 writes � in place of the bytes of the file that are not UTF-8, the first in line %2: they are lost.
-Keep the file&apos;s encoding, ISO 8859-1, which writes them back as they were?</source>
-        <translation>Enregistrer %1 en UTF-8 écrit � à la place des octets du fichier qui ne sont pas de l&apos;UTF-8, le premier à la ligne %2 : ils sont perdus.
-Garder l&apos;encodage du fichier, ISO 8859-1, qui les réécrit tels qu&apos;ils étaient ?</translation>
-    </message>
-    <message>
-        <source>Keep ISO 8859-1</source>
-        <translation>Garder ISO 8859-1</translation>
-    </message>
-    <message>
-        <source>Save as UTF-8</source>
-        <translation>Enregistrer en UTF-8</translation>
-    </message>
-    <message>
-        <source>Cannot write file %1:
-the character at line %2, column %3 does not exist in ISO 8859-1. Nothing was written.
-UTF-8 holds every character: the document can be saved as UTF-8.</source>
-        <translation>Impossible d&apos;écrire le fichier %1 :
-le caractère de la ligne %2, colonne %3 n&apos;existe pas en ISO 8859-1. Rien n&apos;a été écrit.
-L&apos;UTF-8 contient tous les caractères : le document peut être enregistré en UTF-8.</translation>
-    </message>
-    <message>
-        <source>Cannot write file %1:
-the character at line %2, column %3 does not exist in ISO 8859-1. Nothing was written.</source>
-        <translation>Impossible d&apos;écrire le fichier %1 :
-le caractère de la ligne %2, colonne %3 n&apos;existe pas en ISO 8859-1. Rien n&apos;a été écrit.</translation>
     </message>
     <message>
         <source>Invalid regular expression: %1 at offset %2</source>

@@ -77,6 +77,7 @@ void CodeModelClient::launch()
               QJsonObject{{QStringLiteral("completionItem"), QJsonObject{{QStringLiteral("snippetSupport"), false}}}}},
              {QStringLiteral("hover"), QJsonObject{{QStringLiteral("contentFormat"), QJsonArray{QStringLiteral("plaintext")}}}},
              {QStringLiteral("publishDiagnostics"), QJsonObject{{QStringLiteral("relatedInformation"), false}}},
+             {QStringLiteral("documentSymbol"), QJsonObject{{QStringLiteral("hierarchicalDocumentSymbolSupport"), true}}},
          }}};
     QJsonObject params{{QStringLiteral("processId"), QCoreApplication::applicationPid()},
                        {QStringLiteral("capabilities"), capabilities},
@@ -267,6 +268,43 @@ void CodeModelClient::switchSourceHeader(const QString &file, std::function<void
     request.reply = [reply = std::move(reply)](const QJsonValue &result) { reply(Lsp::fileOfUri(result.toString())); };
     // clangd's own request: the answer is the other file's URI, or null.
     call(QStringLiteral("textDocument/switchSourceHeader"), documentId(file), std::move(request));
+}
+
+void CodeModelClient::documentSymbols(const QString &file, Reply reply)
+{
+    if (!documents.contains(file) || off || !process)
+        return;
+    Pending request;
+    request.file = file;
+    request.version = documents.value(file).version;
+    request.reply = std::move(reply);
+    call(QStringLiteral("textDocument/documentSymbol"), {{QStringLiteral("textDocument"), documentId(file)}},
+         std::move(request));
+}
+
+void CodeModelClient::workspaceSymbols(const QString &query, Reply reply)
+{
+    if (off || !process)
+        return;
+    Pending request;
+    request.reply = std::move(reply);
+    call(QStringLiteral("workspace/symbol"), {{QStringLiteral("query"), query}}, std::move(request));
+}
+
+void CodeModelClient::references(const QString &file, int position, Reply reply)
+{
+    if (!documents.contains(file) || off || !process)
+        return;
+    const LspPosition place = positionIn(documents.value(file).text, position);
+    Pending request;
+    request.file = file;
+    request.version = documents.value(file).version;
+    request.reply = std::move(reply);
+    call(QStringLiteral("textDocument/references"),
+         {{QStringLiteral("textDocument"), documentId(file)},
+          {QStringLiteral("position"), QJsonObject{{QStringLiteral("line"), place.line}, {QStringLiteral("character"), place.character}}},
+          {QStringLiteral("context"), QJsonObject{{QStringLiteral("includeDeclaration"), true}}}},
+         std::move(request));
 }
 
 void CodeModelClient::readOutput()

@@ -65,6 +65,14 @@ public:
     // textDocument/switchSourceHeader: the other file, or an empty string.
     void switchSourceHeader(const QString &file, std::function<void(const QString &)> reply);
 
+    // The navigation's requests. textDocument/documentSymbol: the document's
+    // symbols, nested; workspace/symbol: the project's symbols named like
+    // `query`, whatever the documents open; textDocument/references: the
+    // places the name at `position` is used, its declaration included.
+    void documentSymbols(const QString &file, Reply reply);
+    void workspaceSymbols(const QString &query, Reply reply);
+    void references(const QString &file, int position, Reply reply);
+
     // The protocol's place of a position in `text`, and back.
     static LspPosition positionIn(const QString &text, int position);
     static int offsetIn(const QString &text, LspPosition position);

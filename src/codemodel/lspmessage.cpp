@@ -197,4 +197,34 @@ QString hoverText(const QJsonValue &result)
     return parts.join(QLatin1Char('\n')).trimmed();
 }
 
+QList<LspSymbol> symbols(const QJsonValue &result)
+{
+    QList<LspSymbol> list;
+    for (const QJsonValue &value : result.toArray()) {
+        const QJsonObject item = value.toObject();
+        LspSymbol symbol;
+        symbol.name = item.value(QLatin1String("name")).toString();
+        symbol.kind = item.value(QLatin1String("kind")).toInt();
+        symbol.detail = item.value(QLatin1String("detail")).toString();
+        symbol.container = item.value(QLatin1String("containerName")).toString();
+        // A DocumentSymbol has a range of its own; SymbolInformation and WorkspaceSymbol a location.
+        const bool located = item.contains(QLatin1String("location"));
+        const QJsonObject location = item.value(QLatin1String("location")).toObject();
+        const QJsonObject range = (located ? location.value(QLatin1String("range")) : item.value(QLatin1String("range"))).toObject();
+        const auto start = position(range.value(QLatin1String("start")));
+        if (symbol.name.isEmpty() || (!start && !located))
+            continue;
+        if (located)
+            symbol.file = fileOfUri(location.value(QLatin1String("uri")).toString());
+        if (start)
+            symbol.start = *start;
+        symbol.end = position(range.value(QLatin1String("end"))).value_or(symbol.start);
+        symbol.position = position(item.value(QLatin1String("selectionRange")).toObject().value(QLatin1String("start")))
+                              .value_or(symbol.start);
+        symbol.children = symbols(item.value(QLatin1String("children")));
+        list << symbol;
+    }
+    return list;
+}
+
 } // namespace Lsp

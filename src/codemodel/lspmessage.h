@@ -55,6 +55,21 @@ struct LspCompletion
     QString detail; // a signature or a type, shown beside it
 };
 
+// A symbol of the code: a class, a function, an enum... From
+// textDocument/documentSymbol, with what it holds; from workspace/symbol, flat.
+struct LspSymbol
+{
+    QString name;
+    QString detail;    // a signature or a type, when the server gives one
+    QString container; // the class or namespace it is in, for workspace/symbol
+    int kind = 0;      // the protocol's SymbolKind: 5 class, 6 method, 12 function...
+    QString file;      // for workspace/symbol; empty for the symbols of a document
+    LspPosition position; // where its name is
+    LspPosition start;    // the range it spans
+    LspPosition end;
+    QList<LspSymbol> children;
+};
+
 // The readers of the server's answers: each takes what it understands and
 // leaves out what it does not, never failing on a malformed answer.
 namespace Lsp {
@@ -68,4 +83,7 @@ QList<Diagnostic> diagnostics(const QJsonObject &params, QString *file);
 QList<LspCompletion> completions(const QJsonValue &result);
 QList<LspLocation> locations(const QJsonValue &result);
 QString hoverText(const QJsonValue &result);
+// textDocument/documentSymbol (nested DocumentSymbols or flat
+// SymbolInformation) and workspace/symbol; in the order the server gives.
+QList<LspSymbol> symbols(const QJsonValue &result);
 } // namespace Lsp

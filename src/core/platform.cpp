@@ -16,6 +16,10 @@ Platform Platform::windows()
     p.nameCase = Qt::CaseInsensitive;
     p.executableSuffix = QStringLiteral(".exe");
     p.toolOutput = QStringConverter::Latin1;
+    p.qtVersionExample = QStringLiteral("4.1.1");
+    p.qtDirExample = QStringLiteral("C:\\Qt\\4.1.1");
+    p.qmakeSpecExample = QStringLiteral("win32-g++");
+    p.compilerDirExample = QStringLiteral("C:\\MinGW");
     // make.bat decides for itself how make runs there.
     p.parallelMake = false;
     return p;
@@ -32,6 +36,11 @@ Platform Platform::posix()
     p.utf8Documents = true;
     p.compilerLaunchers = true;
     p.toolGroups = true;
+    // Debian's Qt and compiler; the version of the Qt this program runs on.
+    p.qtVersionExample = QString::fromLatin1(qVersion());
+    p.qtDirExample = QStringLiteral("/usr/lib/qt6");
+    p.qmakeSpecExample = QStringLiteral("linux-g++");
+    p.compilerDirExample = QStringLiteral("/usr");
     return p;
 }
 

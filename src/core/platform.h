@@ -39,6 +39,13 @@ struct Platform
     // then SIGKILL after a grace. Windows kills the tool alone.
     bool toolGroups = false;
 
+    // The examples the Configure dialog gives of its fields: a Qt version,
+    // a Qt folder (QTDIR), a QMAKESPEC and the compiler's folder.
+    QString qtVersionExample;
+    QString qtDirExample;
+    QString qmakeSpecExample;
+    QString compilerDirExample;
+
     static Platform windows();
     static Platform posix();
     static const Platform &native();

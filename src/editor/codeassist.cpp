@@ -70,6 +70,12 @@ void CodeAssist::showCaretLineMark()
     }
 }
 
+void CodeAssist::showCaretLineMarkAgain()
+{
+    markedLine = -1;
+    showCaretLineMark();
+}
+
 void CodeAssist::followCaret()
 {
     showCaretLineMark();

@@ -42,6 +42,10 @@ public:
 
     // The document's marks as wavy underlines, and the caret's line's text in the status bar.
     void showMarks();
+    // The caret's line's text in the status bar afresh, or none, whatever the
+    // status bar shows meanwhile: after a jump, which lands on a line that
+    // another document or another message may have had its say about.
+    void showCaretLineMarkAgain();
 
 signals:
     // Ctrl+Space, or a member access just typed: "." "->" "::".
@@ -67,5 +71,5 @@ private:
     QStandardItemModel *choices = nullptr;
     int completionStart = -1;
     QPoint hoverPoint;
-    int markedLine = 0; // the caret's line whose text the status bar shows; 0: none
+    int markedLine = 0; // the caret's line whose text the status bar shows; 0: none; -1: unknown
 };

@@ -1,5 +1,7 @@
 #include "editor/documentmarks.h"
 
+#include "project/compilermessage.h"
+
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -20,17 +22,23 @@ bool DocumentMarks::anchor()
     waiting.removeIf([&](const Diagnostic &diagnostic) {
         if (diagnostic.line < 1 || std::max(diagnostic.line, diagnostic.endLine) > lines)
             return false;
-        const QTextCursor start = cursorAt(diagnostic.line, diagnostic.column);
-        const QTextCursor end = diagnostic.endLine > 0 ? cursorAt(diagnostic.endLine, diagnostic.endColumn) : start;
+        const bool shown = diagnostic.source == DiagnosticSource::Build;
+        const QTextCursor start = cursorAt(diagnostic.line, diagnostic.column, shown);
+        const QTextCursor end =
+            diagnostic.endLine > 0 ? cursorAt(diagnostic.endLine, diagnostic.endColumn, shown) : start;
         anchored.append({diagnostic, start, end});
         return true;
     });
     return anchored.size() > before;
 }
 
-QTextCursor DocumentMarks::cursorAt(int line, int column) const
+QTextCursor DocumentMarks::cursorAt(int line, int column, bool shownColumn) const
 {
     const QTextBlock block = document->findBlockByNumber(line - 1);
+    // The compilers of a build count the columns a line takes on screen,
+    // with its tabs widened; a code model counts characters.
+    if (shownColumn && column > 0)
+        column = characterColumn(block.text(), column);
     // A column past the end of its line (a tool counting bytes, a line
     // since shortened) stays on that line.
     const int offset = std::clamp(column - 1, 0, block.length() - 1);

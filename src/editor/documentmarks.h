@@ -36,7 +36,8 @@ public:
     bool isEmpty() const { return anchored.isEmpty(); }
 
 private:
-    QTextCursor cursorAt(int line, int column) const;
+    // `shownColumn`: the column counts screen columns, a tab to the next multiple of 8.
+    QTextCursor cursorAt(int line, int column, bool shownColumn) const;
 
     QTextDocument *document;
     QList<Diagnostic> given;

@@ -4,6 +4,7 @@
 #include "ui_DlgGoToLine.h"
 #include "ui_DlgRemplace.h"
 
+#include "editor/codeassist.h"
 #include "editor/searchpattern.h"
 
 #include <QCheckBox>
@@ -412,5 +413,6 @@ void TsEditeurChild::moveToLine(int line, int column)
     cursor.setPosition(block.position() + int(offset));
     lastLine = reached;
     jumpTo(cursor);
+    assist->showCaretLineMarkAgain();
     setFocus(Qt::OtherFocusReason);
 }

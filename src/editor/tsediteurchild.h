@@ -1,14 +1,13 @@
 #pragma once
 
-#include "editor/documentfile.h"
 #include "editor/documentformat.h"
 #include "editor/documentbreakpoints.h"
 #include "editor/documentmarks.h"
+#include "editor/textdocument.h"
 
 #include "core/platform.h"
 
 #include <QTextEdit>
-#include <QTimer>
 
 #include <optional>
 
@@ -21,7 +20,10 @@ class LineLayout;
 class LineNumberGutter;
 
 // One document of the workspace: a plain-text editor bound to a file, or an
-// untitled document that has never been saved.
+// untitled document that has never been saved. The file side (the path, the
+// encoding and line ends, loading and saving) is its TextDocument; the editor
+// is its view, with the search state, the line numbers, the marks and the
+// typing aids of its own.
 class TsEditeurChild : public QTextEdit
 {
     Q_OBJECT
@@ -44,20 +46,22 @@ public:
     bool askToSave();
     QString displayName() const;
     QString documentFile() const;
+    // The document this editor shows, and its file.
+    TextDocument *textDocument() const { return file; }
 
     // A large file is put into the editor a piece at a time from the event
     // loop, after its first screenful; meanwhile the document cannot be edited.
-    bool isLoading() const { return loadTimer.isActive(); }
+    bool isLoading() const { return file->isLoading(); }
     // Puts the rest of the file in at once; false when the rest could not be
     // read, and the document is closed.
-    bool finishLoading();
+    bool finishLoading() { return file->finishLoading(); }
     // The longest piece put in at a time, in characters, for tests; returns
     // the length it replaces.
-    static qsizetype setLoadPieceLength(qsizetype characters);
+    static qsizetype setLoadPieceLength(qsizetype characters) { return TextDocument::setLoadPieceLength(characters); }
 
     // The text as it goes to the file: one LF between lines.
-    QString documentText() const;
-    const DocumentFormat &documentFormat() const { return format; }
+    QString documentText() const { return file->plainText(); }
+    const DocumentFormat &documentFormat() const { return file->format(); }
 
     // Search and go-to-line; the state below belongs to this document alone.
     void runFindDialog();
@@ -95,7 +99,7 @@ public:
     void setLineNumbersShown(bool shown);
     bool lineNumbersShown() const;
     // How many lines the document has; while a file comes in, the whole file.
-    int lineCount() const;
+    int lineCount() const { return file->lineCount(); }
     // Shows the caret with the lines around it: about a third from the top of
     // the view, or where it is when it is well inside the view already.
     void jumpTo(const QTextCursor &cursor);
@@ -145,43 +149,17 @@ private slots:
     void documentWasModified();
 
 private:
-    void bindToFile(const QString &fileName);
+    // The title and the modified marker of a document bound to a file or
+    // given a new name.
+    void showBinding();
+    // The text was replaced from its start, or more of it came in.
+    void takeReplacedText();
+    void takeAddedText(bool finished);
+    // The rest of the file could not be read: the document's window closes.
+    void closeUnread();
     static QString fileNameOnly(const QString &path);
-    void markOtherLineEnds();
-    void markKeptCharacters();
-    void markUndecodedBytes();
-    // Where the text, as documentText() gives it, holds a U+FFFD that stands
-    // for a byte of the file that is not UTF-8; -1 when it holds none.
-    qsizetype firstUndecodedByte(const QString &text) const;
-    // Turns each such U+FFFD back into the ISO 8859-1 character of its byte.
-    void restoreUndecodedBytes(QString &text) const;
-    // Before a save that would write U+FFFD in place of bytes that are not
-    // UTF-8: false when the user cancels; `keepBytes` tells whether the file
-    // keeps its encoding, ISO 8859-1, with those bytes.
-    bool askBeforeReplacingBytes(const QString &fileName, const QString &text, bool *keepBytes);
-    // Before the save of a document whose encoding cannot hold a character:
-    // true when the user chooses UTF-8.
-    bool askToSaveAsUtf8(const QString &fileName, const QString &text, qsizetype bad);
-    // The text from the document's position `from` with the characters that
-    // stand in for kept ones turned back into them.
-    void restoreKeptCharacters(QString &text, qsizetype from) const;
-    void showReadFailure(const QString &fileName, const DocumentFile &file);
-    // Takes a file read whole as the text to put in.
-    void takeFile(DocumentFile &&file);
-    // Puts the first screen of the text in, and the rest from the event loop.
-    void startPuttingIn();
-    // Takes the rest of the file whose first lines are going in; false when
-    // it could not be read, and the document is closed.
-    bool takeWholeRead();
-    // The length of the file's text, or of what it is expected to be while
-    // its first lines go in.
-    qsizetype loadLength() const;
-    // The layout the constructor gave the document.
+    // The layout the document's text is laid out by.
     LineLayout *lineLayout() const;
-    void loadNextPiece();
-    void releaseLoadedText();
-    void showLoadProgress();
-    QList<OtherLineEnd> otherLineEnds() const;
     // The next match of the remembered search after `from` (before it,
     // backwards), going on from the other end of the document when there is
     // none: document positions, or start -1. `skipEmptyAt`: an empty match
@@ -196,11 +174,7 @@ private:
     Found findMatch(int from, bool backwards, bool skipEmptyAt) const;
     void showNotFound();
 
-    const char *encodingName; // of new documents
-    const Platform platform;
-    QString documentPath;
-    bool untitled = true;
-    DocumentFormat format;    // how the text goes to the file
+    TextDocument *const file;
 
     QString findText;
     QString replaceText;
@@ -212,28 +186,14 @@ private:
     bool inSelection = false; // Replace All keeps to the selection
     int lastLine = 1;         // reached by the last moveToLine, proposed next time
 
-    // The file being read in: its text from `loadOffset` on (the text before
-    // it is in the document), how much of it is in the document, its lines
-    // with other ends and how many of them are marked. While the file is read
-    // ahead, its first lines and the read of the rest.
-    QString loadText;
-    qsizetype loadOffset = 0;
-    qsizetype loadedLength = 0;
-    std::optional<ReadAhead> pendingRead;
-    QList<OtherLineEnd> loadEnds;
-    qsizetype markedEnds = 0;
-    QList<KeptCharacter> loadKept; // and the characters stood in for
-    qsizetype markedKept = 0;
-    QList<UndecodedByte> loadUndecoded; // and the bytes that are not UTF-8
-    qsizetype markedUndecoded = 0;
-    int firstUndecodedLine = 0;   // of the file last read: 0 when all of it decoded
-    bool replacementsAccepted = false; // the user chose to write U+FFFD for them
     int awaitedLine = 0;      // a move to a line not in yet, made when it is
     int awaitedColumn = 0;
-    bool typingRefused = false;
-    QTimer loadTimer;
-    DocumentMarks documentMarks{document()};
-    DocumentBreakpoints documentBreakpoints{document()};
+    // Where the caret was when the text is shown again from its start: its
+    // line, and its position when the positions stay the same.
+    int lineShownAgain = 0;
+    std::optional<int> positionShownAgain;
+    DocumentMarks documentMarks;
+    DocumentBreakpoints documentBreakpoints;
     int executionAt = 0;
     QString distinguishingFolder; // see setDistinguishingFolder
     int zoom = 0;                 // points added to the font's size
@@ -241,6 +201,5 @@ private:
     int wheelAngle = 0;           // of a Ctrl+wheel turn not yet a whole step
 
     LineNumberGutter *gutter = nullptr;
-    mutable int loadLines = 0; // of the file coming in, once counted
     CodeAssist *assist = nullptr;
 };

@@ -189,3 +189,18 @@ std::optional<DiagnosticKind> messageKind(QStringView text)
         return DiagnosticKind::Warning;
     return std::nullopt;
 }
+
+bool isQuotedSource(QStringView line)
+{
+    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    qsizetype i = 0;
+    while (i < line.size() && line.at(i) == QLatin1Char(' '))
+        ++i;
+    while (i < line.size() && isDigit(line.at(i)))
+        ++i;
+    while (i < line.size() && line.at(i) == QLatin1Char(' '))
+        ++i;
+    if (i == 0 || i >= line.size() || line.at(i) != QLatin1Char('|') || line.at(i - 1) != QLatin1Char(' '))
+        return false;
+    return i + 1 == line.size() || line.at(i + 1) == QLatin1Char(' ');
+}

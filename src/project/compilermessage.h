@@ -48,3 +48,8 @@ std::optional<DiagnosticKind> leadingKind(QStringView text, QStringView *words =
 // file included from ...", the linker's "in function"). English and French
 // tools alike. None for any other line.
 std::optional<DiagnosticKind> messageKind(QStringView line);
+
+// gcc's quote of the source under a message: the line with its number
+// ("   11 |     int unusedValue = 42;") and the caret line below it
+// ("      |         ^~~~~~~~~~~"), a blank, then a bar.
+bool isQuotedSource(QStringView line);

@@ -43,6 +43,8 @@ void MessagesWindow::startOutput(QStringConverter::Encoding encoding)
 {
     stdoutLines = ToolOutputLines(encoding);
     stderrLines = ToolOutputLines(encoding);
+    stdoutQuoted = QColor();
+    stderrQuoted = QColor();
 }
 
 void MessagesWindow::addOutput(QProcess::ProcessChannel channel, const QByteArray &piece)
@@ -50,7 +52,7 @@ void MessagesWindow::addOutput(QProcess::ProcessChannel channel, const QByteArra
     const bool isError = channel == QProcess::StandardError;
     const QString lines = (isError ? stderrLines : stdoutLines).take(piece);
     if (!lines.isNull())
-        appendOutput(lines, isError ? QColor(Qt::red) : QColor(Qt::black));
+        appendOutput(lines, channel);
     if (stdoutLines.hasRest() || stderrLines.hasRest())
         quiet.start();
     else
@@ -66,20 +68,31 @@ void MessagesWindow::finishOutput()
 void MessagesWindow::showUnfinishedLines()
 {
     if (stdoutLines.hasRest())
-        appendOutput(stdoutLines.rest(), Qt::black);
+        appendOutput(stdoutLines.rest(), QProcess::StandardOutput);
     if (stderrLines.hasRest())
-        appendOutput(stderrLines.rest(), Qt::red);
+        appendOutput(stderrLines.rest(), QProcess::StandardError);
 }
 
 // A line that says what kind of message it is takes that kind's colour, on
 // whichever stream it came (a build through Ninja passes the compiler's
-// errors on standard output); any other line keeps its stream's colour. The
-// lines of one colour in a row go as one message.
-void MessagesWindow::appendOutput(const QString &lines, const QColor &streamColour)
+// errors on standard output), and so does the source the compiler quotes
+// under it; any other line keeps its stream's colour. The lines of one
+// colour in a row go as one message.
+void MessagesWindow::appendOutput(const QString &lines, QProcess::ProcessChannel channel)
 {
+    const bool isError = channel == QProcess::StandardError;
+    const QColor streamColour = isError ? QColor(Qt::red) : QColor(Qt::black);
+    // The source a compiler quotes under a message, in that message's colour.
+    QColor &quoted = isError ? stderrQuoted : stdoutQuoted;
     const auto colourOf = [&](QStringView line) {
-        const std::optional<DiagnosticKind> kind = messageKind(line);
-        return kind ? diagnosticColour(*kind) : streamColour;
+        if (const std::optional<DiagnosticKind> kind = messageKind(line)) {
+            quoted = diagnosticColour(*kind);
+            return quoted;
+        }
+        if (quoted.isValid() && isQuotedSource(line))
+            return quoted;
+        quoted = QColor();
+        return streamColour;
     };
     qsizetype runStart = 0;
     QColor runColour;

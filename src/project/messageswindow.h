@@ -55,11 +55,15 @@ private:
     void showPending();
     void showParagraph(const QString &text, const QColor &colour, bool continued, bool bringIntoView);
     void showUnfinishedLines();
-    void appendOutput(const QString &lines, const QColor &streamColour);
+    void appendOutput(const QString &lines, QProcess::ProcessChannel channel);
 
     QList<Pending> pending;
     ToolOutputLines stdoutLines;
     ToolOutputLines stderrLines;
+    // Per stream, the colour of the message whose source the compiler may be
+    // quoting below it; invalid after any other line.
+    QColor stdoutQuoted;
+    QColor stderrQuoted;
     // A line without its end is shown once its stream has been quiet this long:
     // a prompt, or a tool that ends its last line without a line end.
     QTimer quiet;

@@ -235,8 +235,19 @@ void ProjectSession::build(bool thenRun)
     start(thenRun ? QList<Step>{Step::Build, Step::Run} : QList<Step>{Step::Build});
 }
 
+// The program is started by no tool of the session, so Run given while one
+// runs comes after the steps that were to follow it, never in their place. A
+// stopped tool leaves nothing to follow it: Run waits for no such tool.
 void ProjectSession::run()
 {
+    if (canStop()) {
+        if (!steps.contains(Step::Run))
+            steps.append(Step::Run);
+        emit message(tr("Run will follow when the running tool has finished."), MessageKind::Note);
+        return;
+    }
+    if (refuseWhileBusy())
+        return;
     start({Step::Run});
 }
 

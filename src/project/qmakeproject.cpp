@@ -86,10 +86,26 @@ QtModuleIndex::QtModuleIndex(const QString &headersFolder, const QString &module
 
 QString QtModuleIndex::moduleOf(const QString &included) const
 {
-    const QString folder = included.contains(QLatin1Char('/')) ? included.section(QLatin1Char('/'), 0, 0)
+    const bool inFolder = included.contains(QLatin1Char('/'));
+    const QString folder = inFolder                            ? included.section(QLatin1Char('/'), 0, 0)
                            : moduleOfFolder.contains(included) ? included
                                                                : folderOfHeader.value(included);
-    return moduleOfFolder.value(folder);
+    if (const QString module = moduleOfFolder.value(folder); !module.isEmpty() || !inFolder)
+        return module;
+    // A module this Qt does not have installed (Debian ships QtOpenGL's
+    // headers in a package of their own) is still named by its folder, as Qt
+    // names them: QtOpenGL/QOpenGLPaintDevice is opengl's, for qmake to say
+    // that the module is missing rather than the compiler a file. Only a
+    // Qt-like header ("Q..." or "q...") in a Qt-like folder counts.
+    static const QRegularExpression qtFolder(QStringLiteral("^Qt([A-Z0-9]\\w*)$"));
+    const QRegularExpressionMatch match = qtFolder.match(folder);
+    const QString header = included.section(QLatin1Char('/'), 1);
+    if (!match.hasMatch() || !header.startsWith(QLatin1Char('Q'), Qt::CaseInsensitive))
+        return QString();
+    static const QHash<QString, QString> otherwiseNamed{{QStringLiteral("Test"), QStringLiteral("testlib")},
+                                                        {QStringLiteral("QuickTest"), QStringLiteral("qmltest")}};
+    const QString name = match.captured(1);
+    return otherwiseNamed.value(name, name.toLower());
 }
 
 QStringList includedNames(const QString &source)

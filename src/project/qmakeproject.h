@@ -36,7 +36,9 @@ public:
     QtModuleIndex(const QString &headersFolder, const QString &moduleDefinitionsFolder);
 
     // The qmake module of an included name, "QNetworkAccessManager" or
-    // "QtNetwork/QTcpSocket" or "QtSql"; empty when no module has it.
+    // "QtNetwork/QTcpSocket" or "QtSql"; empty when no module has it. A name
+    // in the folder of a module not installed ("QtOpenGL/QOpenGLWindow")
+    // gives the module its folder names.
     QString moduleOf(const QString &included) const;
 
 private:

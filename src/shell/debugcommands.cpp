@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -161,7 +162,7 @@ DebugCommands::DebugCommands(TessalyWindow *mainWindow) : QObject(mainWindow), w
         window->showMessagesWindow();
         window->textMessages->appendMessage(text, failure ? Qt::red : Qt::blue);
         if (failure) {
-            window->statusBar()->showMessage(text);
+            showReason(text);
             exitShown = true;
         }
     });
@@ -192,6 +193,9 @@ DebugCommands::DebugCommands(TessalyWindow *mainWindow) : QObject(mainWindow), w
     connect(window->session, &ProjectSession::programToDebug, this, &DebugCommands::startDebugging);
     connect(window->session, &ProjectSession::stateChanged, this, &DebugCommands::updateActions);
 
+    stateLabel = new QLabel(window->statusBar());
+    stateLabel->setObjectName(QStringLiteral("debugStateLabel"));
+    window->statusBar()->addPermanentWidget(stateLabel);
     createActions();
     createDocks();
     runKeys = window->runAct->shortcuts();
@@ -347,6 +351,14 @@ void DebugCommands::createDocks()
     });
 }
 
+// In the status bar's message, and in its label, which a status tip passing
+// over it does not wipe out.
+void DebugCommands::showReason(const QString &text)
+{
+    window->statusBar()->showMessage(text);
+    stateLabel->setText(text);
+}
+
 void DebugCommands::updateActions()
 {
     const DebuggerBackend::State state = backend->state();
@@ -419,14 +431,14 @@ void DebugCommands::stateChanged(DebuggerBackend::State state)
         frames.clear();
     }
     if (state == DebuggerBackend::State::Running)
-        window->statusBar()->showMessage(tr("The program is running"));
+        showReason(tr("The program is running"));
     if (state == DebuggerBackend::State::Starting)
         exitShown = false;
     if (state == DebuggerBackend::State::Idle) {
         window->textMessages->finishOutput();
         // Ended by Stop or by a fault rather than by the program's own end.
         if (!exitShown)
-            window->statusBar()->showMessage(tr("The debugging run is over"));
+            showReason(tr("The debugging run is over"));
     }
     updateActions();
 }
@@ -450,7 +462,7 @@ void DebugCommands::programStopped(const StopEvent &event)
                                       : tr("Stopped in %1").arg(event.frame.function);
         break;
     }
-    window->statusBar()->showMessage(reason);
+    showReason(reason);
     if (event.reason == StopEvent::Reason::Signal)
         window->textMessages->appendMessage(reason, Qt::red);
     // The window comes forward, as the program may have had the focus.
@@ -467,7 +479,7 @@ void DebugCommands::programExited(int code, const QString &signalName)
     const QString text = signalName.isEmpty() ? tr("The program exited with code %1").arg(code)
                                               : tr("The program was ended by %1").arg(signalName);
     exitShown = true;
-    window->statusBar()->showMessage(text);
+    showReason(text);
     window->textMessages->finishOutput();
     window->textMessages->appendMessage(text, code == 0 && signalName.isEmpty() ? Qt::blue : Qt::red);
 }

@@ -12,6 +12,7 @@
 
 class QAction;
 class QDockWidget;
+class QLabel;
 class QMenu;
 class QModelIndex;
 class QStandardItemModel;
@@ -75,6 +76,7 @@ private:
     void toggleBreakpoint();
     void addWatch();
     void updateActions();
+    void showReason(const QString &text);
     void showBreakpoint(int key);
     void removeBreakpointShown(int key, const QString &file);
     void syncDocument(TsEditeurChild *child);
@@ -108,6 +110,7 @@ private:
     QDockWidget *breakpointsDock = nullptr;
     QDockWidget *watchesDock = nullptr;
     QTreeView *localsView = nullptr;
+    QLabel *stateLabel = nullptr; // why the program stopped, or how it ended
 
 public:
     QAction *debugAct = nullptr;

@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -115,6 +116,10 @@ void TessalyWindow::updateProjectCommands()
 void TessalyWindow::dirProject()
 {
     showMessagesWindow();
+    // Another project chosen meanwhile would leave the tool running with
+    // nothing on screen saying so.
+    if (session->isBusy() && !askToStopForAnotherProject())
+        return;
     const QString &current = session->folder();
     const QString start = current.isEmpty() ? settings->preferences.workingDir : current;
     const QString chosen = QFileDialog::getExistingDirectory(this, tr("Choose a project directory"), start,
@@ -125,6 +130,21 @@ void TessalyWindow::dirProject()
     session->openFolder(chosen);
     showProject();
     session->rememberFolder();
+}
+
+bool TessalyWindow::askToStopForAnotherProject()
+{
+    QMessageBox box(QMessageBox::Question, tr("Project directory"),
+                    tr("A tool is still running in the project %1.\nStop it and choose another project directory ?")
+                        .arg(session->name()),
+                    QMessageBox::NoButton, this);
+    QPushButton *stop = box.addButton(tr("Stop the tool"), QMessageBox::AcceptRole);
+    box.setDefaultButton(box.addButton(QMessageBox::Cancel));
+    box.exec();
+    if (box.clickedButton() != stop)
+        return false;
+    session->stop();
+    return true;
 }
 
 // A project was chosen: its block in the messages window, its commands enabled.
@@ -226,8 +246,11 @@ void TessalyWindow::processInfo(const QString &description)
 void TessalyWindow::processInfoBis(int exitCode, QProcess::ExitStatus exitStatus)
 {
     textMessages->finishOutput();
-    if (session->wasStopped())
-        appendMessage(tr("Process stopped by the user"), Qt::blue);
+    // A tool ended by Stop dies of the signal it was sent, which is no crash.
+    if (session->wasStopped()) {
+        appendMessage(tr("Process finished - stopped by the user"), Qt::blue);
+        return;
+    }
     const QString status = exitStatus == QProcess::CrashExit ? tr("crashed exit") : tr("normal exit");
     appendMessage(tr("Process finished - exit code = ") + QString::number(exitCode) + tr(" - exit status = ") + status,
                   Qt::blue);
@@ -253,6 +276,9 @@ void TessalyWindow::openMessageLine(const QString &text)
     MessageLocation location;
     if (!parseMessageLine(text, &location))
         return;
+    // A result of Find in Files may show its file's name otherwise than it is.
+    if (fileSearch && fileSearchResults.contains(qHash(text)))
+        location.fileName = fileSearch->fileOf(location.fileName);
     const QString path = messageFilePath(platform, session->folder(), location.fileName);
     // Only a source: a folder, a device or a named pipe would hang or fail the editor.
     if (!QFileInfo(path).isFile())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -13,9 +15,12 @@
 //
 // "recent" lines are the Open Recent list, most recent first; "open" and
 // "active" lines the documents of the last session, in the order they were
-// opened, "active" the one that had the focus. The file is written whole
-// through a temporary one, so that it is never seen half written; a file that
-// cannot be read as this is taken as empty.
+// opened, "active" the one that had the focus. A path that a line cannot hold
+// as it is (one holding a line end or another control character but the tab,
+// or starting with a double quote) is written between double quotes, with
+// \\, \", \n, \r, \t and \xHH standing for what they stand for in C. The
+// file is written whole through a temporary one, so that it is never seen
+// half written; a line that cannot be read as this is passed over.
 class RecentFiles
 {
 public:
@@ -27,14 +32,31 @@ public:
         bool operator!=(const Entry &other) const { return !(*this == other); }
     };
 
+    // What the file holds.
+    struct Lists
+    {
+        QList<Entry> recent; // at most `maximum`
+        QList<Entry> session;
+        int active = -1; // in `session`
+        bool operator==(const Lists &other) const
+        {
+            return recent == other.recent && session == other.session && active == other.active;
+        }
+    };
+
     static constexpr int maximum = 10;
+
+    // The lists the bytes of a file hold, less the lines that cannot be read.
+    static Lists parse(QByteArrayView bytes);
+    // The bytes of a file holding the lists.
+    static QByteArray bytes(const Lists &lists);
 
     explicit RecentFiles(const QString &filePath);
 
     QString filePath() const { return file; }
     // Takes the lists from the file, which another instance of the program
-    // may have written meanwhile. False when the file is missing or damaged;
-    // the lists then stay as they were.
+    // may have written meanwhile. False when the file is missing or cannot be
+    // read; the lists then stay as they were.
     bool read();
     // False when the file could not be written.
     bool write() const;

@@ -191,6 +191,16 @@ void TessalyWindow::showFileSearchEnd(int matches, int files, bool stopped)
         appendMessage(tr("Search stopped by the user"), Qt::blue);
     const QString matchText = matches == 1 ? tr("1 match") : tr("%1 matches").arg(matches);
     const QString fileText = files == 1 ? tr("1 file") : tr("%1 files").arg(files);
-    appendMessage(tr("%1 in %2").arg(matchText, fileText), Qt::blue);
+    QString count = tr("%1 in %2").arg(matchText, fileText);
+    // The results left out, so that the count is not taken for all there are.
+    const QString perLine = QString::number(GrepLines::mostResultsPerLine);
+    if (const int cut = fileSearch->cutLines(); cut == 1)
+        count += tr("; one line had more than %1 matches, only its first %1 are shown").arg(perLine);
+    else if (cut > 1)
+        count += tr("; %1 lines had more than %2 matches, only their first %2 are shown")
+                     .arg(QString::number(cut), perLine);
+    if (fileSearch->endedFull())
+        count += tr("; the search stopped at %1 matches").arg(GrepLines::mostResults);
+    appendMessage(count, Qt::blue);
     updateProjectCommands();
 }

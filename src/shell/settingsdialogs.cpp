@@ -79,6 +79,12 @@ void TessalyWindow::configureTessaly()
     QDialog dialog;
     Ui::DlgConfigure form;
     form.setupUi(&dialog);
+    // The examples of the platform whose tools the window runs.
+    form.label->setText(tr("Qt version (example : %1) :").arg(platform.qtVersionExample));
+    form.label_2->setText(tr("QTDIR (ex %1) :").arg(platform.qtDirExample));
+    form.label_4->setText(tr("QMAKESPEC (ex %1) :").arg(platform.qmakeSpecExample));
+    form.label_5->setText((platform.isWindows ? tr("MinGW path (ex %1) :") : tr("Compiler path (ex %1) :"))
+                              .arg(platform.compilerDirExample));
 
     Configuration shown = settings->configuration();
     // Nothing configured yet: propose the Qt and the compiler found on PATH.

@@ -83,6 +83,7 @@ TessalyWindow::TessalyWindow(QString appDirectory, QStringList fileNames, QStrin
     createCodeModel();
     debugCommands = new DebugCommands(this);
     connect(session, &ProjectSession::projectChanged, debugCommands, &DebugCommands::projectChanged);
+    createNavigation();
 
     connect(textMessages, &QTextEdit::copyAvailable, this, &TessalyWindow::retrouveErreur);
 

@@ -8,11 +8,13 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QProcess>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -30,6 +32,14 @@ class MessagesWindow;
 class TsEditeurChild;
 class RecentFiles;
 class DebugCommands;
+class LocatePopup;
+class OutlineDock;
+class ProjectDock;
+struct LocateEntry;
+struct LspLocation;
+struct ProjectFiles;
+template <typename T> class QFutureWatcher;
+class QTimer;
 
 // The main window: the actions, menus, toolbars, status bar, the document
 // workspace and the dialogs. Its commands forward to the active document, the
@@ -147,6 +157,8 @@ private:
     // Saves the modified documents before a build: the first that could not be saved, or nothing.
     QString saveModifiedDocuments();
     void showRefusal(ProjectSession::Refusal why, const QString &path);
+    // A tool runs while another project is to be chosen: true when the user had it stopped.
+    bool askToStopForAnotherProject();
     void showSessionMessage(const QString &text, ProjectSession::MessageKind kind);
     void updateProjectCommands();
     void showMessagesWindow();
@@ -297,4 +309,32 @@ private:
     // The debugger: its menu, docks and breakpoints (debugcommands.cpp).
     friend class DebugCommands;
     DebugCommands *debugCommands = nullptr;
+    // Navigation (navigationcommands.cpp): the Project dock, Locate (Ctrl+K),
+    // the outline and Find References.
+private slots:
+    void locate();
+    void findReferences();
+private:
+    void createNavigation();
+    void readProjectFiles();
+    // A form opens in Qt Designer, a translation in Qt Linguist, the rest here.
+    void openProjectFile(const QString &path);
+    QString codeModelAbsence() const;
+    void askSymbols(bool project, const QString &text,
+                    std::function<void(const QList<LocateEntry> &, const QString &)> answer);
+    void followActiveDocument();
+    void askOutline();
+    void showReferences(const QString &name, QList<LspLocation> places);
+    ProjectDock *projectDock = nullptr;
+    OutlineDock *outlineDock = nullptr;
+    LocatePopup *locatePopup = nullptr;
+    QFutureWatcher<ProjectFiles> *projectFilesWatcher = nullptr;
+    QTimer *outlineTimer = nullptr;
+    QList<QMetaObject::Connection> outlineConnections; // to the active document
+    QStringList lately; // the documents activated, the latest first
+    QList<QAction *> dockToggles;
+    QObject *windowKeys = nullptr; // keeps Locate's key from the editors
+    QPointer<TsEditeurChild> locateFrom; // the document active when Locate opened
+    QAction *locateAct = nullptr;
+    QAction *findReferencesAct = nullptr;
 };

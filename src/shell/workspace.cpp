@@ -273,6 +273,7 @@ void TessalyWindow::updateWindowMenu()
     windowMenu->addAction(toggleEditToolBarAct);
     windowMenu->addAction(toggleProjectToolBarAct);
     windowMenu->addAction(toggleMessagesAct);
+    windowMenu->addActions(dockToggles);
     windowMenu->addSeparator();
     windowMenu->addAction(zoomInAct);
     windowMenu->addAction(zoomOutAct);
@@ -288,7 +289,9 @@ void TessalyWindow::updateWindowMenu()
     TsEditeurChild *active = activeMdiChild();
     for (int i = 0; i < windows.size(); ++i) {
         auto *child = qobject_cast<TsEditeurChild *>(windows.at(i)->widget());
-        const QString text = (i < 9 ? tr("&%1 %2") : tr("%1 %2")).arg(QString::number(i + 1), child->titleName());
+        // Marked as the document's title marks it while it has unsaved changes.
+        const QString title = child->titleName() + (child->document()->isModified() ? QLatin1String("*") : QString());
+        const QString text = (i < 9 ? tr("&%1 %2") : tr("%1 %2")).arg(QString::number(i + 1), title);
         QAction *action = windowMenu->addAction(text);
         action->setCheckable(true);
         action->setChecked(child == active);
