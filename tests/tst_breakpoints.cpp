@@ -192,6 +192,8 @@ void TestBreakpoints::keptAcrossRestart()
     auto *commands = s->window->findChild<DebugCommands *>();
     QCOMPARE(commands->breakpoints()->all().at(0).line, 4);
     const QString settingsFile = s->app.path(QStringLiteral("tessaly.breakpoints"));
+    // Written soon after the change, without waiting for the window's end.
+    QTRY_VERIFY(readFile(settingsFile).contains("\"line\": 4"));
     QVERIFY(editor->saveDocument());
     s->window->close();
     QVERIFY(QFile::exists(settingsFile));

@@ -146,7 +146,7 @@ DebugCommands::DebugCommands(TessalyWindow *mainWindow) : QObject(mainWindow), w
 
     saveTimer.setSingleShot(true);
     saveTimer.setInterval(300);
-    connect(&saveTimer, &QTimer::timeout, this, &DebugCommands::saveNow);
+    connect(&saveTimer, &QTimer::timeout, this, [this] { store->save(storeFile(), project); });
 
     connect(backend, &DebuggerBackend::stateChanged, this, &DebugCommands::stateChanged);
     connect(backend, &DebuggerBackend::stopped, this, &DebugCommands::programStopped);
@@ -760,6 +760,7 @@ void DebugCommands::saveSoon()
         saveTimer.start();
 }
 
+// What is waiting to be saved goes now.
 void DebugCommands::saveNow()
 {
     if (!saveTimer.isActive())
