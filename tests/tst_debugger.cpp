@@ -303,6 +303,19 @@ void TestDebugger::breakpointsMovedOrNotPlaced()
     QVERIFY2(missing.reason.contains(QLatin1String("other.cpp")), qPrintable(missing.reason));
     QCOMPARE(otherEditor->breakpoints().breakpoints().size(), 1);
     QVERIFY(!otherEditor->breakpoints().breakpoints().at(0).placed);
+    // Drawn hollow, with gdb's reason as its tooltip.
+    s.area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(otherEditor->parentWidget()));
+    auto *otherGutter = otherEditor->findChild<LineNumberGutter *>();
+    QTRY_VERIFY(otherGutter->isVisible());
+    const QList<LineNumberGutter::Row> rows = otherGutter->rows();
+    QVERIFY(rows.size() >= 3);
+    QCOMPARE(rows.at(2).breakpoint, LineNumberGutter::Row::Breakpoint::NotPlaced);
+    const QPoint onIt(2, int(rows.at(2).top) + 4);
+    QHelpEvent help(QEvent::ToolTip, onIt, otherGutter->mapToGlobal(onIt));
+    QCoreApplication::sendEvent(otherGutter, &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QVERIFY2(QToolTip::text().startsWith(QLatin1String("Breakpoint not placed: ")), qPrintable(QToolTip::text()));
+    QVERIFY(QToolTip::text().contains(QLatin1String("other.cpp")));
 
     const qint64 debuggerPid = backend->debuggerPid();
     const qint64 programPid = backend->programPid();
