@@ -207,6 +207,12 @@ void TestGdbBackend::stepsAndValues()
     QCOMPARE(frames.at(1).function, QStringLiteral("main"));
     QCOMPARE(frames.at(1).line, lineOf(QStringLiteral("main.cpp"), "@main"));
 
+    QList<ThreadInfo> threads;
+    s.backend.requestThreads([&](const QList<ThreadInfo> &list) { threads = list; });
+    QTRY_COMPARE_WITH_TIMEOUT(threads.size(), 1, 10000);
+    QVERIFY(threads.at(0).current);
+    QCOMPARE(threads.at(0).frame.function, QStringLiteral("twice"));
+
     QString evaluated;
     s.backend.evaluate(QStringLiteral("value + 40"), 0, [&](const QString &text, bool ok) {
         evaluated = ok ? text : QStringLiteral("error: ") + text;
@@ -423,16 +429,19 @@ void TestGdbBackend::stopLeavesNothing_data()
 {
     QTest::addColumn<bool>("whileRunning");
     QTest::addColumn<bool>("byDestructor");
+    QTest::addColumn<bool>("duringStep");
 
-    QTest::newRow("stop while stopped") << false << false;
-    QTest::newRow("stop while running") << true << false;
-    QTest::newRow("ended with its owner") << true << true;
+    QTest::newRow("stop while stopped") << false << false << false;
+    QTest::newRow("stop while running") << true << false << false;
+    QTest::newRow("stop during a step") << false << false << true;
+    QTest::newRow("ended with its owner") << true << true << false;
 }
 
 void TestGdbBackend::stopLeavesNothing()
 {
     QFETCH(bool, whileRunning);
     QFETCH(bool, byDestructor);
+    QFETCH(bool, duringStep);
 
     auto s = std::make_unique<Session>();
     s->backend.start(target({QStringLiteral("loop")}),
@@ -451,6 +460,8 @@ void TestGdbBackend::stopLeavesNothing()
     const qint64 gdbPid = s->backend.debuggerPid();
     const qint64 programPid = s->backend.programPid();
     QVERIFY(gdbPid > 0 && programPid > 0);
+    if (duringStep)
+        s->backend.stepInto(); // Stop follows before gdb answers
     if (byDestructor) {
         s.reset();
     } else {
