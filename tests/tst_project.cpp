@@ -282,7 +282,7 @@ void TestProject::projectFileThenMakefile()
     FakeProject project;
     ProjectWindow &s = *project.session;
     s.runAndWait("projectFileAct", 2);
-    QCOMPARE(project.qt.calls(), "qmake -project QT += widgets\nqmake \n");
+    QCOMPARE(project.qt.calls(), "qmake -project QT += widgets\nqmake CONFIG+=debug\n");
     QCOMPARE(readFile(project.folder + "/my proj.pro"), "QT += widgets\n");
     QVERIFY(QFile::exists(project.folder + "/Makefile"));
     QCOMPARE(s.paragraphs().mid(3), QStringList({

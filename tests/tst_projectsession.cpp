@@ -55,6 +55,9 @@ struct Harness
         QObject::connect(&session, &ProjectSession::toolFinished, [this](int code, QProcess::ExitStatus) {
             log << (session.wasStopped() ? "stopped" : QStringLiteral("finished %1").arg(code));
         });
+        QObject::connect(&session, &ProjectSession::programToDebug, [this](const QString &program, const QString &) {
+            log << "debug " + QFileInfo(program).fileName();
+        });
         QObject::connect(&session, &ProjectSession::toolFailed, [this](const QString &program, const QString &) {
             log << "cannot start " + program;
         });
@@ -102,7 +105,7 @@ void TestProjectSession::steps_data()
 
     const QString qmakeProject = "qmake -project QT += widgets\n";
     QTest::newRow("Project file, then Makefile") << "" << "project file" << QByteArray() << 0
-                                                 << qmakeProject + "qmake \n"
+                                                 << qmakeProject + "qmake CONFIG+=debug\n"
                                                  << QStringList{"finished 0", "finished 0"} << false;
     QTest::newRow("Project file replaced: answered no") << "pro" << "project file" << QByteArray() << 0 << ""
                                                         << QStringList{"asked"} << false;
@@ -115,6 +118,11 @@ void TestProjectSession::steps_data()
     // The old program went before the build, so Run finds nothing.
     QTest::newRow("failed Build, then Run") << "Makefile" << "build and run" << QByteArray("exit 2\n") << 0 << "make\n"
                                             << QStringList{"saved", "finished 2", "refused: no program"} << false;
+    // Debug builds first, and hands over the program only after a build that went through.
+    QTest::newRow("Build, then Debug") << "Makefile" << "debug" << makesProgram << 0 << "make\n"
+                                       << QStringList{"saved", "finished 0", "debug my proj"} << false;
+    QTest::newRow("failed Build, then no Debug") << "Makefile" << "debug" << QByteArray("exit 2\n") << 0 << "make\n"
+                                                 << QStringList{"saved", "finished 2"} << false;
     QTest::newRow("Build without a Makefile") << "" << "build and run" << makesProgram << 0 << ""
                                               << QStringList{"saved", "refused: no Makefile"} << false;
     QTest::newRow("Run alone") << "program" << "run" << QByteArray() << 0 << "" << QStringList{} << true;
@@ -176,6 +184,8 @@ void TestProjectSession::steps()
         h.session.createMakefiles();
     else if (command == "run")
         h.session.run();
+    else if (command == "debug")
+        h.session.debug();
     else
         h.session.build(command == "build and run");
 
@@ -340,7 +350,7 @@ void TestProjectSession::runWhileAToolRuns()
     h.session.findChild<QProcess *>()->write("\n");
     QTRY_VERIFY(QFile::exists(h.folder + "/ran"));
     QTRY_VERIFY(h.idle());
-    QCOMPARE(h.qt.calls(), "qmake -project QT += widgets\nqmake \n");
+    QCOMPARE(h.qt.calls(), "qmake -project QT += widgets\nqmake CONFIG+=debug\n");
     QCOMPARE(h.log.mid(2), QStringList({"finished 0", "finished 0"}));
 
     QVERIFY(QFile::remove(h.folder + "/ran"));

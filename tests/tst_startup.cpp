@@ -215,7 +215,7 @@ void TestStartup::menusInOrder()
     TessalyWindow window(app.dir.path(), QString(), app.dir.path());
 
     QCOMPARE(entries(window.menuBar()),
-             (QStringList{"&File", "&Edit", "&Window", "-", "&Project", "&Tools", "-", "&Help"}));
+             (QStringList{"&File", "&Edit", "&Window", "-", "&Project", "&Debug", "&Tools", "-", "&Help"}));
     QCOMPARE(entries(child<QMenu>(window, "fileMenu")),
              (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "Open &Recent", "&Save\tCtrl+S", "Save &As...", "-", "Reopen as UTF-8",
                           "Reopen as ISO 8859-1", "-", "E&xit\tCtrl+Q"}));
@@ -269,7 +269,7 @@ void TestStartup::toolbarsInOrder()
     AppFolder app;
     TessalyWindow window(app.dir.path(), QString(), app.dir.path());
     const QList<QToolBar *> bars = window.findChildren<QToolBar *>(Qt::FindDirectChildrenOnly);
-    QCOMPARE(bars.size(), 3);
+    QCOMPARE(bars.size(), 4);
 
     QStringList titles;
     for (QToolBar *bar : bars) {
@@ -278,7 +278,7 @@ void TestStartup::toolbarsInOrder()
         for (QAction *action : bar->actions())
             QVERIFY2(action->isSeparator() || !action->icon().isNull(), qPrintable(action->text()));
     }
-    QCOMPARE(titles, (QStringList{"File toolbar", "Edit toolbar", "Project toolbar"}));
+    QCOMPARE(titles, (QStringList{"File toolbar", "Edit toolbar", "Project toolbar", "Debug toolbar"}));
 
     auto names = [](const QToolBar *bar) {
         QStringList list;
@@ -291,6 +291,7 @@ void TestStartup::toolbarsInOrder()
              (QStringList{"undoAct", "redoAct", "-", "cutAct", "copyAct", "pasteAct", "-", "findAct", "goToLineAct"}));
     QCOMPARE(names(bars.at(2)),
              (QStringList{"buildAct", "buildRunAct", "stopAct", "runAct", "-", "assistantAct", "designerAct"}));
+    QCOMPARE(names(bars.at(3)), (QStringList{"debugAct", "pauseAct", "stepOverAct", "stepIntoAct", "stepOutAct"}));
 }
 
 void TestStartup::hidingAToolbarUnchecksItsEntry()
@@ -350,7 +351,7 @@ void TestStartup::frenchTranslation()
     QCoreApplication::removeTranslator(&translator);
 
     QCOMPARE(entries(window.menuBar()),
-             (QStringList{"&Fichier", "É&dition", "Fe&nêtre", "-", "&Projet", "&Outils", "-", "&Aide"}));
+             (QStringList{"&Fichier", "É&dition", "Fe&nêtre", "-", "&Projet", "Dé&bogage", "&Outils", "-", "&Aide"}));
     // Replace takes the key French editors use for it.
     QAction *replace = child<QAction>(window, "replaceAct");
     QCOMPARE(replace->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));

@@ -32,6 +32,225 @@
     </message>
 </context>
 <context>
+    <name>DebugCommands</name>
+    <message>
+        <source>Function</source>
+        <translation>Fonction</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Fichier</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Ligne</translation>
+    </message>
+    <message>
+        <source>Id</source>
+        <translation>Id</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Expression</source>
+        <translation>Expression</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valeur</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Active</translation>
+    </message>
+    <message>
+        <source>Condition</source>
+        <translation>Condition</translation>
+    </message>
+    <message>
+        <source>Hits</source>
+        <translation>Atteint</translation>
+    </message>
+    <message>
+        <source>Debug</source>
+        <translation>Déboguer</translation>
+    </message>
+    <message>
+        <source>F7</source>
+        <translation>F7</translation>
+    </message>
+    <message>
+        <source>Build the project and run it under the debugger; go on when it is stopped</source>
+        <translation>Construire le projet et l&apos;exécuter sous le débogueur ; reprendre quand il est arrêté</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Shift+F7</source>
+        <translation>Shift+F7</translation>
+    </message>
+    <message>
+        <source>Interrupt the program being debugged</source>
+        <translation>Interrompre le programme en cours de débogage</translation>
+    </message>
+    <message>
+        <source>Step Over</source>
+        <translation>Pas à pas principal</translation>
+    </message>
+    <message>
+        <source>Run the program to the next line</source>
+        <translation>Exécuter le programme jusqu&apos;à la ligne suivante</translation>
+    </message>
+    <message>
+        <source>Step Into</source>
+        <translation>Pas à pas détaillé</translation>
+    </message>
+    <message>
+        <source>F11</source>
+        <translation>F11</translation>
+    </message>
+    <message>
+        <source>Run the program into the function called on this line</source>
+        <translation>Exécuter le programme jusque dans la fonction appelée sur cette ligne</translation>
+    </message>
+    <message>
+        <source>Step Out</source>
+        <translation>Pas à pas sortant</translation>
+    </message>
+    <message>
+        <source>Shift+F11</source>
+        <translation>Shift+F11</translation>
+    </message>
+    <message>
+        <source>Run the program until the function returns</source>
+        <translation>Exécuter le programme jusqu&apos;au retour de la fonction</translation>
+    </message>
+    <message>
+        <source>Run to Cursor</source>
+        <translation>Exécuter jusqu&apos;au curseur</translation>
+    </message>
+    <message>
+        <source>Ctrl+F10</source>
+        <translation>Ctrl+F10</translation>
+    </message>
+    <message>
+        <source>Run the program to the caret&apos;s line</source>
+        <translation>Exécuter le programme jusqu&apos;à la ligne du curseur</translation>
+    </message>
+    <message>
+        <source>Toggle Breakpoint</source>
+        <translation>Basculer le point d&apos;arrêt</translation>
+    </message>
+    <message>
+        <source>Ctrl+F9</source>
+        <translation>Ctrl+F9</translation>
+    </message>
+    <message>
+        <source>Set or clear a breakpoint on the caret&apos;s line</source>
+        <translation>Poser ou ôter un point d&apos;arrêt sur la ligne du curseur</translation>
+    </message>
+    <message>
+        <source>Breakpoints</source>
+        <translation>Points d&apos;arrêt</translation>
+    </message>
+    <message>
+        <source>Show the list of breakpoints</source>
+        <translation>Afficher la liste des points d&apos;arrêt</translation>
+    </message>
+    <message>
+        <source>Add Watch...</source>
+        <translation>Ajouter un espion...</translation>
+    </message>
+    <message>
+        <source>Add an expression evaluated at each stop</source>
+        <translation>Ajouter une expression évaluée à chaque arrêt</translation>
+    </message>
+    <message>
+        <source>&amp;Debug</source>
+        <translation>Dé&amp;bogage</translation>
+    </message>
+    <message>
+        <source>Debug toolbar</source>
+        <translation>Barre d&apos;outils Débogage</translation>
+    </message>
+    <message>
+        <source>Locals</source>
+        <translation>Variables locales</translation>
+    </message>
+    <message>
+        <source>Watches</source>
+        <translation>Espions</translation>
+    </message>
+    <message>
+        <source>Call Stack</source>
+        <translation>Pile d&apos;appels</translation>
+    </message>
+    <message>
+        <source>Threads</source>
+        <translation>Threads</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Continuer</translation>
+    </message>
+    <message>
+        <source>F10</source>
+        <translation>F10</translation>
+    </message>
+    <message>
+        <source>Debugging %1</source>
+        <translation>Débogage de %1</translation>
+    </message>
+    <message>
+        <source>The program is running</source>
+        <translation>Le programme s&apos;exécute</translation>
+    </message>
+    <message>
+        <source>The debugging run is over</source>
+        <translation>Le débogage est terminé</translation>
+    </message>
+    <message>
+        <source>Stopped at breakpoint %1</source>
+        <translation>Arrêté au point d&apos;arrêt %1</translation>
+    </message>
+    <message>
+        <source>The program received %1 (%2)</source>
+        <translation>Le programme a reçu %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Paused in %1</source>
+        <translation>En pause dans %1</translation>
+    </message>
+    <message>
+        <source>Stopped in %1, line %2</source>
+        <translation>Arrêté dans %1, ligne %2</translation>
+    </message>
+    <message>
+        <source>Stopped in %1</source>
+        <translation>Arrêté dans %1</translation>
+    </message>
+    <message>
+        <source>The program exited with code %1</source>
+        <translation>Le programme s&apos;est terminé avec le code %1</translation>
+    </message>
+    <message>
+        <source>The program was ended by %1</source>
+        <translation>Le programme a été terminé par %1</translation>
+    </message>
+    <message>
+        <source>Add Watch</source>
+        <translation>Ajouter un espion</translation>
+    </message>
+    <message>
+        <source>Expression:</source>
+        <translation>Expression :</translation>
+    </message>
+</context>
+<context>
     <name>DiffView</name>
     <message>
         <source>Differences - %1</source>
@@ -280,6 +499,37 @@
     </message>
 </context>
 <context>
+    <name>GdbBackend</name>
+    <message>
+        <source>gdb was not found: install the Debian package gdb to debug.</source>
+        <translation>gdb est introuvable : installez le paquet Debian gdb pour déboguer.</translation>
+    </message>
+    <message>
+        <source>No terminal for the program (%1): its output is shown with gdb&apos;s.</source>
+        <translation>Pas de terminal pour le programme (%1) : sa sortie est affichée avec celle de gdb.</translation>
+    </message>
+    <message>
+        <source>gdb could not be started: %1</source>
+        <translation>gdb n&apos;a pas pu être lancé : %1</translation>
+    </message>
+    <message>
+        <source>The program has no debug information: breakpoints and locals need a build with -g.</source>
+        <translation>Le programme n&apos;a pas d&apos;informations de débogage : les points d&apos;arrêt et les variables locales demandent une construction avec -g.</translation>
+    </message>
+    <message>
+        <source>gdb ended unexpectedly: the debugging run is over.</source>
+        <translation>gdb s&apos;est terminé de façon inattendue : le débogage est fini.</translation>
+    </message>
+    <message>
+        <source>gdb does not answer: it is ended, and the program with it.</source>
+        <translation>gdb ne répond pas : il est arrêté, et le programme avec lui.</translation>
+    </message>
+    <message>
+        <source>Not in the program</source>
+        <translation>Absent du programme</translation>
+    </message>
+</context>
+<context>
     <name>LineNumberGutter</name>
     <message>
         <source>Error: %1</source>
@@ -292,6 +542,10 @@
     <message>
         <source>Note: %1</source>
         <translation>Note : %1</translation>
+    </message>
+    <message>
+        <source>Breakpoint not placed: %1</source>
+        <translation>Point d&apos;arrêt non posé : %1</translation>
     </message>
 </context>
 <context>
@@ -2030,6 +2284,21 @@ Version 0.2 pour Windows</translation>
     <message>
         <source>&amp;Help</source>
         <translation>&amp;Aide</translation>
+    </message>
+</context>
+<context>
+    <name>ValuesModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valeur</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
     </message>
 </context>
 </TS>

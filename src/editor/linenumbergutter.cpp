@@ -44,6 +44,8 @@ bool worse(DiagnosticKind a, DiagnosticKind b)
 
 } // namespace
 
+static void paintBreakpoint(QPainter &painter, const LineNumberGutter::Row &row, const QRectF &cell);
+
 LineNumberGutter::LineNumberGutter(TsEditeurChild *textEditor)
     : QWidget(textEditor), editor(textEditor), viewport(textEditor->viewport())
 {
@@ -80,8 +82,8 @@ int LineNumberGutter::neededWidth() const
     for (char c = '0'; c <= '9'; ++c)
         digit = std::max(digit, metrics.horizontalAdvance(QLatin1Char(c)));
     const int digits = digitsOf(std::max(editor->lineCount(), 1));
-    // The marks, the digits, and half a digit on either side of them.
-    return int(std::ceil(markColumn(metrics) + (digits + 1) * digit));
+    // The breakpoints, the marks, the digits, and half a digit on either side of them.
+    return int(std::ceil(2 * markColumn(metrics) + (digits + 1) * digit));
 }
 
 void LineNumberGutter::checkWidth()
@@ -143,8 +145,22 @@ QList<LineNumberGutter::Row> LineNumberGutter::rows() const
     if (rows.isEmpty())
         return rows;
 
-    // The marks of the lines on screen: a line takes its worst one.
     const int firstRow = rows.front().line;
+    for (const DocumentBreakpoints::Breakpoint &breakpoint : editor->breakpoints().breakpoints()) {
+        const int index = breakpoint.line() - firstRow;
+        if (index < 0 || index >= rows.size())
+            continue;
+        Row::Breakpoint &shown = rows[index].breakpoint;
+        const Row::Breakpoint kind = !breakpoint.placed  ? Row::Breakpoint::NotPlaced
+                                   : !breakpoint.enabled ? Row::Breakpoint::Disabled
+                                                         : Row::Breakpoint::Set;
+        if (shown == Row::Breakpoint::None || kind == Row::Breakpoint::Set)
+            shown = kind;
+    }
+    if (const int index = editor->executionLine() - firstRow; editor->executionLine() > 0 && index >= 0 && index < rows.size())
+        rows[index].execution = true;
+
+    // The marks of the lines on screen: a line takes its worst one.
     for (const DocumentMarks::Mark &mark : editor->marks()) {
         const DiagnosticKind kind = mark.diagnostic.kind;
         if (kind == DiagnosticKind::Note)
@@ -187,11 +203,13 @@ void LineNumberGutter::paintEvent(QPaintEvent *event)
         const QString number = QString::number(row.line);
         painter.setPen(row.current ? text : grey);
         painter.drawText(QPointF(right - metrics.horizontalAdvance(number), row.top + metrics.ascent()), number);
+        if (row.breakpoint != Row::Breakpoint::None || row.execution)
+            paintBreakpoint(painter, row, QRectF(0, row.top, marks, lineHeight));
         if (!row.mark)
             continue;
         // An error a disc, a warning a triangle: told apart by their shape too.
         const qreal size = std::min(marks, lineHeight) * 0.6;
-        const QPointF centre(marks / 2, row.top + lineHeight / 2);
+        const QPointF centre(marks + marks / 2, row.top + lineHeight / 2);
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
@@ -208,6 +226,63 @@ void LineNumberGutter::paintEvent(QPaintEvent *event)
         }
         painter.restore();
     }
+}
+
+// A breakpoint is a square with rounded corners, in a column of its own left
+// of the error discs and warning triangles: told apart by place and by shape.
+// Hollow when the debugger could not place it, grey when disabled. The
+// program's line has a yellow arrow over it.
+static void paintBreakpoint(QPainter &painter, const LineNumberGutter::Row &row, const QRectF &cell)
+{
+    using Breakpoint = LineNumberGutter::Row::Breakpoint;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal side = std::min(cell.width(), cell.height()) * 0.7;
+    const QRectF square(cell.center().x() - side / 2, cell.center().y() - side / 2, side, side);
+    const QColor red(200, 30, 60);
+    switch (row.breakpoint) {
+    case Breakpoint::None:
+        break;
+    case Breakpoint::Set:
+        painter.setPen(QPen(red.darker(140), 1));
+        painter.setBrush(red);
+        painter.drawRoundedRect(square, side / 4, side / 4);
+        break;
+    case Breakpoint::Disabled:
+        painter.setPen(QPen(QColor(120, 120, 120), 1));
+        painter.setBrush(QColor(190, 190, 190));
+        painter.drawRoundedRect(square, side / 4, side / 4);
+        break;
+    case Breakpoint::NotPlaced:
+        painter.setPen(QPen(red, std::max(1.5, side / 8)));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(square.adjusted(1, 1, -1, -1), side / 4, side / 4);
+        break;
+    }
+    if (row.execution) {
+        QPainterPath arrow;
+        const qreal left = cell.left() + cell.width() * 0.15;
+        const qreal right = cell.right() - cell.width() * 0.1;
+        const qreal middle = cell.center().y();
+        const qreal half = cell.height() * 0.35;
+        arrow.moveTo(left, middle - half / 2);
+        arrow.lineTo(right - half, middle - half / 2);
+        arrow.lineTo(right - half, middle - half);
+        arrow.lineTo(right, middle);
+        arrow.lineTo(right - half, middle + half);
+        arrow.lineTo(right - half, middle + half / 2);
+        arrow.lineTo(left, middle + half / 2);
+        arrow.closeSubpath();
+        painter.setPen(QPen(QColor(120, 90, 0), 1));
+        painter.setBrush(QColor(255, 200, 0));
+        painter.drawPath(arrow);
+    }
+    painter.restore();
+}
+
+bool LineNumberGutter::inBreakpointColumn(qreal x) const
+{
+    return x < markColumn(QFontMetricsF(editor->document()->defaultFont()));
 }
 
 QTextBlock LineNumberGutter::blockAt(qreal y) const
@@ -244,6 +319,10 @@ void LineNumberGutter::mousePressEvent(QMouseEvent *event)
         return;
     }
     const QTextBlock block = blockAt(event->position().y());
+    if (inBreakpointColumn(event->position().x())) {
+        editor->toggleBreakpoint(block.blockNumber() + 1);
+        return;
+    }
     QTextBlock from = block;
     if (event->modifiers() & Qt::ShiftModifier) {
         // From the line the selection started on.
@@ -297,7 +376,14 @@ bool LineNumberGutter::event(QEvent *event)
         return QWidget::event(event);
     const auto *help = static_cast<QHelpEvent *>(event);
     const QTextBlock block = blockAt(help->pos().y());
-    const QStringList texts = markTexts(block.blockNumber() + 1);
+    QStringList texts;
+    if (inBreakpointColumn(help->pos().x())) {
+        const DocumentBreakpoints::Breakpoint *breakpoint = editor->breakpoints().at(block.blockNumber() + 1);
+        if (breakpoint && !breakpoint->placed)
+            texts << tr("Breakpoint not placed: %1").arg(breakpoint->reason);
+    }
+    if (texts.isEmpty())
+        texts = markTexts(block.blockNumber() + 1);
     if (texts.isEmpty()) {
         QToolTip::hideText();
         event->ignore();

@@ -11,7 +11,9 @@
 class QTextBlock;
 class TsEditeurChild;
 
-// The strip on the left of an editor's text: the number of each line on
+// The strip on the left of an editor's text: at its left edge the debugger's
+// breakpoints (a click there sets or clears one) and the arrow of the line
+// where the debugged program stands; then the number of each line on
 // screen, the caret's line in the text colour and the others in grey, and a
 // mark on each line the tools reported an error or a warning on, whose
 // tooltip gives what they said. A click on a number selects the line, a drag
@@ -36,11 +38,20 @@ public:
         qreal top = 0;    // in the gutter
         bool current = false; // the caret's line
         std::optional<DiagnosticKind> mark; // an error or a warning, the worse of them
+        enum class Breakpoint
+        {
+            None,
+            Set,       // placed, or not told otherwise yet
+            Disabled,
+            NotPlaced, // the debugger could not place it
+        };
+        Breakpoint breakpoint = Breakpoint::None;
+        bool execution = false; // the debugged program stands here
     };
     // The lines on screen, top to bottom.
     QList<Row> rows() const;
 
-    // The width the document's line numbers and the marks need now.
+    // The width the breakpoints, the document's line numbers and the marks need now.
     int neededWidth() const;
 
 signals:
@@ -64,6 +75,8 @@ private:
     // The texts of the marks of a line (from 1), for its tooltip.
     QStringList markTexts(int line) const;
     void selectLines(const QTextBlock &from, const QTextBlock &to);
+    // Within the breakpoints' column.
+    bool inBreakpointColumn(qreal x) const;
 
     TsEditeurChild *editor;
     // Kept apart: the viewport still sends events while the editor is being

@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -43,7 +44,8 @@ bool wouldEdit(const QKeyEvent *event)
 } // namespace
 
 TsEditeurChild::TsEditeurChild(const char *encoding, const Platform &platformOfFiles)
-    : file(new TextDocument(encoding, platformOfFiles, this)), documentMarks(file->textDocument())
+    : file(new TextDocument(encoding, platformOfFiles, this)), documentMarks(file->textDocument()),
+      documentBreakpoints(file->textDocument())
 {
     setDocument(file->textDocument());
     QFont font(QStringLiteral("Courier"), 10);
@@ -75,6 +77,11 @@ TsEditeurChild::TsEditeurChild(const char *encoding, const Platform &platformOfF
     gutter = new LineNumberGutter(this);
     connect(gutter, &LineNumberGutter::neededWidthChanged, this, &TsEditeurChild::updateMargins);
     assist = new CodeAssist(this);
+    // Lines put in or taken out above a breakpoint move it.
+    connect(document(), &QTextDocument::blockCountChanged, this, [this] {
+        if (!documentBreakpoints.breakpoints().isEmpty() && !isLoading())
+            emit breakpointsMoved();
+    });
 
     changedBar = new FileChangedBar(this);
     connect(file, &TextDocument::changedOnDisk, this, &TsEditeurChild::showChangedBar);
@@ -185,6 +192,7 @@ void TsEditeurChild::takeReplacedText()
 {
     awaitedLine = 0;
     documentMarks.reset();
+    documentBreakpoints.reset();
     if (isLoading()) {
         setReadOnly(true);
         setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -216,6 +224,8 @@ void TsEditeurChild::takeAddedText(bool finished)
         ensureCursorVisible();
     if (documentMarks.anchor())
         emit marksChanged();
+    if (documentBreakpoints.anchor())
+        updateBreakpoints();
 }
 
 void TsEditeurChild::closeUnread()
@@ -227,9 +237,32 @@ void TsEditeurChild::closeUnread()
         close();
 }
 
+void TsEditeurChild::updateBreakpoints()
+{
+    emit marksChanged();
+}
+
+void TsEditeurChild::setExecutionLine(int line)
+{
+    if (line == executionAt)
+        return;
+    executionAt = line;
+    emit marksChanged();
+    viewport()->update();
+}
+
 void TsEditeurChild::paintEvent(QPaintEvent *event)
 {
     QTextEdit::paintEvent(event);
+    if (executionAt > 0) {
+        // The line where the debugged program stands, under a light band.
+        const QTextBlock block = document()->findBlockByNumber(executionAt - 1);
+        if (block.isValid()) {
+            const QRect line = cursorRect(QTextCursor(block));
+            QPainter painter(viewport());
+            painter.fillRect(QRect(0, line.top(), viewport()->width(), line.height()), QColor(255, 220, 0, 70));
+        }
+    }
     file->firstScreenShown();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/documentformat.h"
+#include "editor/documentbreakpoints.h"
 #include "editor/documentmarks.h"
 #include "editor/textdocument.h"
 
@@ -114,8 +115,23 @@ public:
     FileChangedBar *fileChangedBar() const { return changedBar; }
     // Shows how the document differs from its file on disk.
     void showDifferences();
+    // The debugger's breakpoints in this document, and the line where the
+    // debugged program stands (0: none), drawn by the gutter; the line is
+    // highlighted across the text too.
+    const DocumentBreakpoints &breakpoints() const { return documentBreakpoints; }
+    DocumentBreakpoints &breakpoints() { return documentBreakpoints; }
+    // Draws the breakpoints again after a change through breakpoints().
+    void updateBreakpoints();
+    void setExecutionLine(int line);
+    int executionLine() const { return executionAt; }
+    // Asks for a breakpoint on the line (from 1) to be set or cleared.
+    void toggleBreakpoint(int line) { emit breakpointToggled(line); }
 
 signals:
+    // A breakpoint asked for on a line (from 1), or the one there taken away.
+    void breakpointToggled(int line);
+    // Edits moved breakpoints to other lines.
+    void breakpointsMoved();
     void insertKeyPressed();
     void enterKeyPressed();
     // The whole file is in.
@@ -194,6 +210,8 @@ private:
     int lineShownAgain = 0;
     std::optional<int> positionShownAgain;
     DocumentMarks documentMarks;
+    DocumentBreakpoints documentBreakpoints;
+    int executionAt = 0;
     QString distinguishingFolder; // see setDistinguishingFolder
     int zoom = 0;                 // points added to the font's size
     int baseFontSize = 10;        // the size zoom 0 shows

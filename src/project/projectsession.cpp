@@ -70,7 +70,8 @@ bool groupGone(qint64 group)
 // The steps whose tools build the project, and whose messages are its diagnostics.
 bool buildsTheProject(ProjectSession::Step step)
 {
-    return step != ProjectSession::Step::Translations && step != ProjectSession::Step::Run;
+    return step != ProjectSession::Step::Translations && step != ProjectSession::Step::Run
+        && step != ProjectSession::Step::Debug;
 }
 
 } // namespace
@@ -250,6 +251,13 @@ void ProjectSession::run()
     start({Step::Run});
 }
 
+void ProjectSession::debug()
+{
+    if (refuseWhileBusy() || !requireProject())
+        return;
+    start({Step::Build, Step::Debug});
+}
+
 void ProjectSession::updateTranslations()
 {
     if (refuseWhileBusy() || !hasProjectFile())
@@ -307,6 +315,18 @@ void ProjectSession::startStep(Step step)
     case Step::Run:
         runProgram();
         break;
+    case Step::Debug: {
+        // Only after a build that went through.
+        if (ended && ended->failed)
+            break;
+        const ProjectContext projectContext = context();
+        const QString executable = buildSystem->executable(projectContext);
+        if (!executable.isEmpty() && QFile::exists(executable))
+            emit programToDebug(executable, buildSystem->runFolder(projectContext));
+        else
+            emit refused(Refusal::NoProgram, executable.isEmpty() ? buildSystem->runFolder(projectContext) : executable);
+        break;
+    }
     case Step::Translations: {
         const ToolRun run = buildSystem->translationsRun(context());
         // No program: there is nothing to run, and the description says why.

@@ -34,6 +34,7 @@ public:
         Build,
         Run,
         Translations,
+        Debug, // the program built, handed to the debugger
     };
 
     enum class MessageKind
@@ -89,6 +90,8 @@ public:
     void build(bool thenRun = false);
     void run();
     void updateTranslations();
+    // Builds, then gives the program to debug through programToDebug.
+    void debug();
     // Asks the running tool and all it started to end; returns at once.
     void stop();
     // Ends the running tool and waits for it, for a window that closes.
@@ -123,6 +126,8 @@ signals:
     void stateChanged();
     // The folder, the name or the build system changed.
     void projectChanged();
+    // The program Debug built, and the folder it runs in.
+    void programToDebug(const QString &program, const QString &folder);
 
 private:
     void start(const QList<Step> &sequence);

@@ -183,9 +183,13 @@ ToolRun QmakeProject::projectFileRun(const ProjectContext &context) const
             QCoreApplication::translate("TessalyWindow", "Creation of the project file ") + projectFile(context)};
 }
 
+// Every build carries debug information, as a CMake project's Debug builds do,
+// so that Debug stops at a breakpoint on the first try; given on qmake's
+// command line, which its Makefile keeps for the runs it makes itself, and
+// not written into the user's project file.
 ToolRun QmakeProject::configureRun(const ProjectContext &context) const
 {
-    return {context.platform.qtTool(context.qtBinDir, QStringLiteral("qmake")), {},
+    return {context.platform.qtTool(context.qtBinDir, QStringLiteral("qmake")), {QStringLiteral("CONFIG+=debug")},
             QCoreApplication::translate("TessalyWindow", "Creation of the file ") + context.path(QStringLiteral("Makefile"))};
 }
 

@@ -1,5 +1,7 @@
 #include "shell/tessalywindow.h"
 
+#include "shell/debugcommands.h"
+
 #include "editor/tsediteurchild.h"
 #include "project/compilermessage.h"
 #include "project/diagnostics.h"
@@ -107,7 +109,8 @@ void TessalyWindow::updateProjectCommands()
     // The messages that name places: the project's tools and Find in Files.
     nextMessageAct->setEnabled(hasProject || !fileSearchResults.isEmpty());
     previousMessageAct->setEnabled(hasProject || !fileSearchResults.isEmpty());
-    stopAct->setEnabled(session->canStop() || (fileSearch && fileSearch->isRunning()));
+    stopAct->setEnabled(session->canStop() || (fileSearch && fileSearch->isRunning())
+                        || (debugCommands && debugCommands->isDebugging()));
 }
 
 void TessalyWindow::dirProject()
@@ -186,6 +189,10 @@ void TessalyWindow::runRun()
 
 void TessalyWindow::stopTool()
 {
+    if (debugCommands && debugCommands->isDebugging()) {
+        debugCommands->stop();
+        return;
+    }
     if (fileSearch && fileSearch->isRunning())
         fileSearch->stop();
     session->stop();

@@ -5,6 +5,7 @@
 #include "project/diagnostics.h"
 #include "project/messageswindow.h"
 #include "project/settings.h"
+#include "shell/debugcommands.h"
 #include "shell/recentfiles.h"
 #include "shell/version.h"
 
@@ -81,6 +82,8 @@ TessalyWindow::TessalyWindow(QString appDirectory, QStringList fileNames, QStrin
     session = new ProjectSession(platform, settings.get(), diagnostics, this);
     connectSession();
     createCodeModel();
+    debugCommands = new DebugCommands(this);
+    connect(session, &ProjectSession::projectChanged, debugCommands, &DebugCommands::projectChanged);
     createNavigation();
 
     connect(textMessages, &QTextEdit::copyAvailable, this, &TessalyWindow::retrouveErreur);
@@ -201,13 +204,16 @@ void TessalyWindow::closeEvent(QCloseEvent *event)
         recentFiles->write();
     }
     event->accept();
+    debugCommands->endNow();
     session->stopAndWait();
     emit fermetureAppli();
 }
 
 TessalyWindow::~TessalyWindow()
 {
-    // The session goes before the settings it reads.
+    // The debugger (which saves its breakpoints in the settings folder) and
+    // the session go before the settings they read.
+    delete std::exchange(debugCommands, nullptr);
     delete std::exchange(session, nullptr);
     delete std::exchange(codeModel, nullptr);
     // The base classes hide and delete the parts after this destructor, and the

@@ -31,6 +31,7 @@ class FileSearch;
 class MessagesWindow;
 class TsEditeurChild;
 class RecentFiles;
+class DebugCommands;
 class LocatePopup;
 class OutlineDock;
 class ProjectDock;
@@ -306,6 +307,9 @@ private:
     // its column, where a compiler's message goes to the start of its line.
     QSet<size_t> fileSearchResults;
 
+    // The debugger: its menu, docks and breakpoints (debugcommands.cpp).
+    friend class DebugCommands;
+    DebugCommands *debugCommands = nullptr;
     // Navigation (navigationcommands.cpp): the Project dock, Locate (Ctrl+K),
     // the outline and Find References.
 private slots:

@@ -1,5 +1,7 @@
 #include "shell/tessalywindow.h"
 
+#include "shell/debugcommands.h"
+
 #include "editor/tsediteurchild.h"
 #include "project/diagnostics.h"
 #include "project/settings.h"
@@ -67,6 +69,8 @@ TsEditeurChild *TessalyWindow::createMdiChild()
     connect(child, &QTextEdit::redoAvailable, redoAct, &QAction::setEnabled);
     connect(child, &QTextEdit::copyAvailable, cutAct, &QAction::setEnabled);
     connect(child, &QTextEdit::copyAvailable, copyAct, &QAction::setEnabled);
+    if (debugCommands)
+        debugCommands->attach(child);
     connect(child, &TsEditeurChild::insertKeyPressed, this, &TessalyWindow::insertRewrite);
     connect(child, &TsEditeurChild::enterKeyPressed, this, &TessalyWindow::indentAuto);
     connect(child, &TsEditeurChild::statusMessage, statusBar(), &QStatusBar::showMessage);
