@@ -4,6 +4,7 @@
 #include "editor/linenumbergutter.h"
 #include "shell/debugcommands.h"
 
+#include <QDockWidget>
 #include <QStandardItemModel>
 #include <QTextBlock>
 #include <QTreeView>
@@ -195,6 +196,10 @@ void TestBreakpoints::keptAcrossRestart()
     // Written soon after the change, without waiting for the window's end.
     QTRY_VERIFY(readFile(settingsFile).contains("\"line\": 4"));
     QVERIFY(editor->saveDocument());
+    // The Locals dock moved to the left side, as a user drags it there.
+    auto *locals = s->window->findChild<QDockWidget *>("localsDock");
+    QCOMPARE(s->window->dockWidgetArea(locals), Qt::RightDockWidgetArea);
+    s->window->addDockWidget(Qt::LeftDockWidgetArea, locals);
     s->window->close();
     QVERIFY(QFile::exists(settingsFile));
 
@@ -204,6 +209,9 @@ void TestBreakpoints::keptAcrossRestart()
     TsEditeurChild *reopened = s->open(folder + "/main.cpp");
     QVERIFY(reopened);
     QCOMPARE(linesOf(*reopened), QList<int>{4});
+    // Each debugging dock is back on the side it was moved to.
+    QCOMPARE(s->window->dockWidgetArea(s->window->findChild<QDockWidget *>("localsDock")), Qt::LeftDockWidgetArea);
+    QCOMPARE(s->window->dockWidgetArea(s->window->findChild<QDockWidget *>("stackDock")), Qt::RightDockWidgetArea);
     QCOMPARE(reopened->document()->findBlockByNumber(3).text(), QStringLiteral("line 3"));
 
     // The Breakpoints list disables it and gives it a condition.

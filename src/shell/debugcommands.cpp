@@ -273,14 +273,23 @@ void DebugCommands::createActions()
 
 void DebugCommands::createDocks()
 {
+    // Each dock goes back to the side of the window it was last moved to.
     const auto newDock = [this](const QString &title, const char *name, QWidget *content) {
         auto *dock = new QDockWidget(title, window);
         dock->setObjectName(QLatin1String(name));
         dock->setWidget(content);
-        window->addDockWidget(Qt::RightDockWidgetArea, dock);
+        const QString key = QStringLiteral("Debugger/%1Area").arg(QLatin1String(name));
+        const int saved = window->settings->value(key, int(Qt::RightDockWidgetArea)).toInt();
+        const bool known = saved == Qt::LeftDockWidgetArea || saved == Qt::RightDockWidgetArea
+                           || saved == Qt::TopDockWidgetArea || saved == Qt::BottomDockWidgetArea;
+        window->addDockWidget(known ? Qt::DockWidgetArea(saved) : Qt::RightDockWidgetArea, dock);
         dock->hide();
         docks << dock;
         return dock;
+    };
+    // Docks on the same side share it as they did at first.
+    const auto together = [this](QDockWidget *first, QDockWidget *second) {
+        return window->dockWidgetArea(first) == window->dockWidgetArea(second);
     };
     localsView = newView(locals, "localsView");
     QDockWidget *localsDock = newDock(tr("Locals"), "localsDock", localsView);
@@ -297,12 +306,24 @@ void DebugCommands::createDocks()
     breakpointsView->setRootIsDecorated(false);
     breakpointsDock = newDock(tr("Breakpoints"), "breakpointsDock", breakpointsView);
     // Locals above the Call Stack, each with its neighbours in tabs.
-    window->splitDockWidget(localsDock, stackDock, Qt::Vertical);
-    window->tabifyDockWidget(localsDock, watchesDock);
-    window->tabifyDockWidget(stackDock, threadsDock);
-    window->tabifyDockWidget(stackDock, breakpointsDock);
+    if (together(localsDock, stackDock))
+        window->splitDockWidget(localsDock, stackDock, Qt::Vertical);
+    if (together(localsDock, watchesDock))
+        window->tabifyDockWidget(localsDock, watchesDock);
+    if (together(stackDock, threadsDock))
+        window->tabifyDockWidget(stackDock, threadsDock);
+    if (together(stackDock, breakpointsDock))
+        window->tabifyDockWidget(stackDock, breakpointsDock);
     localsDock->raise();
     stackDock->raise();
+    // Placed: from now on a move is the user's, and is kept.
+    for (QDockWidget *dock : std::as_const(docks)) {
+        const QString key = QStringLiteral("Debugger/%1Area").arg(dock->objectName());
+        connect(dock, &QDockWidget::dockLocationChanged, this, [this, key](Qt::DockWidgetArea area) {
+            if (area != Qt::NoDockWidgetArea && window->settings->value(key, {}).toInt() != int(area))
+                window->settings->setValue(key, int(area));
+        });
+    }
 
     connect(stackView, &QTreeView::clicked, this, [this](const QModelIndex &index) {
         if (index.row() >= 0 && index.row() < frames.size())
