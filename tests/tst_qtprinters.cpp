@@ -122,6 +122,9 @@ void TestQtPrinters::values_data()
     // Addresses differ from run to run: "0x" stands for any.
     QTest::newRow("QPointer to an object") << "pointer" << "QPointer to 0x";
     QTest::newRow("QSharedPointer") << "shared" << "QSharedPointer to 0x (strong 1)";
+    // Containers say what they hold before they are expanded.
+    QTest::newRow("QList<int> of 1,000, closed") << "numbers" << "QList<int> of 1000";
+    QTest::newRow("QStringList, closed") << "names" << "QList<QString> of 2";
 }
 
 void TestQtPrinters::values()

@@ -220,3 +220,22 @@ def _lookup(value):
 
 
 gdb.pretty_printers.append(_lookup)
+
+
+class _Summary(gdb.Function):
+    """$_tessaly_summary(value): what a printer's to_string says of a value
+    whose elements the machine interface shows only one by one, such as the
+    size of a container."""
+
+    def __init__(self):
+        super().__init__('_tessaly_summary')
+
+    def invoke(self, value):
+        printer = gdb.default_visualizer(value)
+        if printer is None or not hasattr(printer, 'to_string'):
+            return ''
+        summary = printer.to_string()
+        return summary if isinstance(summary, str) else ''
+
+
+_Summary()

@@ -508,32 +508,51 @@ void GdbBackend::requestLocals(int frame, ValuesCallback callback)
             return;
         }
         // One variable object each, so that structures and containers expand
-        // on demand; the answers come in order, and the last one calls back.
-        auto collected = std::make_shared<QList<DebugValue>>();
+        // on demand; the last answer calls back, with the values in order.
         const qsizetype count = variables.size();
+        auto collected = std::make_shared<QList<DebugValue>>(count);
+        auto waiting = std::make_shared<qsizetype>(count);
+        const auto done = [collected, waiting, callback] {
+            if (--*waiting == 0)
+                callback(*collected);
+        };
         for (qsizetype i = 0; i < count; ++i) {
             const QString name = variables.at(i)["name"].text();
             send("-var-create" + options + " - * " + Mi::quoted(name),
-                 [this, name, count, collected, callback](const MiRecord &created) {
-                     DebugValue value;
+                 [this, i, name, options, collected, done](const MiRecord &created) {
+                     DebugValue &value = (*collected)[i];
                      value.name = name;
-                     if (created.className == QLatin1String("done")) {
-                         value.value = created.results["value"].text();
-                         value.type = created.results["type"].text();
-                         value.childCount = created.results["numchild"].toInt(0);
-                         if (created.results["dynamic"].text() == QLatin1String("1")
-                             && created.results["has_more"].toInt(0) > 0)
-                             value.childCount = qMax(value.childCount, 1);
-                         const QString handle = created.results["name"].text();
-                         values << handle;
-                         if (value.childCount > 0)
-                             value.handle = handle;
-                     } else {
+                     if (created.className != QLatin1String("done")) {
                          value.value = created.results["msg"].text();
+                         done();
+                         return;
                      }
-                     collected->append(value);
-                     if (collected->size() == count)
-                         callback(*collected);
+                     value.value = created.results["value"].text();
+                     value.type = created.results["type"].text();
+                     value.childCount = created.results["numchild"].toInt(0);
+                     const bool printed = created.results["dynamic"].text() == QLatin1String("1");
+                     if (printed && created.results["has_more"].toInt(0) > 0)
+                         value.childCount = qMax(value.childCount, 1);
+                     const QString handle = created.results["name"].text();
+                     values << handle;
+                     if (value.childCount > 0)
+                         value.handle = handle;
+                     if (!printed || value.value != QLatin1String("{...}")) {
+                         done();
+                         return;
+                     }
+                     // The machine interface shows a container printed by
+                     // Qt's printers as {...}: its printer says what it is,
+                     // such as its size.
+                     send("-data-evaluate-expression" + options + " "
+                              + Mi::quoted(QStringLiteral("$_tessaly_summary(%1)").arg(name)),
+                          [collected, i, done](const MiRecord &summary) {
+                              const QString text = summary.results["value"].text();
+                              if (summary.className == QLatin1String("done") && text.size() > 2
+                                  && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"')))
+                                  (*collected)[i].value = text.mid(1, text.size() - 2);
+                              done();
+                          });
                  });
         }
     });
