@@ -32,8 +32,19 @@ public:
     // The project now worked on: its folder (empty: none), its kind ("qmake",
     // "CMake") and the tools' environment. Its server is stopped when it changes.
     void setProject(const QString &folder, const QString &kind, const QStringList &environment);
-    // qmake wrote the project's Makefile: the compilation database is made again from it.
+    // The Makefile command (qmake) wrote the project's Makefile: it is
+    // remembered as Tessaly's own, and the compilation database is made again
+    // from it. make runs on no other Makefile.
     void makefileWritten();
+    // A tool of the project ended: a database it changed is read again.
+    void projectToolFinished();
+    // Ends the make that prints the compile flags, with all it started.
+    void endTools();
+    // The longest the make that prints the compile flags may take, in ms.
+    void setMakeTimeLimit(int ms) { makeTimeLimit = ms; }
+    // Where the code model keeps what it makes for the project in `folder`:
+    // its compilation database, clangd's index beside it, the Makefile's record.
+    static QString cacheFolderOf(const QString &folder);
     // Where the servers' logs go, and the time an unanswered request is given, for tests.
     void setLogFile(const QString &file) { logFile = file; }
     void setAnswerTimeout(int ms) { answerTimeout = ms; }
@@ -62,6 +73,10 @@ private:
     // comes from; true when it starts the server itself, after.
     bool prepareDatabase(CodeModelClient *client, bool restart);
     void hintOnce();
+    // The project's cache folder, made and named after its project.
+    QString projectCache(const QString &root);
+    // Removes the cache folders of projects that are no longer there.
+    void removeStaleCaches();
 
     DiagnosticsStore *store;
     bool enabled = true;
@@ -74,4 +89,7 @@ private:
     bool hinted = false;
     QHash<QString, CodeModelClient *> clients; // by root folder; "" for lone files
     QPointer<QProcess> make;
+    int makeTimeLimit = 30000;
+    bool cachesCleaned = false;
+    QString toldOfMakefile; // the project whose unknown Makefile was told of
 };

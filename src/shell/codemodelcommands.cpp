@@ -51,7 +51,13 @@ void TessalyWindow::createCodeModel()
     };
     connect(session, &ProjectSession::projectChanged, this, project);
     project();
-    connect(session, &ProjectSession::toolFinished, codeModel, &CodeModel::makefileWritten);
+    connect(session, &ProjectSession::toolFinished, this, [this](int code, QProcess::ExitStatus status) {
+        // Only the Makefile command's qmake makes a Makefile the code model may run make on.
+        if (session->runningStep() == ProjectSession::Step::Configure && status == QProcess::NormalExit && code == 0)
+            codeModel->makefileWritten();
+        else
+            codeModel->projectToolFinished();
+    });
     connect(workspace, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *frame) {
         if (frame)
             followCodeModel(qobject_cast<TsEditeurChild *>(frame->widget()));

@@ -199,6 +199,8 @@ void TessalyWindow::closeEvent(QCloseEvent *event)
     }
     event->accept();
     session->stopAndWait();
+    if (codeModel)
+        codeModel->endTools();
     emit fermetureAppli();
 }
 
