@@ -7,6 +7,7 @@
 #include "projectfixture.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QCompleter>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -114,6 +115,9 @@ private slots:
     void preferencesChangeWhileRunning();
     void makefileRecipes_data();
     void makefileRecipes();
+    void reachedHeaderReadOnly();
+    void saveAsFollowsTheNewName_data();
+    void saveAsFollowsTheNewName();
 };
 
 void TestCodeModel::framing_data()
@@ -632,6 +636,112 @@ void TestCodeModel::makefileRecipes()
         s.window->close();
         QTRY_VERIFY(!alive(pid));
     }
+}
+
+// A Qt header reached by F2 from the project opens read-only, cannot be
+// saved over, and is served by the project's clangd: one server in all.
+void TestCodeModel::reachedHeaderReadOnly()
+{
+    if (clangd().isEmpty())
+        QSKIP("clangd is not installed");
+    QTemporaryDir parent;
+    const QString folder = parent.filePath("calc");
+    writeWidgetsProject(folder, false);
+    ProjectWindow s(configurationFile("/usr/lib/qt6", "/usr"), folder, {}, true);
+    s.runAndWait("makefileAct");
+    QSignalSpy read(s.window->findChild<DiagnosticsStore *>(), &DiagnosticsStore::changed);
+    TsEditeurChild *main = s.open(folder + "/main.cpp");
+    QVERIFY(main);
+    QTRY_VERIFY_WITH_TIMEOUT(read.contains(QVariantList{QFileInfo(folder + "/main.cpp").canonicalFilePath()}), 90000);
+    putCaret(main, "QApplication app", 2);
+    s.action("definitionAct")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(s.active()->displayName(), QStringLiteral("qapplication.h"), 60000);
+    TsEditeurChild *header = s.active();
+    const QString path = header->documentFile();
+    QVERIFY2(!path.startsWith(folder), qPrintable(path));
+    QVERIFY(header->isReadOnly());
+    QVERIFY2(header->windowTitle().contains("qapplication.h (read-only)"), qPrintable(header->windowTitle()));
+    QCOMPARE(s.window->statusBar()->currentMessage(),
+             QStringLiteral("qapplication.h is not the project's own: it is open read-only."));
+
+    // Keys, a paste and Save change nothing.
+    const QString text = header->document()->toRawText();
+    const QDateTime modified = QFileInfo(path).lastModified();
+    QTest::keyClicks(header, "x");
+    QTest::keyClick(header, Qt::Key_Return);
+    QApplication::clipboard()->setText("pasted");
+    header->paste();
+    QCOMPARE(header->document()->toRawText(), text);
+    header->document()->setModified(true);
+    QVERIFY(!header->saveDocument());
+    QCOMPARE(s.window->statusBar()->currentMessage(), QStringLiteral("qapplication.h is open read-only: it is not saved over."));
+    QCOMPARE(QFileInfo(path).lastModified(), modified);
+    header->document()->setModified(false);
+
+    // The project's server follows it; no other was started.
+    CodeModel *model = s.window->findChild<CodeModel *>();
+    QVERIFY(model->clientOf(path));
+    QCOMPARE(model->clientOf(path), model->clientOf(main->documentFile()));
+    QCOMPARE(s.window->findChildren<CodeModelClient *>().size(), 1);
+}
+
+void TestCodeModel::saveAsFollowsTheNewName_data()
+{
+    QTest::addColumn<bool>("untitled");
+    QTest::newRow("a followed source") << false;
+    QTest::newRow("an untitled document") << true;
+}
+
+// After Save As the document is followed under its new name: marks of what is
+// typed, completion, and the old name forgotten by the server.
+void TestCodeModel::saveAsFollowsTheNewName()
+{
+    QFETCH(bool, untitled);
+    if (clangd().isEmpty())
+        QSKIP("clangd is not installed");
+    Session s(QString(), QByteArray(), QByteArray(), true);
+    const QString text = "int main() { return undefinedOne; }\n";
+    TsEditeurChild *child = nullptr;
+    if (untitled) {
+        child = s.newDocument();
+        QVERIFY(child);
+        child->textCursor().insertText(text);
+    } else {
+        writeFile(s.file("a.cpp"), text.toUtf8());
+        child = s.open(s.file("a.cpp"));
+        QVERIFY(child);
+        QTRY_COMPARE_WITH_TIMEOUT(codeModelMarks(child).size(), 1, 60000);
+    }
+    CodeModel *model = s.window->findChild<CodeModel *>();
+    const QString old = child->documentFile();
+
+    ModalHelper dialogs;
+    dialogs.answer(QString(), ModalHelper::chooseFile(s.file("b.cpp")));
+    s.action("saveAsAct")->trigger();
+    QVERIFY(dialogs.waitAnswered());
+    QTRY_COMPARE(child->displayName(), QStringLiteral("b.cpp"));
+    CodeModelClient *client = model->clientOf(child->documentFile());
+    QVERIFY(client);
+    QVERIFY(!client->hasDocument(old));
+    QTRY_COMPARE_WITH_TIMEOUT(codeModelMarks(child).size(), 1, 60000);
+
+    // The mend clears the mark; a new error gets its own.
+    putCaret(child, "undefinedOne");
+    QTextCursor cursor = child->textCursor();
+    cursor.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+    cursor.insertText("0");
+    QTRY_VERIFY_WITH_TIMEOUT(codeModelMarks(child).isEmpty(), 60000);
+    putCaret(child, "int main");
+    child->textCursor().insertText("int g() { return missingTwo; }\nstruct P { int alpha; };\n");
+    QTRY_VERIFY_WITH_TIMEOUT(codeModelMarks(child).join('\n').contains("1:18 "), 60000);
+    QVERIFY2(codeModelMarks(child).join('\n').contains("missingTwo"), qPrintable(codeModelMarks(child).join('\n')));
+
+    // Ctrl+Space answers.
+    putCaret(child, "return 0;");
+    child->textCursor().insertText("P p; p.");
+    s.action("completeAct")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(child->codeAssist()->isCompleting(), 60000);
+    QVERIFY2(completionLabels(child->codeAssist()).contains("alpha"), qPrintable(completionLabels(child->codeAssist()).join(' ')));
 }
 
 QTEST_MAIN(TestCodeModel)

@@ -134,6 +134,7 @@ void CodeModel::setProject(const QString &folder, const QString &kind, const QSt
     }
     projectFolder = root;
     projectKind = kind;
+    reached.clear();
 }
 
 void CodeModel::stopAll()
@@ -152,7 +153,18 @@ QString CodeModel::rootOf(const QString &file) const
     if (projectFolder.isEmpty())
         return QString();
     const QString path = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
-    return path.startsWith(projectFolder + QLatin1Char('/')) ? projectFolder : QString();
+    if (path.startsWith(projectFolder + QLatin1Char('/')))
+        return projectFolder;
+    return reached.value(path);
+}
+
+bool CodeModel::takeReached(const QString &file, const QString &from)
+{
+    const QString path = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+    if (projectFolder.isEmpty() || rootOf(from) != projectFolder || path.startsWith(projectFolder + QLatin1Char('/')))
+        return false;
+    reached.insert(path, projectFolder);
+    return true;
 }
 
 QString CodeModel::programPath() const

@@ -52,6 +52,10 @@ public:
     // The server that handles the file, started if it was not; none when the
     // code model is off, clangd is missing or gave up.
     CodeModelClient *clientFor(const QString &file);
+    // A file outside the project that a jump from the project's document
+    // `from` reached: true when it is, and it is served by the project's
+    // server from now on.
+    bool takeReached(const QString &file, const QString &from);
     // The server already told of the document, if any.
     CodeModelClient *clientOf(const QString &file) const;
     // Stops every server.
@@ -92,4 +96,5 @@ private:
     int makeTimeLimit = 30000;
     bool cachesCleaned = false;
     QString toldOfMakefile; // the project whose unknown Makefile was told of
+    QHash<QString, QString> reached; // files outside the project served by its server, and that root
 };

@@ -469,6 +469,8 @@ QMimeData *TsEditeurChild::createMimeDataFromSelection() const
 
 void TsEditeurChild::insertFromMimeData(const QMimeData *source)
 {
+    if (isReadOnly())
+        return;
     const QString pasted = source->hasText() ? source->text() : QString();
     if (std::none_of(pasted.cbegin(), pasted.cend(), isKeptCharacter)) {
         QTextEdit::insertFromMimeData(source);
@@ -698,6 +700,10 @@ bool TsEditeurChild::writeDocument(const QString &fileName)
 
 bool TsEditeurChild::saveDocument()
 {
+    if (isReadOnly() && !untitled) {
+        emit statusMessage(tr("%1 is open read-only: it is not saved over.").arg(displayName()), 5000);
+        return false;
+    }
     if (untitled)
         return saveDocumentAs();
     return writeDocument(documentPath);
@@ -756,6 +762,11 @@ void TsEditeurChild::keyPressEvent(QKeyEvent *event)
     // Return, Tab and Escape choose in an open completion popup, or close it.
     if (assist->takePopupKey(event))
         return;
+    if (isReadOnly() && wouldEdit(event)) {
+        emit statusMessage(tr("%1 is open read-only.").arg(displayName()), 3000);
+        event->accept();
+        return;
+    }
     if (isLoading() && wouldEdit(event)) {
         typingRefused = true;
         showLoadProgress();
@@ -817,7 +828,18 @@ void TsEditeurChild::setDistinguishingFolder(const QString &folder)
 
 QString TsEditeurChild::titleName() const
 {
-    return distinguishingFolder.isEmpty() ? displayName() : tr("%1 — %2").arg(displayName(), distinguishingFolder);
+    const QString name =
+        distinguishingFolder.isEmpty() ? displayName() : tr("%1 — %2").arg(displayName(), distinguishingFolder);
+    return isReadOnly() ? tr("%1 (read-only)").arg(name) : name;
+}
+
+void TsEditeurChild::setReadOnlyFile(bool readOnly)
+{
+    setReadOnly(readOnly);
+    // Read-only hides the caret; the text can still be gone through and searched.
+    setTextInteractionFlags(readOnly ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+                                     : Qt::TextEditorInteraction);
+    setWindowTitle(titleName() + QLatin1String("[*]"));
 }
 
 void TsEditeurChild::zoomBy(int steps)

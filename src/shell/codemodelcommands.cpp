@@ -122,6 +122,17 @@ void TessalyWindow::followCodeModel(TsEditeurChild *child)
         if (CodeModelClient *client = codeModel->clientOf(file))
             client->closeDocument(file);
     });
+    connections << connect(child, &TsEditeurChild::fileChanged, this, [this, child, file] {
+        // Saved under another name: the server forgets the old one and is told of the new,
+        // and the marks of the old name go.
+        for (const QMetaObject::Connection &connection : followed.take(child))
+            disconnect(connection);
+        if (CodeModelClient *client = codeModel->clientOf(file))
+            client->closeDocument(file);
+        diagnostics->replace(DiagnosticSource::CodeModel, file, {});
+        child->setDiagnostics(diagnostics->forFile(child->documentFile()));
+        followCodeModel(child);
+    });
     CodeAssist *assist = child->codeAssist();
     connections << connect(assist, &CodeAssist::completionRequested, this, [this, child] { askCompletion(child); });
     connections << connect(assist, &CodeAssist::definitionRequested, this, &TessalyWindow::goToDefinition);
@@ -172,6 +183,19 @@ TessalyWindow::Place TessalyWindow::placeOf(TsEditeurChild *child) const
     return {child->documentFile(), caret.blockNumber() + 1, caret.positionInBlock() + 1};
 }
 
+TsEditeurChild *TessalyWindow::openReached(const QString &file, const QString &from)
+{
+    // A document open already stays as the user opened it.
+    if (findMdiChild(file) || !codeModel->takeReached(file, from))
+        return openFile(file);
+    TsEditeurChild *child = openFile(file);
+    if (child) {
+        child->setReadOnlyFile(true);
+        statusBar()->showMessage(tr("%1 is not the project's own: it is open read-only.").arg(child->displayName()), 10000);
+    }
+    return child;
+}
+
 void TessalyWindow::jumpTo(const Place &place)
 {
     TsEditeurChild *child = openFile(place.file);
@@ -202,6 +226,8 @@ void TessalyWindow::askLocation(const QString &method)
         }
         const LspLocation &target = locations.first();
         jumpsBack << from;
+        if (!openReached(target.file, from.file))
+            return;
         // The protocol's character counts UTF-16 code units, as the document's columns do.
         jumpTo({target.file, target.position.line + 1, target.position.character + 1});
     });
@@ -231,7 +257,7 @@ void TessalyWindow::switchHeaderSource()
             statusBar()->showMessage(tr("No matching header or source"), 2000);
             return;
         }
-        if (openFile(other))
+        if (openReached(other, from.file))
             jumpsBack << from;
     });
 }

@@ -177,6 +177,9 @@ private:
     void askLocation(const QString &method);
     // Opens the file and puts the caret at the line and column: every jump of the code model goes here.
     void jumpTo(const Place &place);
+    // Opens a file that a jump from the document `from` reached: one outside
+    // the project opens read-only and is served by the project's clangd.
+    TsEditeurChild *openReached(const QString &file, const QString &from);
     Place placeOf(TsEditeurChild *child) const;
 
     QAction *newAction(const char *name, const QString &icon, const QString &text,
