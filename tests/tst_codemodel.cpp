@@ -7,6 +7,7 @@
 #include "projectfixture.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QClipboard>
 #include <QCompleter>
 #include <QJsonArray>
@@ -111,6 +112,7 @@ private slots:
     void brokenServers();
     void crashingServer();
     void staleAnswerDropped();
+    void missingClangdHintedOnce_data();
     void missingClangdHintedOnce();
     void preferencesChangeWhileRunning();
     void makefileRecipes_data();
@@ -118,6 +120,10 @@ private slots:
     void reachedHeaderReadOnly();
     void saveAsFollowsTheNewName_data();
     void saveAsFollowsTheNewName();
+    void completionPopupAccessible();
+    void largeDocumentSaidOnce();
+    void statusBarDiagnosticOfTheActiveDocument_data();
+    void statusBarDiagnosticOfTheActiveDocument();
 };
 
 void TestCodeModel::framing_data()
@@ -523,13 +529,24 @@ void TestCodeModel::staleAnswerDropped()
     QVERIFY2(labels.contains("alpha") && labels.contains("beta"), qPrintable(labels.join(' ')));
 }
 
-// Without clangd the first C++ document says once what it would add, and nothing is started.
+void TestCodeModel::missingClangdHintedOnce_data()
+{
+    QTest::addColumn<bool>("inPreferences"); // the program is one set in Preferences, not clangd on PATH
+    QTest::newRow("no clangd on PATH") << false;
+    QTest::newRow("a program set in Preferences that is not there") << true;
+}
+
+// Without clangd the first C++ document says once what it would add, and nothing is started;
+// a program set in Preferences that cannot be started is named.
 void TestCodeModel::missingClangdHintedOnce()
 {
+    QFETCH(bool, inPreferences);
     Session s(QString(), QByteArray(), QByteArray(), true);
     CodeModel *model = s.window->findChild<CodeModel *>();
     QVERIFY(model);
-    model->setProgram(true, s.file("no-such-clangd"));
+    QTemporaryDir emptyFolder;
+    PathGuard path(emptyFolder.path());
+    model->setProgram(true, inPreferences ? s.file("no-such-clangd") : QString());
     QSignalSpy hints(model, &CodeModel::hint);
     writeFile(s.file("a.cpp"), "int a;\n");
     writeFile(s.file("b.h"), "int b;\n");
@@ -539,7 +556,8 @@ void TestCodeModel::missingClangdHintedOnce()
     QVERIFY(s.open(s.file("a.cpp")));
     QCOMPARE(hints.size(), 1);
     QCOMPARE(s.window->statusBar()->currentMessage(),
-             QStringLiteral("clangd would add live errors, completion and navigation: install the package clangd."));
+             inPreferences ? "The clangd program set in Preferences could not be started: " + s.file("no-such-clangd")
+                           : QStringLiteral("clangd would add live errors, completion and navigation: install the package clangd."));
     QVERIFY(s.open(s.file("b.h")));
     QCOMPARE(hints.size(), 1);
     QVERIFY(s.window->findChildren<CodeModelClient *>().isEmpty());
@@ -742,6 +760,117 @@ void TestCodeModel::saveAsFollowsTheNewName()
     s.action("completeAct")->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(child->codeAssist()->isCompleting(), 60000);
     QVERIFY2(completionLabels(child->codeAssist()).contains("alpha"), qPrintable(completionLabels(child->codeAssist()).join(' ')));
+}
+
+// The completion popup is a list to assistive technology, as Qt's list views
+// are: named, its entries its children, the current one focused and selected.
+void TestCodeModel::completionPopupAccessible()
+{
+    Session s;
+    TsEditeurChild *child = s.newDocument();
+    child->textCursor().insertText("s.ap");
+    const QList<CompletionChoice> choices{{"append(const QString &s)", "append", "append(", "QString &"},
+                                          {"apply()", "apply", "apply(", ""},
+                                          {"arg(int a)", "arg", "arg(", "QString"}};
+    child->codeAssist()->showCompletions(choices, 2);
+    QVERIFY(child->codeAssist()->isCompleting());
+    QAbstractItemView *popup = child->codeAssist()->completer()->popup();
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(popup);
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Completions"));
+    QVERIFY(!list->text(QAccessible::Description).isEmpty());
+    QVERIFY(!list->state().invisible);
+    QStringList names;
+    int focused = -1;
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface *entry = list->child(i);
+        if (entry->role() != QAccessible::ListItem)
+            continue;
+        names << entry->text(QAccessible::Name);
+        if (entry->state().focused && entry->state().selected)
+            focused = int(names.size()) - 1;
+    }
+    QCOMPARE(names, (QStringList{"append(const QString &s)    QString &", "apply()"}));
+    QCOMPARE(focused, 0);
+    QTest::keyClick(popup, Qt::Key_Down);
+    QVERIFY(list->tableInterface());
+    QVERIFY(list->tableInterface()->cellAt(1, 0)->state().selected);
+}
+
+// A document too large for the code model says so once, when it is opened, and no server starts for it.
+void TestCodeModel::largeDocumentSaidOnce()
+{
+    Session s(QString(), QByteArray(), QByteArray(), true);
+    QByteArray text;
+    while (text.size() <= CodeModel::largestDocument)
+        text += "int value" + QByteArray::number(text.size()) + " = 1;\n";
+    writeFile(s.file("big.cpp"), text);
+    writeFile(s.file("notes.txt"), "text\n");
+    QSignalSpy messages(s.window->statusBar(), &QStatusBar::messageChanged);
+    TsEditeurChild *big = s.open(s.file("big.cpp"));
+    QVERIFY(big);
+    if (big->isLoading())
+        QVERIFY(QSignalSpy(big, &TsEditeurChild::loadFinished).wait(30000));
+    const QString said = QStringLiteral("big.cpp is too large for the code model (over 2 MB): no live errors, "
+                                        "completion or navigation in it.");
+    QTRY_VERIFY(messages.contains(QVariantList{said}));
+    QVERIFY(s.open(s.file("notes.txt")));
+    QVERIFY(s.open(s.file("big.cpp")) == big);
+    QCOMPARE(messages.count(QVariantList{said}), 1);
+    QVERIFY(s.window->findChildren<CodeModelClient *>().isEmpty());
+}
+
+void TestCodeModel::statusBarDiagnosticOfTheActiveDocument_data()
+{
+    QTest::addColumn<QString>("change"); // what follows once a.cpp's diagnostic is shown
+    QTest::newRow("another document becomes active") << "activate";
+    QTest::newRow("the caret leaves the line") << "caret";
+    QTest::newRow("a document in the background gets a mark") << "background";
+}
+
+// The status bar shows a diagnostic only for the active document's caret line.
+void TestCodeModel::statusBarDiagnosticOfTheActiveDocument()
+{
+    QFETCH(QString, change);
+    Session s;
+    QDir().mkpath(s.file("other"));
+    writeFile(s.file("a.cpp"), "int a = undefinedHelper;\nint b;\n");
+    writeFile(s.file("other/latin.txt"), "caf\xe9\n");
+    writeFile(s.file("other/c.cpp"), "int c = otherHelper;\n");
+    TsEditeurChild *a = s.open(s.file("a.cpp"));
+    QVERIFY(a);
+    auto *store = s.window->findChild<DiagnosticsStore *>();
+    auto markOf = [](const QString &file, const QString &text) {
+        Diagnostic d;
+        d.file = file;
+        d.line = 1;
+        d.column = 9;
+        d.text = text;
+        return d;
+    };
+    store->replace(DiagnosticSource::Build, a->documentFile(), {markOf(a->documentFile(), "Use of undeclared identifier 'undefinedHelper'")});
+    QCOMPARE(s.window->statusBar()->currentMessage(), QStringLiteral("Use of undeclared identifier 'undefinedHelper'"));
+    TsEditeurChild *latin = s.open(s.file("other/latin.txt"));
+    QVERIFY(latin && latin != a);
+    if (change == "activate") {
+        QCOMPARE(s.window->statusBar()->currentMessage(), QString());
+        // Back to a.cpp, its caret still on the line: shown again.
+        QVERIFY(s.open(s.file("a.cpp")) == a);
+        QCOMPARE(s.window->statusBar()->currentMessage(), QStringLiteral("Use of undeclared identifier 'undefinedHelper'"));
+    } else if (change == "caret") {
+        QVERIFY(s.open(s.file("a.cpp")) == a);
+        a->moveToLine(2);
+        QCOMPARE(s.window->statusBar()->currentMessage(), QString());
+    } else {
+        TsEditeurChild *c = s.open(s.file("other/c.cpp"));
+        QVERIFY(s.open(s.file("other/latin.txt")) == latin);
+        s.window->statusBar()->clearMessage();
+        store->replace(DiagnosticSource::Build, a->documentFile(), {markOf(a->documentFile(), "Use of undeclared identifier 'undefinedHelper'"),
+                                                                    markOf(a->documentFile(), "second")});
+        store->replace(DiagnosticSource::Build, c->documentFile(), {markOf(c->documentFile(), "Use of undeclared identifier 'otherHelper'")});
+        QCOMPARE(s.window->statusBar()->currentMessage(), QString());
+    }
 }
 
 QTEST_MAIN(TestCodeModel)

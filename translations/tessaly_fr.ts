@@ -2,10 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>CodeAssist</name>
+    <message>
+        <source>Completions</source>
+        <translation>Complétions</translation>
+    </message>
+    <message>
+        <source>Up and Down choose, Return inserts, Escape closes</source>
+        <translation>Haut et Bas choisissent, Entrée insère, Échap ferme</translation>
+    </message>
+</context>
+<context>
     <name>CodeModel</name>
     <message>
         <source>clangd would add live errors, completion and navigation: install the package clangd.</source>
         <translation>clangd ajouterait les erreurs en direct, la complétion et la navigation : installez le paquet clangd.</translation>
+    </message>
+    <message>
+        <source>The clangd program set in Preferences could not be started: %1</source>
+        <translation>Le programme clangd choisi dans les Préférences n&apos;a pas pu être lancé : %1</translation>
+    </message>
+    <message>
+        <source>The Makefile was not written by the Makefile command: the code model reads the compile flags once that command has run.</source>
+        <translation>Le Makefile n&apos;a pas été écrit par la commande Makefile : le modèle de code lira les options de compilation une fois cette commande lancée.</translation>
+    </message>
+    <message>
+        <source>make did not print the compile flags within %1 s and was stopped: the code model goes on without them.</source>
+        <translation>make n&apos;a pas donné les options de compilation en %1 s et a été arrêté : le modèle de code continue sans elles.</translation>
     </message>
 </context>
 <context>
@@ -1297,6 +1320,14 @@ Recherche dans les fichiers : &quot;%1&quot; dans %2</translation>
         <source>No matching header or source</source>
         <translation>Aucun en-tête ou source correspondant</translation>
     </message>
+    <message>
+        <source>%1 is too large for the code model (over %2 MB): no live errors, completion or navigation in it.</source>
+        <translation>%1 est trop grand pour le modèle de code (plus de %2 Mo) : ni erreurs en direct, ni complétion, ni navigation.</translation>
+    </message>
+    <message>
+        <source>%1 is not the project&apos;s own: it is open read-only.</source>
+        <translation>%1 n&apos;appartient pas au projet : il est ouvert en lecture seule.</translation>
+    </message>
 </context>
 <context>
     <name>TsEditeurChild</name>
@@ -1407,6 +1438,18 @@ le caractère de la ligne %2, colonne %3 n&apos;existe pas en ISO 8859-1. Rien n
     <message>
         <source>%1 — %2</source>
         <translation>%1 — %2</translation>
+    </message>
+    <message>
+        <source>%1 is open read-only: it is not saved over.</source>
+        <translation>%1 est ouvert en lecture seule : il n&apos;est pas enregistré.</translation>
+    </message>
+    <message>
+        <source>%1 is open read-only.</source>
+        <translation>%1 est ouvert en lecture seule.</translation>
+    </message>
+    <message>
+        <source>%1 (read-only)</source>
+        <translation>%1 (lecture seule)</translation>
     </message>
 </context>
 <context>

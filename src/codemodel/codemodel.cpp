@@ -180,7 +180,11 @@ void CodeModel::hintOnce()
     if (hinted)
         return;
     hinted = true;
-    emit hint(tr("clangd would add live errors, completion and navigation: install the package clangd."));
+    // A program of the user's choosing is there to be mended, not installed.
+    if (!program.isEmpty())
+        emit hint(tr("The clangd program set in Preferences could not be started: %1").arg(program));
+    else
+        emit hint(tr("clangd would add live errors, completion and navigation: install the package clangd."));
 }
 
 CodeModelClient *CodeModel::clientOf(const QString &file) const

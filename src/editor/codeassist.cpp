@@ -4,9 +4,12 @@
 #include "editor/tsediteurchild.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QCompleter>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTextBlock>
@@ -53,8 +56,30 @@ void CodeAssist::showMarks()
     showCaretLineMark();
 }
 
+bool CodeAssist::isActiveDocument() const
+{
+    const auto *frame = qobject_cast<const QMdiSubWindow *>(editor->parentWidget());
+    if (!frame || !frame->mdiArea())
+        return true;
+    return frame->mdiArea()->activeSubWindow() == frame;
+}
+
+void CodeAssist::setActiveDocument(bool active)
+{
+    if (active) {
+        markedLine = 0;
+        showCaretLineMark();
+    } else if (markedLine != 0) {
+        markedLine = 0;
+        emit editor->statusMessage(QString(), 1);
+    }
+}
+
 void CodeAssist::showCaretLineMark()
 {
+    // Another document's diagnostic would pass for the active one's.
+    if (!isActiveDocument())
+        return;
     const int line = editor->textCursor().blockNumber() + 1;
     QStringList texts;
     for (const DocumentMarks::Mark &mark : editor->marks())
@@ -115,6 +140,14 @@ void CodeAssist::showCompletions(const QList<CompletionChoice> &list, int start)
         // Ahead of the completer's own filter, which closes the popup when the
         // editor has not the focus: the typed keys go to the editor from here.
         popupCompleter->popup()->installEventFilter(this);
+        // A list as Qt's list views are to assistive technology: named, and its
+        // current entry told as the one with the focus, though the keyboard's
+        // focus stays with the editor.
+        QAbstractItemView *view = popupCompleter->popup();
+        view->setAccessibleName(tr("Completions"));
+        view->setAccessibleDescription(tr("Up and Down choose, Return inserts, Escape closes"));
+        connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex &current) { tellCurrentChoice(current); });
     }
     choices->clear();
     for (const CompletionChoice &choice : list) {
@@ -137,6 +170,32 @@ void CodeAssist::showCompletions(const QList<CompletionChoice> &list, int start)
                            view->sizeHintForColumn(0) + view->verticalScrollBar()->sizeHint().width() + 8));
     popupCompleter->complete(rect);
     view->setCurrentIndex(popupCompleter->completionModel()->index(0, 0));
+    if (QAccessible::isActive()) {
+        QAccessibleEvent shown(view, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+        tellCurrentChoice(view->currentIndex());
+    }
+}
+
+void CodeAssist::tellCurrentChoice(const QModelIndex &current)
+{
+    QAbstractItemView *view = popupCompleter->popup();
+    if (!QAccessible::isActive() || !current.isValid() || !view->isVisible())
+        return;
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(view);
+    if (!list || !list->tableInterface())
+        return;
+    // The list's children are its cells, after a header when one is shown.
+    QAccessibleInterface *cell = list->tableInterface()->cellAt(current.row(), current.column());
+    const int child = cell ? list->indexOfChild(cell) : -1;
+    if (child < 0)
+        return;
+    QAccessibleEvent focus(view, QAccessible::Focus);
+    focus.setChild(child);
+    QAccessible::updateAccessibility(&focus);
+    QAccessibleEvent selection(view, QAccessible::Selection);
+    selection.setChild(child);
+    QAccessible::updateAccessibility(&selection);
 }
 
 bool CodeAssist::isCompleting() const

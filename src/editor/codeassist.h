@@ -7,6 +7,7 @@
 
 class QCompleter;
 class QKeyEvent;
+class QModelIndex;
 class QStandardItemModel;
 class TsEditeurChild;
 
@@ -40,8 +41,12 @@ public:
     // when the key was one of them.
     bool takePopupKey(const QKeyEvent *event);
 
-    // The document's marks as wavy underlines, and the caret's line's text in the status bar.
+    // The document's marks as wavy underlines, and the caret's line's text in
+    // the status bar while the document is the active one.
     void showMarks();
+    // The document became the active one, or stopped being it: its caret
+    // line's diagnostic is shown, or taken away.
+    void setActiveDocument(bool active);
 
 signals:
     // Ctrl+Space, or a member access just typed: "." "->" "::".
@@ -58,6 +63,10 @@ private:
     void insertChoice(const QString &text);
     void followCaret();
     void showCaretLineMark();
+    // The document is the workspace's active one (or stands alone).
+    bool isActiveDocument() const;
+    // Tells assistive technology which entry of the popup is current.
+    void tellCurrentChoice(const QModelIndex &current);
 
     TsEditeurChild *editor;
     // Kept apart: the viewport still sends events while the editor is being

@@ -59,6 +59,13 @@ void TessalyWindow::createCodeModel()
             codeModel->projectToolFinished();
     });
     connect(workspace, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *frame) {
+        // The status bar's diagnostic is the active document's own.
+        TsEditeurChild *active = frame ? qobject_cast<TsEditeurChild *>(frame->widget()) : nullptr;
+        for (TsEditeurChild *child : documents())
+            if (child != active)
+                child->codeAssist()->setActiveDocument(false);
+        if (active)
+            active->codeAssist()->setActiveDocument(true);
         if (frame)
             followCodeModel(qobject_cast<TsEditeurChild *>(frame->widget()));
     });
@@ -82,8 +89,16 @@ void TessalyWindow::followCodeModel(TsEditeurChild *child)
     if (!QFileInfo(file).isAbsolute() || !CodeModel::isCodeFile(file))
         return;
     // A large document is not sent: clangd would take long over it, and the window longer still.
-    if (child->document()->characterCount() > CodeModel::largestDocument)
+    // Said once, when it is opened.
+    if (child->document()->characterCount() > CodeModel::largestDocument) {
+        followed.insert(child, {connect(child, &QObject::destroyed, this, [this, child] { followed.remove(child); })});
+        statusBar()->showMessage(tr("%1 is too large for the code model (over %2 MB): no live errors, completion "
+                                    "or navigation in it.")
+                                     .arg(child->displayName())
+                                     .arg(CodeModel::largestDocument / (1024 * 1024)),
+                                 15000);
         return;
+    }
     CodeModelClient *client = codeModel->clientFor(file);
     if (!client)
         return;
