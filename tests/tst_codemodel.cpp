@@ -12,6 +12,7 @@
 #include <QCompleter>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryFile>
@@ -121,6 +122,10 @@ private slots:
     void saveAsFollowsTheNewName_data();
     void saveAsFollowsTheNewName();
     void completionPopupAccessible();
+    void buildLeavesNoStaleMark();
+    void boundedIndexing_data();
+    void boundedIndexing();
+    void staleCachesRemoved();
     void largeDocumentSaidOnce();
     void statusBarDiagnosticOfTheActiveDocument_data();
     void statusBarDiagnosticOfTheActiveDocument();
@@ -280,6 +285,8 @@ void TestCodeModel::qmakeDatabase_data()
     QTest::newRow("a subfolder and C")
         << QByteArray("QT += widgets\nSOURCES = main.cpp src/form.cpp src/util.c\nHEADERS = src/form.h\n")
         << QStringList{"main.cpp", "src/form.cpp", "src/util.c"} << QStringList{"-I."};
+    QTest::newRow("no forms, no uic") << QByteArray("CONFIG += console\nQT -= gui\nSOURCES = main.cpp\n")
+                                      << QStringList{"main.cpp"} << QStringList{"-DQT_CORE_LIB"};
 }
 
 // The database comes from real Makefiles that qmake wrote, without a build.
@@ -871,6 +878,106 @@ void TestCodeModel::statusBarDiagnosticOfTheActiveDocument()
         store->replace(DiagnosticSource::Build, c->documentFile(), {markOf(c->documentFile(), "Use of undeclared identifier 'otherHelper'")});
         QCOMPARE(s.window->statusBar()->currentMessage(), QString());
     }
+}
+
+void TestCodeModel::boundedIndexing_data()
+{
+    QTest::addColumn<int>("cores");
+    QTest::addColumn<QString>("jobs");
+    QTest::newRow("one core") << 1 << "-j=1";
+    QTest::newRow("four cores") << 4 << "-j=2";
+    QTest::newRow("sixteen cores") << 16 << "-j=4";
+}
+
+// clangd indexes with a share of the cores, keeps its preambles on disk and
+// its index in the cache folder; it answers all the same.
+void TestCodeModel::boundedIndexing()
+{
+    QFETCH(int, cores);
+    QFETCH(QString, jobs);
+    const QStringList arguments = CodeModelClient::serverArguments(cores, "/cache/x");
+    QVERIFY2(arguments.contains(jobs), qPrintable(arguments.join(' ')));
+    QCOMPARE(arguments.filter(QRegularExpression("^-j=")).size(), 1);
+    QVERIFY(arguments.contains("--pch-storage=disk"));
+    QVERIFY(arguments.contains("--compile-commands-dir=/cache/x"));
+    if (clangd().isEmpty() || cores != 16)
+        return;
+    // The real clangd takes every argument and answers.
+    QTemporaryDir dir;
+    const QString file = dir.filePath("a.cpp");
+    CodeModelClient::Options options;
+    options.program = clangd();
+    options.root = dir.path();
+    options.databaseFolder = dir.filePath("cache");
+    QDir().mkpath(options.databaseFolder);
+    CodeModelClient client(options);
+    QSignalSpy diagnostics(&client, &CodeModelClient::diagnostics);
+    client.openDocument(file, "int main() { return undefinedOne; }\n");
+    client.start();
+    QVERIFY(diagnostics.wait(60000));
+    QCOMPARE(diagnostics.last().at(1).value<QList<Diagnostic>>().size(), 1);
+}
+
+// The cache folders of projects that are gone are removed when a project's server starts; the others stay.
+void TestCodeModel::staleCachesRemoved()
+{
+    if (clangd().isEmpty())
+        QSKIP("clangd is not installed");
+    QTemporaryDir parent;
+    const QString kept = parent.filePath("kept");
+    const QString gone = parent.filePath("gone");
+    const QString project = parent.filePath("project");
+    for (const QString &folder : {kept, gone, project})
+        QDir().mkpath(folder);
+    DiagnosticsStore store;
+    {
+        CodeModel model(&store);
+        for (const QString &folder : {kept, gone}) {
+            model.setProject(folder, "CMake", {});
+            writeFile(folder + "/a.cpp", "int a;\n");
+            QVERIFY(model.clientFor(folder + "/a.cpp"));
+        }
+    }
+    const QString stray = QFileInfo(CodeModel::cacheFolderOf(kept)).absolutePath() + "/0123456789abcdef";
+    QDir().mkpath(stray + "/.cache");
+    QVERIFY(QFile::exists(CodeModel::cacheFolderOf(kept) + "/project"));
+    QVERIFY(QFile::exists(CodeModel::cacheFolderOf(gone) + "/project"));
+    QVERIFY(QDir(gone).removeRecursively());
+
+    CodeModel model(&store);
+    model.setProject(project, "CMake", {});
+    writeFile(project + "/a.cpp", "int a;\n");
+    QVERIFY(model.clientFor(project + "/a.cpp"));
+    QVERIFY(QFile::exists(CodeModel::cacheFolderOf(kept) + "/project"));
+    QVERIFY(QFile::exists(CodeModel::cacheFolderOf(project) + "/project"));
+    QVERIFY(!QFile::exists(CodeModel::cacheFolderOf(gone)));
+    QVERIFY(!QFile::exists(stray));
+}
+
+// A header that the build makes: its "file not found" goes once the build is over, without reopening.
+void TestCodeModel::buildLeavesNoStaleMark()
+{
+    if (clangd().isEmpty())
+        QSKIP("clangd is not installed");
+    QTemporaryDir parent;
+    const QString folder = parent.filePath("gen");
+    QDir().mkpath(folder);
+    writeFile(folder + "/main.cpp", "#include \"generated.h\"\nint main() { return generatedValue(); }\n");
+    writeFile(folder + "/makeheader.sh", "echo 'inline int generatedValue() { return 0; }' > generated.h\n");
+    writeFile(folder + "/gen.pro", "CONFIG += console\nQT -= gui\nSOURCES = main.cpp\n"
+                                   "made.target = generated.h\nmade.commands = sh makeheader.sh\n"
+                                   "QMAKE_EXTRA_TARGETS += made\nPRE_TARGETDEPS += generated.h\n");
+    ProjectWindow s(configurationFile("/usr/lib/qt6", "/usr"), folder, {}, true);
+    s.runAndWait("makefileAct");
+    TsEditeurChild *main = s.open(folder + "/main.cpp");
+    QVERIFY(main);
+    QTRY_VERIFY_WITH_TIMEOUT(codeModelMarks(main).join('\n').contains("'generated.h' file not found"), 90000);
+    // Told again, not started again.
+    const qint64 server = s.window->findChild<CodeModel *>()->clientOf(main->documentFile())->processId();
+    s.runAndWait("buildAct");
+    QVERIFY(QFile::exists(folder + "/generated.h"));
+    QTRY_VERIFY2_WITH_TIMEOUT(codeModelMarks(main).isEmpty(), qPrintable(codeModelMarks(main).join('\n')), 60000);
+    QCOMPARE(s.window->findChild<CodeModel *>()->clientOf(main->documentFile())->processId(), server);
 }
 
 QTEST_MAIN(TestCodeModel)

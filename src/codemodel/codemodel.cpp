@@ -306,8 +306,10 @@ void CodeModel::projectToolFinished()
     CodeModelClient *client = clients.value(projectFolder);
     if (!client || client->isOff())
         return;
-    // The server reads the new database when it starts again.
-    prepareDatabase(client, true);
+    // The server reads the new database when it starts again; else what the
+    // tool made or changed (headers of a build, forms' headers) is read anew.
+    if (!prepareDatabase(client, true))
+        client->recheckDocuments();
 }
 
 void CodeModel::writeQmakeDatabase(CodeModelClient *client)

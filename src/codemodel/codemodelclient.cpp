@@ -62,12 +62,7 @@ void CodeModelClient::launch()
     connect(process, &QProcess::readyReadStandardOutput, this, &CodeModelClient::readOutput);
     connect(process, &QProcess::finished, this, &CodeModelClient::processEnded);
     connect(process, &QProcess::errorOccurred, this, &CodeModelClient::startFailed);
-    const int jobs = std::max(1, QThread::idealThreadCount());
-    QStringList arguments{QStringLiteral("--background-index"), QStringLiteral("-j=%1").arg(jobs),
-                          QStringLiteral("--header-insertion=never"), QStringLiteral("--log=info")};
-    if (!settings.databaseFolder.isEmpty())
-        arguments << QStringLiteral("--compile-commands-dir=") + settings.databaseFolder;
-    process->start(settings.program, arguments);
+    process->start(settings.program, serverArguments(QThread::idealThreadCount(), settings.databaseFolder));
 
     QJsonObject capabilities{
         {QStringLiteral("textDocument"),
@@ -104,6 +99,23 @@ void CodeModelClient::launch()
     for (auto it = documents.cbegin(); it != documents.cend(); ++it)
         sendOpen(it.key());
     health.start();
+}
+
+QStringList CodeModelClient::serverArguments(int cores, const QString &databaseFolder)
+{
+    // The index is built by as many workers as answers are: all the cores
+    // would take the machine over for minutes and hold a preamble each.
+    const int jobs = std::clamp(cores / 2, 1, 4);
+    QStringList arguments{QStringLiteral("--background-index"),
+                          QStringLiteral("-j=%1").arg(jobs),
+                          QStringLiteral("--pch-storage=disk"),
+                          QStringLiteral("--malloc-trim"),
+                          QStringLiteral("--header-insertion=never"),
+                          QStringLiteral("--log=info")};
+    // The index goes beside the database: in the cache folder, not the user's.
+    if (!databaseFolder.isEmpty())
+        arguments << QStringLiteral("--compile-commands-dir=") + databaseFolder;
+    return arguments;
 }
 
 void CodeModelClient::stop()
@@ -226,6 +238,20 @@ void CodeModelClient::changeDocument(const QString &file, int position, int remo
              QJsonArray{QJsonObject{
                  {QStringLiteral("range"), QJsonObject{{QStringLiteral("start"), place(start)}, {QStringLiteral("end"), place(end)}}},
                  {QStringLiteral("text"), added}}}}});
+}
+
+void CodeModelClient::recheckDocuments()
+{
+    if (!process || off)
+        return;
+    for (auto it = documents.begin(); it != documents.end(); ++it) {
+        ++it->version;
+        notify(QStringLiteral("textDocument/didChange"),
+               {{QStringLiteral("textDocument"),
+                 QJsonObject{{QStringLiteral("uri"), Lsp::uriOfFile(it.key())}, {QStringLiteral("version"), it->version}}},
+                {QStringLiteral("contentChanges"), QJsonArray{QJsonObject{{QStringLiteral("text"), it->text}}}},
+                {QStringLiteral("forceRebuild"), true}});
+    }
 }
 
 void CodeModelClient::saveDocument(const QString &file)

@@ -54,6 +54,9 @@ public:
     // `removed` characters at `position` (in the text as it was) gave way to `added`.
     void changeDocument(const QString &file, int position, int removed, const QString &added);
     void saveDocument(const QString &file);
+    // Every document checked again from scratch, its preamble too (clangd's
+    // forceRebuild): headers a build made or changed are read anew.
+    void recheckDocuments();
     void closeDocument(const QString &file);
     bool hasDocument(const QString &file) const { return documents.contains(file); }
     int version(const QString &file) const { return documents.value(file).version; }
@@ -65,6 +68,9 @@ public:
     // textDocument/switchSourceHeader: the other file, or an empty string.
     void switchSourceHeader(const QString &file, std::function<void(const QString &)> reply);
 
+    // clangd's arguments: its workers a share of the `cores` (half, at most
+    // four), its preambles on disk, its memory given back as it goes.
+    static QStringList serverArguments(int cores, const QString &databaseFolder);
     // The protocol's place of a position in `text`, and back.
     static LspPosition positionIn(const QString &text, int position);
     static int offsetIn(const QString &text, LspPosition position);
