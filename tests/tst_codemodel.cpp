@@ -123,6 +123,8 @@ private slots:
     void saveAsFollowsTheNewName();
     void completionPopupAccessible();
     void buildLeavesNoStaleMark();
+    void formsBeforeTheFirstBuild_data();
+    void formsBeforeTheFirstBuild();
     void boundedIndexing_data();
     void boundedIndexing();
     void staleCachesRemoved();
@@ -978,6 +980,69 @@ void TestCodeModel::buildLeavesNoStaleMark()
     QVERIFY(QFile::exists(folder + "/generated.h"));
     QTRY_VERIFY2_WITH_TIMEOUT(codeModelMarks(main).isEmpty(), qPrintable(codeModelMarks(main).join('\n')), 60000);
     QCOMPARE(s.window->findChild<CodeModel *>()->clientOf(main->documentFile())->processId(), server);
+}
+
+void TestCodeModel::formsBeforeTheFirstBuild_data()
+{
+    QTest::addColumn<bool>("cmake");
+    QTest::addColumn<bool>("configured"); // the Makefile command ran first
+    QTest::newRow("qmake") << false << true;
+    QTest::newRow("CMake") << true << true;
+    QTest::newRow("CMake, a plain widgets source before any configuration") << true << false;
+}
+
+// A project with a form, opened before any build: no false error, and F2 on
+// setupUi opens the form's generated header. Before any configuration a plain
+// widgets source finds Qt's headers and the C++ standard.
+void TestCodeModel::formsBeforeTheFirstBuild()
+{
+    QFETCH(bool, cmake);
+    QFETCH(bool, configured);
+    if (clangd().isEmpty())
+        QSKIP("clangd is not installed");
+    QTemporaryDir parent;
+    const QString folder = parent.filePath("calc");
+    writeWidgetsProject(folder, cmake);
+    if (configured) {
+        writeFile(folder + "/calculatorform.ui",
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ui version=\"4.0\">\n <class>CalculatorForm</class>\n"
+                  " <widget class=\"QWidget\" name=\"CalculatorForm\">\n"
+                  "  <widget class=\"QPushButton\" name=\"pushButton\"/>\n </widget>\n</ui>\n");
+        writeFile(folder + "/calculatorform.h", "#pragma once\n#include <QWidget>\n#include \"ui_calculatorform.h\"\n\n"
+                                                "class CalculatorForm : public QWidget\n{\n    Q_OBJECT\npublic:\n"
+                                                "    explicit CalculatorForm(QWidget *parent = nullptr);\n"
+                                                "    int total() const;\nprivate:\n    Ui::CalculatorForm ui;\n};\n");
+        writeFile(folder + "/calculatorform.cpp", "#include \"calculatorform.h\"\n\n"
+                                                  "CalculatorForm::CalculatorForm(QWidget *parent) : QWidget(parent)\n{\n"
+                                                  "    ui.setupUi(this);\n    ui.pushButton->setText(QString());\n}\n\n"
+                                                  "int CalculatorForm::total() const\n{\n    return 42;\n}\n");
+        if (cmake)
+            writeFile(folder + "/CMakeLists.txt", "cmake_minimum_required(VERSION 3.16)\nproject(calc LANGUAGES CXX)\n"
+                                                  "find_package(Qt6 REQUIRED COMPONENTS Widgets)\nqt_standard_project_setup()\n"
+                                                  "qt_add_executable(calc main.cpp calculatorform.cpp calculatorform.h calculatorform.ui)\n"
+                                                  "target_link_libraries(calc PRIVATE Qt6::Widgets)\n");
+        else
+            writeFile(folder + "/calc.pro", "QT += widgets\nSOURCES = main.cpp calculatorform.cpp\n"
+                                            "HEADERS = calculatorform.h\nFORMS = calculatorform.ui\n");
+    }
+    ProjectWindow s(configurationFile("/usr/lib/qt6", "/usr"), folder, {}, true);
+    if (configured)
+        s.runAndWait("makefileAct");
+    const QString opened = folder + (configured ? "/calculatorform.cpp" : "/main.cpp");
+    QSignalSpy read(s.window->findChild<DiagnosticsStore *>(), &DiagnosticsStore::changed);
+    TsEditeurChild *source = s.open(opened);
+    QVERIFY(source);
+    const QString canonical = QFileInfo(opened).canonicalFilePath();
+    QTRY_VERIFY_WITH_TIMEOUT(read.contains(QVariantList{canonical}), 90000);
+    // The last word of the server on the document: no error.
+    QTRY_VERIFY2_WITH_TIMEOUT(codeModelMarks(source).isEmpty(), qPrintable(codeModelMarks(source).join('\n')), 30000);
+    QVERIFY(!QFile::exists(folder + "/calc") && !QFile::exists(folder + "/build/calc"));
+    if (!configured)
+        return;
+    putCaret(source, "setupUi", 2);
+    s.action("definitionAct")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(s.active()->displayName(), QStringLiteral("ui_calculatorform.h"), 60000);
+    QVERIFY2(s.active()->textCursor().block().text().contains("setupUi"), qPrintable(s.active()->textCursor().block().text()));
 }
 
 QTEST_MAIN(TestCodeModel)

@@ -30,6 +30,10 @@
         <source>make did not print the compile flags within %1 s and was stopped: the code model goes on without them.</source>
         <translation>make n&apos;a pas donné les options de compilation en %1 s et a été arrêté : le modèle de code continue sans elles.</translation>
     </message>
+    <message>
+        <source>Generating the forms&apos; headers took longer than %1 s and was stopped.</source>
+        <translation>La génération des en-têtes des formulaires a pris plus de %1 s et a été arrêtée.</translation>
+    </message>
 </context>
 <context>
     <name>CodeModelClient</name>

@@ -312,22 +312,13 @@ void CodeModel::projectToolFinished()
         client->recheckDocuments();
 }
 
-void CodeModel::writeQmakeDatabase(CodeModelClient *client)
+QProcess *CodeModel::startTool(const QString &program, const QStringList &arguments, const QString &overTime,
+                               std::function<void(QProcess *process, bool ok)> done)
 {
     endTools();
-    auto *extra = new QTemporaryFile(QDir::tempPath() + QLatin1String("/tessaly-flags-XXXXXX.mk"));
-    if (!extra->open()) {
-        delete extra;
-        client->start();
-        return;
-    }
-    extra->write(CompilationDatabase::flagsMakefile().toUtf8());
-    extra->flush();
     auto *process = new QProcess(this);
     make = process;
-    extra->setParent(process);
-    const QString folder = projectFolder;
-    process->setWorkingDirectory(folder);
+    process->setWorkingDirectory(projectFolder);
     if (!environment.isEmpty())
         process->setEnvironment(environment);
     process->setStandardErrorFile(QProcess::nullDevice());
@@ -336,39 +327,73 @@ void CodeModel::writeQmakeDatabase(CodeModelClient *client)
 #ifdef Q_OS_UNIX
     process->setChildProcessModifier([] { ::setpgid(0, 0); });
 #endif
-    QPointer<CodeModelClient> target = client;
-    const QString database = client->options().databaseFolder + QLatin1String("/compile_commands.json");
-    auto done = [this, process, folder, target, database](bool ok) {
+    auto finish = [this, process, done = std::move(done)](bool ok) {
         if (make != process)
             return;
         make = nullptr;
-        if (ok) {
-            const QJsonArray entries = CompilationDatabase::entriesFromMakeOutput(
-                QString::fromLocal8Bit(process->readAllStandardOutput()), folder);
-            if (!entries.isEmpty())
-                CompilationDatabase::write(database, entries);
-        }
+        done(process, ok);
         reapLater(process);
-        // Without a database the server still runs, on its fallback flags.
-        if (target && clients.value(folder) == target)
-            target->start();
     };
-    connect(process, &QProcess::finished, this, [done](int code, QProcess::ExitStatus status) {
-        done(status == QProcess::NormalExit && code == 0);
+    connect(process, &QProcess::finished, this, [finish](int code, QProcess::ExitStatus status) {
+        finish(status == QProcess::NormalExit && code == 0);
     });
-    connect(process, &QProcess::errorOccurred, this, [done](QProcess::ProcessError error) {
+    connect(process, &QProcess::errorOccurred, this, [finish](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
-            done(false);
+            finish(false);
     });
     auto *limit = new QTimer(process);
     limit->setSingleShot(true);
-    connect(limit, &QTimer::timeout, this, [this, process, done] {
-        emit notice(tr("make did not print the compile flags within %1 s and was stopped: the code model goes on "
-                       "without them.").arg(makeTimeLimit / 1000));
+    connect(limit, &QTimer::timeout, this, [this, process, finish, overTime] {
+        emit notice(overTime.arg(makeTimeLimit / 1000));
         process->disconnect(this);
         endGroup(process);
-        done(false);
+        finish(false);
     });
-    process->start(QStringLiteral("make"), CompilationDatabase::makeArguments(extra->fileName()));
+    process->start(program, arguments);
     limit->start(makeTimeLimit);
+    return process;
+}
+
+void CodeModel::writeQmakeDatabase(CodeModelClient *client)
+{
+    auto *extra = new QTemporaryFile(QDir::tempPath() + QLatin1String("/tessaly-flags-XXXXXX.mk"));
+    if (!extra->open()) {
+        delete extra;
+        client->start();
+        return;
+    }
+    extra->write(CompilationDatabase::flagsMakefile().toUtf8());
+    extra->flush();
+    QPointer<CodeModelClient> target = client;
+    const QString folder = projectFolder;
+    const QString database = client->options().databaseFolder + QLatin1String("/compile_commands.json");
+    QProcess *process = startTool(
+        QStringLiteral("make"), CompilationDatabase::makeArguments(extra->fileName()),
+        tr("make did not print the compile flags within %1 s and was stopped: the code model goes on without them."),
+        [this, folder, target, database](QProcess *process, bool ok) {
+            if (ok) {
+                const QJsonArray entries = CompilationDatabase::entriesFromMakeOutput(
+                    QString::fromLocal8Bit(process->readAllStandardOutput()), folder);
+                if (!entries.isEmpty())
+                    CompilationDatabase::write(database, entries);
+            }
+            // Without a database the server still runs, on its fallback flags.
+            if (target && clients.value(folder) == target)
+                target->start();
+        });
+    extra->setParent(process);
+}
+
+void CodeModel::buildFolderConfigured(const QString &buildFolder, const QStringList &generators)
+{
+    projectToolFinished();
+    if (projectFolder.isEmpty() || generators.isEmpty())
+        return;
+    // What the build would generate first (the forms' headers, moc's files),
+    // for sources to find it before any build.
+    QStringList arguments{QStringLiteral("--build"), buildFolder, QStringLiteral("--target")};
+    arguments += generators;
+    startTool(QStringLiteral("cmake"), arguments,
+              tr("Generating the forms' headers took longer than %1 s and was stopped."),
+              [this](QProcess *, bool) { projectToolFinished(); });
 }

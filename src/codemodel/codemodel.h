@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QProcess>
 
+#include <functional>
+
 class DiagnosticsStore;
 
 // The code model of the window: one clangd per project (and one for the files
@@ -36,6 +38,10 @@ public:
     // remembered as Tessaly's own, and the compilation database is made again
     // from it. make runs on no other Makefile.
     void makefileWritten();
+    // CMake configured the project's build folder: the database is read again,
+    // and the `generators` targets (<target>_autogen) make the forms' headers
+    // that sources include, before any build.
+    void buildFolderConfigured(const QString &buildFolder, const QStringList &generators);
     // A tool of the project ended: a database it changed is read again.
     void projectToolFinished();
     // Ends the make that prints the compile flags, with all it started.
@@ -73,6 +79,11 @@ private:
     QString rootOf(const QString &file) const;
     QString programPath() const;
     void writeQmakeDatabase(CodeModelClient *client);
+    // Starts a tool of the code model's own in the project's folder: no input,
+    // a group of its own, ended with a line (`overTime`, %1 the seconds) past
+    // the time limit. `done` is called once, unless the tool is ended by endTools().
+    QProcess *startTool(const QString &program, const QStringList &arguments, const QString &overTime,
+                        std::function<void(QProcess *process, bool ok)> done);
     // Makes the project's database when it is missing or older than what it
     // comes from; true when it starts the server itself, after.
     bool prepareDatabase(CodeModelClient *client, bool restart);

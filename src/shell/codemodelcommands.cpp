@@ -7,6 +7,7 @@
 #include "editor/codeassist.h"
 #include "editor/searchpattern.h"
 #include "editor/tsediteurchild.h"
+#include "project/cmakeproject.h"
 
 #include <QFileInfo>
 #include <QMdiArea>
@@ -53,10 +54,16 @@ void TessalyWindow::createCodeModel()
     project();
     connect(session, &ProjectSession::toolFinished, this, [this](int code, QProcess::ExitStatus status) {
         // Only the Makefile command's qmake makes a Makefile the code model may run make on.
-        if (session->runningStep() == ProjectSession::Step::Configure && status == QProcess::NormalExit && code == 0)
+        const bool configured =
+            session->runningStep() == ProjectSession::Step::Configure && status == QProcess::NormalExit && code == 0;
+        if (configured && session->kind() == QLatin1String("CMake")) {
+            const QString build = CMakeProject::buildFolder(session->context());
+            codeModel->buildFolderConfigured(build, readCMakeReply(build).generatorTargets());
+        } else if (configured) {
             codeModel->makefileWritten();
-        else
+        } else {
             codeModel->projectToolFinished();
+        }
     });
     connect(workspace, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *frame) {
         // The status bar's diagnostic is the active document's own.
