@@ -3,6 +3,7 @@
 #include "codemodel/compilationdatabase.h"
 #include "codemodel/lspmessage.h"
 #include "editor/codeassist.h"
+#include "editor/codeformat.h"
 #include "project/cmakeproject.h"
 #include "projectfixture.h"
 
@@ -123,6 +124,10 @@ private slots:
     void saveAsFollowsTheNewName();
     void completionPopupAccessible();
     void buildLeavesNoStaleMark();
+    void lineComments_data();
+    void lineComments();
+    void formatting_data();
+    void formatting();
     void formsBeforeTheFirstBuild_data();
     void formsBeforeTheFirstBuild();
     void boundedIndexing_data();
@@ -686,7 +691,7 @@ void TestCodeModel::reachedHeaderReadOnly()
     TsEditeurChild *header = s.active();
     const QString path = header->documentFile();
     QVERIFY2(!path.startsWith(folder), qPrintable(path));
-    QVERIFY(header->isReadOnly());
+    QVERIFY(header->isReadOnlyFile() && header->isReadOnly());
     QVERIFY2(header->windowTitle().contains("qapplication.h (read-only)"), qPrintable(header->windowTitle()));
     QCOMPARE(s.window->statusBar()->currentMessage(),
              QStringLiteral("qapplication.h is not the project's own: it is open read-only."));
@@ -1043,6 +1048,88 @@ void TestCodeModel::formsBeforeTheFirstBuild()
     s.action("definitionAct")->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(s.active()->displayName(), QStringLiteral("ui_calculatorform.h"), 60000);
     QVERIFY2(s.active()->textCursor().block().text().contains("setupUi"), qPrintable(s.active()->textCursor().block().text()));
+}
+
+void TestCodeModel::lineComments_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("toggled");
+    QTest::newRow("commented at the smallest indentation")
+        << QStringList{"    if (x)", "        y();", "", "    z();"}
+        << QStringList{"    // if (x)", "    //     y();", "", "    // z();"};
+    QTest::newRow("all commented: uncommented")
+        << QStringList{"    // if (x)", "    //     y();", "//z();"} << QStringList{"    if (x)", "        y();", "z();"};
+    QTest::newRow("some commented: all commented")
+        << QStringList{"// a();", "b();"} << QStringList{"// // a();", "// b();"};
+    QTest::newRow("blank lines alone: unchanged") << QStringList{"", "   "} << QStringList{"", "   "};
+}
+
+void TestCodeModel::lineComments()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, toggled);
+    QCOMPARE(CodeFormat::toggleLineComments(lines), toggled);
+    // Twice is once undone, for lines that were not all commented.
+    if (!lines.join("").contains("//") && !lines.join("").trimmed().isEmpty())
+        QCOMPARE(CodeFormat::toggleLineComments(toggled), lines);
+}
+
+void TestCodeModel::formatting_data()
+{
+    QTest::addColumn<QByteArray>("style");   // the project's .clang-format; empty: none
+    QTest::addColumn<QString>("command");    // the action
+    QTest::addColumn<QString>("formatted");  // the text after it; empty: unchanged
+    const QByteArray text = "int  f( int a ){return a;}\nint   g() {  return 2; }\n";
+    QTest::newRow("document, Qt's style") << QByteArray() << "formatDocumentAct"
+                                          << "int f(int a)\n{\n    return a;\n}\nint g()\n{\n    return 2;\n}\n";
+    QTest::newRow("document, the project's style") << QByteArray("BasedOnStyle: LLVM\nIndentWidth: 2\n")
+                                                   << "formatDocumentAct"
+                                                   << "int f(int a) { return a; }\nint g() { return 2; }\n";
+    QTest::newRow("the caret's line") << QByteArray() << "formatAct"
+                                      << "int  f( int a ){return a;}\nint g()\n{\n    return 2;\n}\n";
+    QTest::newRow("comments") << QByteArray() << "commentAct"
+                              << "int  f( int a ){return a;}\n// int   g() {  return 2; }\n";
+    QTest::newRow("clang-format missing") << QByteArray() << "formatDocumentAct" << QString();
+}
+
+// Format and Comment change the document as one step of undo, the caret on its
+// text; nothing is written to the file.
+void TestCodeModel::formatting()
+{
+    QFETCH(QByteArray, style);
+    QFETCH(QString, command);
+    QFETCH(QString, formatted);
+    const bool missing = QString::fromLatin1(QTest::currentDataTag()) == "clang-format missing";
+    if (!missing && QStandardPaths::findExecutable("clang-format").isEmpty())
+        QSKIP("clang-format is not installed");
+    Session s;
+    QDir().mkpath(s.file("src"));
+    if (!style.isEmpty())
+        writeFile(s.file(".clang-format"), style);
+    const QByteArray bytes = "int  f( int a ){return a;}\nint   g() {  return 2; }\n";
+    writeFile(s.file("src/a.cpp"), bytes);
+    TsEditeurChild *child = s.open(s.file("src/a.cpp"));
+    QVERIFY(child);
+    putCaret(child, "return 2", 2);
+    const QString before = child->document()->toRawText();
+    QTemporaryDir emptyFolder;
+    std::optional<PathGuard> path;
+    if (missing)
+        path.emplace(emptyFolder.path());
+    s.action(command.toLatin1())->trigger();
+    if (missing) {
+        QCOMPARE(s.window->statusBar()->currentMessage(),
+                 QStringLiteral("Formatting needs clang-format: install the package clang-format."));
+        QCOMPARE(child->document()->toRawText(), before);
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(child->documentText(), formatted, 20000);
+    // The caret stays on its text.
+    QVERIFY2(child->textCursor().block().text().contains("return 2"), qPrintable(child->textCursor().block().text()));
+    QCOMPARE(readFile(s.file("src/a.cpp")), bytes);
+    // One undo gives the text back as it was.
+    s.action("undoAct")->trigger();
+    QCOMPARE(child->documentText(), QString::fromLatin1(bytes));
 }
 
 QTEST_MAIN(TestCodeModel)

@@ -1332,6 +1332,50 @@ Recherche dans les fichiers : &quot;%1&quot; dans %2</translation>
         <source>%1 is not the project&apos;s own: it is open read-only.</source>
         <translation>%1 n&apos;appartient pas au projet : il est ouvert en lecture seule.</translation>
     </message>
+    <message>
+        <source>Format Selection</source>
+        <translation>Formater la sélection</translation>
+    </message>
+    <message>
+        <source>Ctrl+I</source>
+        <translation>Ctrl+I</translation>
+    </message>
+    <message>
+        <source>Format the selected lines, or the caret&apos;s line, with clang-format</source>
+        <translation>Formater les lignes sélectionnées, ou la ligne du curseur, avec clang-format</translation>
+    </message>
+    <message>
+        <source>Format Document</source>
+        <translation>Formater le document</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+I</source>
+        <translation>Ctrl+Shift+I</translation>
+    </message>
+    <message>
+        <source>Format the whole document with clang-format</source>
+        <translation>Formater tout le document avec clang-format</translation>
+    </message>
+    <message>
+        <source>Comment/Uncomment</source>
+        <translation>Commenter/Décommenter</translation>
+    </message>
+    <message>
+        <source>Ctrl+/</source>
+        <translation>Ctrl+/</translation>
+    </message>
+    <message>
+        <source>Comment the selected lines out, or take their comments away</source>
+        <translation>Mettre les lignes sélectionnées en commentaire, ou retirer leurs commentaires</translation>
+    </message>
+    <message>
+        <source>Formatting needs clang-format: install the package clang-format.</source>
+        <translation>Le formatage demande clang-format : installez le paquet clang-format.</translation>
+    </message>
+    <message>
+        <source>clang-format could not format %1.</source>
+        <translation>clang-format n&apos;a pas pu formater %1.</translation>
+    </message>
 </context>
 <context>
     <name>TsEditeurChild</name>

@@ -321,7 +321,7 @@ void TsEditeurChild::loadNextPiece()
         loadEnds.clear();
         loadKept.clear();
         loadUndecoded.clear();
-        setReadOnly(false);
+        setReadOnly(readOnlyFile);
         document()->setUndoRedoEnabled(true);
         document()->setModified(false);
         // Unique: a document reopened in another encoding is loaded again.
@@ -469,7 +469,7 @@ QMimeData *TsEditeurChild::createMimeDataFromSelection() const
 
 void TsEditeurChild::insertFromMimeData(const QMimeData *source)
 {
-    if (isReadOnly())
+    if (readOnlyFile)
         return;
     const QString pasted = source->hasText() ? source->text() : QString();
     if (std::none_of(pasted.cbegin(), pasted.cend(), isKeptCharacter)) {
@@ -700,7 +700,7 @@ bool TsEditeurChild::writeDocument(const QString &fileName)
 
 bool TsEditeurChild::saveDocument()
 {
-    if (isReadOnly() && !untitled) {
+    if (readOnlyFile && !untitled) {
         emit statusMessage(tr("%1 is open read-only: it is not saved over.").arg(displayName()), 5000);
         return false;
     }
@@ -762,7 +762,7 @@ void TsEditeurChild::keyPressEvent(QKeyEvent *event)
     // Return, Tab and Escape choose in an open completion popup, or close it.
     if (assist->takePopupKey(event))
         return;
-    if (isReadOnly() && wouldEdit(event)) {
+    if (readOnlyFile && wouldEdit(event)) {
         emit statusMessage(tr("%1 is open read-only.").arg(displayName()), 3000);
         event->accept();
         return;
@@ -830,11 +830,15 @@ QString TsEditeurChild::titleName() const
 {
     const QString name =
         distinguishingFolder.isEmpty() ? displayName() : tr("%1 — %2").arg(displayName(), distinguishingFolder);
-    return isReadOnly() ? tr("%1 (read-only)").arg(name) : name;
+    return readOnlyFile ? tr("%1 (read-only)").arg(name) : name;
 }
 
 void TsEditeurChild::setReadOnlyFile(bool readOnly)
 {
+    readOnlyFile = readOnly;
+    // A file still coming in stays read-only until it is all in.
+    if (isLoading())
+        readOnly = true;
     setReadOnly(readOnly);
     // Read-only hides the caret; the text can still be gone through and searched.
     setTextInteractionFlags(readOnly ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard

@@ -90,6 +90,7 @@ public:
     // A file that is not the user's own (a system header reached by a jump):
     // it cannot be edited or saved over, and its title says so.
     void setReadOnlyFile(bool readOnly);
+    bool isReadOnlyFile() const { return readOnlyFile; }
     // The text larger or smaller by `steps` points, and back to its size.
     void zoomBy(int steps);
     void zoomReset();
@@ -228,4 +229,5 @@ private:
     LineNumberGutter *gutter = nullptr;
     mutable int loadLines = 0; // of the file coming in, once counted
     CodeAssist *assist = nullptr;
+    bool readOnlyFile = false; // see setReadOnlyFile
 };

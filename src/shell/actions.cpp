@@ -92,6 +92,7 @@ void TessalyWindow::createActions()
     connect(completeAct, &QAction::triggered, this, &TessalyWindow::completeCode);
     // Their keys work wherever the focus is in the window, the popup included.
     addActions({completeAct, definitionAct, declarationAct, switchHeaderAct, backAct});
+    createFormatActions();
 
     closeAct = newAction("closeAct", none, tr("Cl&ose"), tr("Ctrl+F4"), tr("Close the active window"));
     connect(closeAct, &QAction::triggered, workspace, &QMdiArea::closeActiveSubWindow);
@@ -252,6 +253,8 @@ void TessalyWindow::createMenus()
     editMenu->addAction(goToLineAct);
     editMenu->addSeparator();
     editMenu->addActions({completeAct, definitionAct, declarationAct, switchHeaderAct, backAct});
+    editMenu->addSeparator();
+    editMenu->addActions({formatAct, formatDocumentAct, commentAct});
 
 
     windowMenu = menuBar()->addMenu(tr("&Window"));

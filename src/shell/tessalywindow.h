@@ -181,6 +181,10 @@ private:
     // the project opens read-only and is served by the project's clangd.
     TsEditeurChild *openReached(const QString &file, const QString &from);
     Place placeOf(TsEditeurChild *child) const;
+    // Formatting and comments (formatcommands.cpp).
+    void createFormatActions();
+    void formatCode(bool wholeDocument);
+    void toggleComment();
 
     QAction *newAction(const char *name, const QString &icon, const QString &text,
                        const QString &shortcut, const QString &statusTip);
@@ -273,6 +277,9 @@ private:
     QAction *switchHeaderAct = nullptr;
     QAction *backAct = nullptr;
     QAction *completeAct = nullptr;
+    QAction *formatAct = nullptr;
+    QAction *formatDocumentAct = nullptr;
+    QAction *commentAct = nullptr;
 
     QLabel *positionLabel = nullptr;
     QLabel *modeLabel = nullptr;

@@ -179,7 +179,7 @@ void TessalyWindow::save()
 void TessalyWindow::saveAs()
 {
     TsEditeurChild *child = activeMdiChild();
-    const bool readOnly = child && child->isReadOnly();
+    const bool readOnly = child && child->isReadOnlyFile();
     if (child && child->saveDocumentAs()) {
         statusBar()->showMessage(tr("File saved"), 2000);
         // The copy saved under a name of the user's choosing is theirs to edit.
