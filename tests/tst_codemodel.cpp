@@ -124,6 +124,7 @@ private slots:
     void saveAsFollowsTheNewName();
     void completionPopupAccessible();
     void buildLeavesNoStaleMark();
+    void parameterHelp();
     void lineComments_data();
     void lineComments();
     void formatting_data();
@@ -234,6 +235,16 @@ void TestCodeModel::answers()
     QCOMPARE(Lsp::hoverText(json(R"({"contents":{"kind":"plaintext","value":"function show\n"}})")), QStringLiteral("function show"));
     QCOMPARE(Lsp::hoverText(json(R"({"contents":["a",{"language":"cpp","value":"b"}]})")), QStringLiteral("a\nb"));
     QCOMPARE(Lsp::hoverText(QJsonValue()), QString());
+
+    // Signatures: the active one first, its current parameter in bold, by place or by text.
+    const QJsonValue two = json(R"j({"activeSignature":1,"activeParameter":1,"signatures":[
+        {"label":"f(int a)","parameters":[{"label":[2,7]}]},
+        {"label":"f(int a, T<b> c)","parameters":[{"label":[2,7]},{"label":[9,15]}]}]})j");
+    QCOMPARE(Lsp::signatureText(two), QStringLiteral("f(int a, <b>T&lt;b&gt; c</b>)<br>f(int a)"));
+    const QJsonValue named = json(R"j({"signatures":[{"label":"g(char c)","activeParameter":0,
+        "parameters":[{"label":"char c"}]}]})j");
+    QCOMPARE(Lsp::signatureText(named), QStringLiteral("g(<b>char c</b>)"));
+    QCOMPARE(Lsp::signatureText(json(R"({"signatures":[]})")), QString());
 }
 
 void TestCodeModel::utf16Positions_data()
@@ -1048,6 +1059,41 @@ void TestCodeModel::formsBeforeTheFirstBuild()
     s.action("definitionAct")->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(s.active()->displayName(), QStringLiteral("ui_calculatorform.h"), 60000);
     QVERIFY2(s.active()->textCursor().block().text().contains("setupUi"), qPrintable(s.active()->textCursor().block().text()));
+}
+
+// Inside a call the tip shows the signatures, the current parameter in bold,
+// following the commas typed; ")" closes it.
+void TestCodeModel::parameterHelp()
+{
+    if (clangd().isEmpty())
+        QSKIP("clangd is not installed");
+    Session s(QString(), QByteArray(), QByteArray(), true);
+    writeFile(s.file("a.cpp"), "#include <QString>\n\nQString f(int n)\n{\n    return QString(\"%1 %2\");\n}\n");
+    TsEditeurChild *child = s.open(s.file("a.cpp"));
+    QVERIFY(child);
+    QTRY_VERIFY_WITH_TIMEOUT(s.window->findChild<CodeModel *>()->clientOf(child->documentFile()), 10000);
+    putCaret(child, "\");", 2);
+    CodeAssist *assist = child->codeAssist();
+    QTest::keyClicks(child, ".arg(");
+    QTRY_VERIFY_WITH_TIMEOUT(assist->isShowingSignatures(), 60000);
+    QVERIFY2(assist->signaturesShown().contains("arg("), qPrintable(assist->signaturesShown()));
+    // The first line is the active signature; its first parameter is the current one.
+    auto currentParameter = [assist] {
+        const QString first = assist->signaturesShown().section("<br>", 0, 0);
+        const QString bold = first.section("<b>", 1).section("</b>", 0, 0);
+        return std::make_pair(first.left(first.indexOf("<b>")).count(','), bold);
+    };
+    QCOMPARE(currentParameter().first, 0);
+    QTest::keyClicks(child, "n,");
+    QTRY_COMPARE_WITH_TIMEOUT(currentParameter().first, 1, 60000);
+    QVERIFY2(!currentParameter().second.isEmpty(), qPrintable(assist->signaturesShown()));
+    QTest::keyClicks(child, " 2)");
+    QTRY_VERIFY_WITH_TIMEOUT(!assist->isShowingSignatures(), 60000);
+    // Escape closes it too.
+    QTest::keyClicks(child, ".arg(");
+    QTRY_VERIFY_WITH_TIMEOUT(assist->isShowingSignatures(), 60000);
+    QTest::keyClick(child, Qt::Key_Escape);
+    QVERIFY(!assist->isShowingSignatures());
 }
 
 void TestCodeModel::lineComments_data()

@@ -71,6 +71,11 @@ void CodeModelClient::launch()
              {QStringLiteral("completion"),
               QJsonObject{{QStringLiteral("completionItem"), QJsonObject{{QStringLiteral("snippetSupport"), false}}}}},
              {QStringLiteral("hover"), QJsonObject{{QStringLiteral("contentFormat"), QJsonArray{QStringLiteral("plaintext")}}}},
+             // The current parameter named by its place in the signature's label.
+             {QStringLiteral("signatureHelp"),
+              QJsonObject{{QStringLiteral("signatureInformation"),
+                           QJsonObject{{QStringLiteral("parameterInformation"),
+                                        QJsonObject{{QStringLiteral("labelOffsetSupport"), true}}}}}}},
              {QStringLiteral("publishDiagnostics"), QJsonObject{{QStringLiteral("relatedInformation"), false}}},
          }}};
     QJsonObject params{{QStringLiteral("processId"), QCoreApplication::applicationPid()},

@@ -197,4 +197,42 @@ QString hoverText(const QJsonValue &result)
     return parts.join(QLatin1Char('\n')).trimmed();
 }
 
+QString signatureText(const QJsonValue &result)
+{
+    const QJsonObject help = result.toObject();
+    const QJsonArray signatures = help.value(QLatin1String("signatures")).toArray();
+    if (signatures.isEmpty())
+        return {};
+    const int active = std::clamp(help.value(QLatin1String("activeSignature")).toInt(0), 0, int(signatures.size()) - 1);
+    QList<int> order{active};
+    for (int i = 0; i < signatures.size() && order.size() < 8; ++i)
+        if (i != active)
+            order << i;
+    QStringList lines;
+    for (int i : order) {
+        const QJsonObject signature = signatures.at(i).toObject();
+        const QString label = signature.value(QLatin1String("label")).toString();
+        const int current = signature.value(QLatin1String("activeParameter"))
+                                .toInt(help.value(QLatin1String("activeParameter")).toInt(-1));
+        const QJsonValue parameter = signature.value(QLatin1String("parameters")).toArray().at(current);
+        // A parameter is named by its place in the label, or by its text.
+        qsizetype start = -1;
+        qsizetype end = -1;
+        const QJsonValue place = parameter.toObject().value(QLatin1String("label"));
+        if (place.isArray()) {
+            start = place.toArray().at(0).toInt(-1);
+            end = place.toArray().at(1).toInt(-1);
+        } else if (place.isString() && !place.toString().isEmpty()) {
+            start = label.indexOf(place.toString());
+            end = start < 0 ? -1 : start + place.toString().size();
+        }
+        if (start >= 0 && end > start && end <= label.size())
+            lines << label.left(start).toHtmlEscaped() + QLatin1String("<b>") + label.mid(start, end - start).toHtmlEscaped()
+                         + QLatin1String("</b>") + label.mid(end).toHtmlEscaped();
+        else
+            lines << label.toHtmlEscaped();
+    }
+    return lines.join(QLatin1String("<br>"));
+}
+
 } // namespace Lsp

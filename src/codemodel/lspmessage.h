@@ -68,4 +68,8 @@ QList<Diagnostic> diagnostics(const QJsonObject &params, QString *file);
 QList<LspCompletion> completions(const QJsonValue &result);
 QList<LspLocation> locations(const QJsonValue &result);
 QString hoverText(const QJsonValue &result);
+
+// A signatureHelp answer as rich text: one signature a line, the active one
+// first, the current parameter in bold; empty when there is no call.
+QString signatureText(const QJsonValue &result);
 } // namespace Lsp

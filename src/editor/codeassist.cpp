@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QCompleter>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
@@ -95,9 +96,48 @@ void CodeAssist::showCaretLineMark()
     }
 }
 
+void CodeAssist::showSignatures(const QString &text)
+{
+    if (text.isEmpty() || !editor->isVisible()) {
+        if (signatureTip)
+            signatureTip->hide();
+        return;
+    }
+    if (!signatureTip) {
+        // A tip of its own: Qt's tooltip goes at the first key, and this one stays while the call is typed.
+        signatureTip = new QLabel(editor, Qt::ToolTip | Qt::WindowDoesNotAcceptFocus);
+        signatureTip->setObjectName(QStringLiteral("signatureTip"));
+        signatureTip->setTextFormat(Qt::RichText);
+        signatureTip->setForegroundRole(QPalette::ToolTipText);
+        signatureTip->setBackgroundRole(QPalette::ToolTipBase);
+        signatureTip->setAutoFillBackground(true);
+        signatureTip->setMargin(3);
+        signatureTip->setFrameStyle(QFrame::Box | QFrame::Plain);
+    }
+    signatureTip->setText(QLatin1String("<span style=\"white-space:pre\">") + text + QLatin1String("</span>"));
+    signatureTip->adjustSize();
+    const QRect caret = editor->cursorRect();
+    signatureTip->move(viewport->mapToGlobal(QPoint(caret.left(), caret.top() - signatureTip->height() - 2)));
+    signatureLine = editor->textCursor().blockNumber();
+    signatureTip->show();
+}
+
+bool CodeAssist::isShowingSignatures() const
+{
+    return signatureTip && signatureTip->isVisible();
+}
+
+QString CodeAssist::signaturesShown() const
+{
+    return isShowingSignatures() ? signatureTip->text() : QString();
+}
+
 void CodeAssist::followCaret()
 {
     showCaretLineMark();
+    // The tip belongs to the line it was asked for.
+    if (isShowingSignatures() && editor->textCursor().blockNumber() != signatureLine)
+        signatureTip->hide();
     if (!isCompleting())
         return;
     const QTextCursor caret = editor->textCursor();
@@ -276,6 +316,14 @@ bool CodeAssist::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         const QString text = key->text();
+        if (key->key() == Qt::Key_Escape && isShowingSignatures() && !isCompleting()) {
+            signatureTip->hide();
+            return true;
+        }
+        if (text == QLatin1String("(") || text == QLatin1String(",") || text == QLatin1String(")")) {
+            // Asked once the character is in, of the text with it.
+            QTimer::singleShot(0, this, [this] { emit signaturesRequested(); });
+        }
         if (text == QLatin1String(".") || text == QLatin1String(">") || text == QLatin1String(":")) {
             // Once the character is in: then the text before the caret tells.
             QTimer::singleShot(0, this, [this] {
@@ -286,6 +334,8 @@ bool CodeAssist::eventFilter(QObject *watched, QEvent *event)
                     emit completionRequested();
             });
         }
+    } else if (watched == editor && event->type() == QEvent::FocusOut && isShowingSignatures()) {
+        signatureTip->hide();
     } else if (watched == viewport && event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::ControlModifier)

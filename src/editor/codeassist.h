@@ -7,6 +7,7 @@
 
 class QCompleter;
 class QKeyEvent;
+class QLabel;
 class QModelIndex;
 class QStandardItemModel;
 class TsEditeurChild;
@@ -35,6 +36,11 @@ public:
     void showCompletions(const QList<CompletionChoice> &choices, int start);
     bool isCompleting() const;
     QCompleter *completer() const { return popupCompleter; }
+    // The signatures of the call the caret is in (rich text, from
+    // Lsp::signatureText) in a tip above the caret; empty: the tip goes.
+    void showSignatures(const QString &text);
+    bool isShowingSignatures() const;
+    QString signaturesShown() const;
     // A tooltip for a place the mouse rested on, if it still rests there.
     void showHover(const QString &text, const QPoint &globalPos);
     // Return, Enter and Tab choose in the open popup, Escape closes it: true
@@ -53,6 +59,8 @@ signals:
     void completionRequested();
     // Ctrl+click: the definition of what was clicked, where the caret now is.
     void definitionRequested();
+    // "(" "," or ")" typed: the call's signatures are wanted again.
+    void signaturesRequested();
     // The mouse rested on a place with no mark.
     void hoverRequested(int position, const QPoint &globalPos);
 
@@ -76,5 +84,7 @@ private:
     QStandardItemModel *choices = nullptr;
     int completionStart = -1;
     QPoint hoverPoint;
+    QLabel *signatureTip = nullptr;
+    int signatureLine = -1; // the line the tip was shown for
     int markedLine = 0; // the caret's line whose text the status bar shows; 0: none
 };

@@ -158,6 +158,14 @@ void TessalyWindow::followCodeModel(TsEditeurChild *child)
     CodeAssist *assist = child->codeAssist();
     connections << connect(assist, &CodeAssist::completionRequested, this, [this, child] { askCompletion(child); });
     connections << connect(assist, &CodeAssist::definitionRequested, this, &TessalyWindow::goToDefinition);
+    connections << connect(assist, &CodeAssist::signaturesRequested, this, [this, file, child, assist] {
+        if (CodeModelClient *client = codeModel->clientOf(file))
+            client->request(QStringLiteral("textDocument/signatureHelp"), file, child->textCursor().position(),
+                            [assist = QPointer<CodeAssist>(assist)](const QJsonValue &result) {
+                if (assist)
+                    assist->showSignatures(Lsp::signatureText(result));
+            });
+    });
     connections << connect(assist, &CodeAssist::hoverRequested, this,
                            [this, file, assist](int position, const QPoint &globalPos) {
         if (CodeModelClient *client = codeModel->clientOf(file))
