@@ -13,6 +13,7 @@
 #include <QCompleter>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -125,6 +126,7 @@ private slots:
     void completionPopupAccessible();
     void buildLeavesNoStaleMark();
     void parameterHelp();
+    void quickFixes();
     void lineComments_data();
     void lineComments();
     void formatting_data();
@@ -1094,6 +1096,37 @@ void TestCodeModel::parameterHelp()
     QTRY_VERIFY_WITH_TIMEOUT(assist->isShowingSignatures(), 60000);
     QTest::keyClick(child, Qt::Key_Escape);
     QVERIFY(!assist->isShowingSignatures());
+}
+
+// Ctrl+. offers clangd's fix for a misspelled member; applied, it is one step of undo.
+void TestCodeModel::quickFixes()
+{
+    if (clangd().isEmpty())
+        QSKIP("clangd is not installed");
+    Session s(QString(), QByteArray(), QByteArray(), true);
+    const QByteArray bytes = "struct Form\n{\n    int pushButton = 0;\n};\n\nint f(Form ui)\n{\n    return ui.pushButon;\n}\n";
+    writeFile(s.file("a.cpp"), bytes);
+    TsEditeurChild *child = s.open(s.file("a.cpp"));
+    QVERIFY(child);
+    QTRY_VERIFY_WITH_TIMEOUT(codeModelMarks(child).join('\n').contains("pushButon"), 60000);
+    putCaret(child, "ui.pushButon");
+    s.action("quickFixAct")->trigger();
+    QMenu *menu = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((menu = child->findChild<QMenu *>("quickFixMenu")) && menu->isVisible(), 60000);
+    QAction *fix = nullptr;
+    QStringList titles;
+    for (QAction *action : menu->actions()) {
+        titles << action->text();
+        if (action->text() == "change 'pushButon' to 'pushButton'")
+            fix = action;
+    }
+    QVERIFY2(fix, qPrintable(titles.join('\n')));
+    fix->trigger();
+    menu->close();
+    QVERIFY2(child->documentText().contains("return ui.pushButton;"), qPrintable(child->documentText()));
+    QTRY_VERIFY_WITH_TIMEOUT(codeModelMarks(child).isEmpty(), 60000);
+    s.action("undoAct")->trigger();
+    QCOMPARE(child->documentText().toUtf8(), bytes);
 }
 
 void TestCodeModel::lineComments_data()

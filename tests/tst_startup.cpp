@@ -225,7 +225,7 @@ void TestStartup::menusInOrder()
                           "Find in Files...\tCtrl+Shift+F", "-", "Go to line...\tF5", "-", "Complete\tCtrl+Space",
                           "Go to Definition\tF2", "Go to Declaration\tShift+F2", "Switch Header/Source\tF4",
                           "Back\tAlt+Left", "-", "Format Selection\tCtrl+I", "Format Document\tCtrl+Shift+I",
-                          "Comment/Uncomment\tCtrl+/"}));
+                          "Comment/Uncomment\tCtrl+/", "Quick Fix...\tCtrl+."}));
     QCOMPARE(entries(child<QMenu>(window, "projectMenu")),
              (QStringList{"Project directory ...", "-", "Project file", "Makefile", "-", "Build\tF8", "-",
                           "Build and Run\tF9", "-", "Run\tF10", "-", "Stop\tCtrl+Pause", "-",

@@ -1376,6 +1376,26 @@ Recherche dans les fichiers : &quot;%1&quot; dans %2</translation>
         <source>clang-format could not format %1.</source>
         <translation>clang-format n&apos;a pas pu formater %1.</translation>
     </message>
+    <message>
+        <source>No quick fix for this line</source>
+        <translation>Aucune correction rapide pour cette ligne</translation>
+    </message>
+    <message>
+        <source>The document changed since: ask for the quick fixes again</source>
+        <translation>Le document a changé depuis : demandez de nouveau les corrections rapides</translation>
+    </message>
+    <message>
+        <source>Quick Fix...</source>
+        <translation>Correction rapide...</translation>
+    </message>
+    <message>
+        <source>Ctrl+.</source>
+        <translation>Ctrl+.</translation>
+    </message>
+    <message>
+        <source>Offer clangd&apos;s fixes and changes for the line of the cursor</source>
+        <translation>Proposer les corrections et les changements de clangd pour la ligne du curseur</translation>
+    </message>
 </context>
 <context>
     <name>TsEditeurChild</name>

@@ -71,6 +71,13 @@ void CodeModelClient::launch()
              {QStringLiteral("completion"),
               QJsonObject{{QStringLiteral("completionItem"), QJsonObject{{QStringLiteral("snippetSupport"), false}}}}},
              {QStringLiteral("hover"), QJsonObject{{QStringLiteral("contentFormat"), QJsonArray{QStringLiteral("plaintext")}}}},
+             // Fixes as changes to make, not as commands for the server to run.
+             {QStringLiteral("codeAction"),
+              QJsonObject{{QStringLiteral("codeActionLiteralSupport"),
+                           QJsonObject{{QStringLiteral("codeActionKind"),
+                                        QJsonObject{{QStringLiteral("valueSet"),
+                                                     QJsonArray{QStringLiteral("quickfix"), QStringLiteral("refactor"),
+                                                                QStringLiteral("source")}}}}}}}},
              // The current parameter named by its place in the signature's label.
              {QStringLiteral("signatureHelp"),
               QJsonObject{{QStringLiteral("signatureInformation"),
@@ -288,6 +295,31 @@ void CodeModelClient::request(const QString &method, const QString &file, int po
          std::move(request));
 }
 
+void CodeModelClient::codeActions(const QString &file, int line, Reply reply)
+{
+    if (!documents.contains(file) || off || !process)
+        return;
+    const Document &document = documents[file];
+    QJsonArray onLine;
+    for (const QJsonValue &value : document.published) {
+        const QJsonObject range = value.toObject().value(QLatin1String("range")).toObject();
+        const int first = range.value(QLatin1String("start")).toObject().value(QLatin1String("line")).toInt(-1);
+        const int last = range.value(QLatin1String("end")).toObject().value(QLatin1String("line")).toInt(first);
+        if (first <= line && line <= std::max(first, last))
+            onLine << value;
+    }
+    auto place = [](int l, int c) { return QJsonObject{{QStringLiteral("line"), l}, {QStringLiteral("character"), c}}; };
+    Pending request;
+    request.file = file;
+    request.version = document.version;
+    request.reply = std::move(reply);
+    call(QStringLiteral("textDocument/codeAction"),
+         {{QStringLiteral("textDocument"), documentId(file)},
+          {QStringLiteral("range"), QJsonObject{{QStringLiteral("start"), place(line, 0)}, {QStringLiteral("end"), place(line + 1, 0)}}},
+          {QStringLiteral("context"), QJsonObject{{QStringLiteral("diagnostics"), onLine}}}},
+         std::move(request));
+}
+
 void CodeModelClient::switchSourceHeader(const QString &file, std::function<void(const QString &)> reply)
 {
     if (!documents.contains(file) || off || !process)
@@ -335,8 +367,13 @@ void CodeModelClient::handle(const QJsonObject &message)
             const QJsonValue version = message.value(QLatin1String("params")).toObject().value(QLatin1String("version"));
             // Diagnostics of an earlier text than the one now in the document are stale.
             if (!file.isEmpty() && (!version.isDouble() || !documents.contains(file)
-                                    || version.toInt() == documents.value(file).version))
+                                    || version.toInt() == documents.value(file).version)) {
+                // As the server sent them: a request for their fixes names them so.
+                if (documents.contains(file))
+                    documents[file].published =
+                        message.value(QLatin1String("params")).toObject().value(QLatin1String("diagnostics")).toArray();
                 emit diagnostics(file, list);
+            }
         } else if (!id.isUndefined()) {
             // A request of the server's own (progress, configuration): answered with nothing.
             send({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}, {QStringLiteral("id"), id}, {QStringLiteral("result"), QJsonValue()}});

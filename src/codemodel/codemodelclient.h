@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonValue>
 #include <QObject>
 #include <QProcess>
@@ -65,6 +66,9 @@ public:
     // A request about a place in a document (a position in its text): the
     // reply comes only if the document is still at the same version then.
     void request(const QString &method, const QString &file, int position, Reply reply);
+    // textDocument/codeAction for the line (from 0) of a document, with the
+    // diagnostics the server published on it: their fixes, and other changes.
+    void codeActions(const QString &file, int line, Reply reply);
     // textDocument/switchSourceHeader: the other file, or an empty string.
     void switchSourceHeader(const QString &file, std::function<void(const QString &)> reply);
 
@@ -89,6 +93,7 @@ private:
     {
         QString text;
         int version = 0;
+        QJsonArray published; // the diagnostics the server last sent
     };
     struct Pending
     {

@@ -57,6 +57,19 @@ struct LspCompletion
 
 // The readers of the server's answers: each takes what it understands and
 // leaves out what it does not, never failing on a malformed answer.
+// A change of a text: the range (start, end) given way to `text`.
+struct LspTextEdit
+{
+    LspPosition start;
+    LspPosition end;
+    QString text;
+};
+struct LspCodeAction
+{
+    QString title;
+    QList<LspTextEdit> edits; // all of them in the one file asked about
+};
+
 namespace Lsp {
 QString fileOfUri(const QString &uri);
 QString uriOfFile(const QString &file);
@@ -68,6 +81,9 @@ QList<Diagnostic> diagnostics(const QJsonObject &params, QString *file);
 QList<LspCompletion> completions(const QJsonValue &result);
 QList<LspLocation> locations(const QJsonValue &result);
 QString hoverText(const QJsonValue &result);
+
+// The actions of a codeAction answer that change `file` alone, by edits.
+QList<LspCodeAction> codeActions(const QJsonValue &result, const QString &file);
 
 // A signatureHelp answer as rich text: one signature a line, the active one
 // first, the current parameter in bold; empty when there is no call.

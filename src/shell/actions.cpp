@@ -254,7 +254,7 @@ void TessalyWindow::createMenus()
     editMenu->addSeparator();
     editMenu->addActions({completeAct, definitionAct, declarationAct, switchHeaderAct, backAct});
     editMenu->addSeparator();
-    editMenu->addActions({formatAct, formatDocumentAct, commentAct});
+    editMenu->addActions({formatAct, formatDocumentAct, commentAct, quickFixAct});
 
 
     windowMenu = menuBar()->addMenu(tr("&Window"));

@@ -11,11 +11,14 @@
 
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextDocument>
+
+#include <numeric>
 
 namespace {
 
@@ -176,6 +179,56 @@ void TessalyWindow::followCodeModel(TsEditeurChild *child)
             });
     });
     followed.insert(child, connections);
+}
+
+void TessalyWindow::quickFix()
+{
+    TsEditeurChild *child = activeMdiChild();
+    if (!child || child->isReadOnlyFile())
+        return;
+    const QString file = child->documentFile();
+    CodeModelClient *client = codeModel->clientOf(file);
+    if (!client)
+        return;
+    client->codeActions(file, child->textCursor().blockNumber(), [this, child = QPointer<TsEditeurChild>(child), file](const QJsonValue &result) {
+        if (!child)
+            return;
+        const QList<LspCodeAction> actions = Lsp::codeActions(result, file);
+        if (actions.isEmpty()) {
+            statusBar()->showMessage(tr("No quick fix for this line"), 3000);
+            return;
+        }
+        auto *menu = new QMenu(child);
+        menu->setObjectName(QStringLiteral("quickFixMenu"));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        const int revision = child->document()->revision();
+        for (const LspCodeAction &action : actions) {
+            menu->addAction(action.title, this, [this, child, revision, edits = action.edits] {
+                // The edits are of the text they were asked for.
+                if (!child || child->document()->revision() != revision) {
+                    statusBar()->showMessage(tr("The document changed since: ask for the quick fixes again"), 3000);
+                    return;
+                }
+                const QString text = serverText(child->document());
+                QList<std::pair<int, int>> ranges;
+                for (const LspTextEdit &change : edits)
+                    ranges.append({CodeModelClient::offsetIn(text, change.start), CodeModelClient::offsetIn(text, change.end)});
+                QList<int> order(edits.size());
+                std::iota(order.begin(), order.end(), 0);
+                // From the end of the text, for the places before to stay where they are.
+                std::sort(order.begin(), order.end(), [&](int a, int b) { return ranges[a].first > ranges[b].first; });
+                QTextCursor cursor(child->document());
+                cursor.beginEditBlock();
+                for (int i : order) {
+                    cursor.setPosition(ranges[i].first);
+                    cursor.setPosition(std::max(ranges[i].first, ranges[i].second), QTextCursor::KeepAnchor);
+                    cursor.insertText(edits[i].text);
+                }
+                cursor.endEditBlock();
+            });
+        }
+        menu->popup(child->viewport()->mapToGlobal(child->cursorRect().bottomLeft()));
+    });
 }
 
 void TessalyWindow::completeCode()

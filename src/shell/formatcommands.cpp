@@ -70,8 +70,11 @@ void TessalyWindow::createFormatActions()
     commentAct = newAction("commentAct", QString(), tr("Comment/Uncomment"), tr("Ctrl+/"),
                            tr("Comment the selected lines out, or take their comments away"));
     connect(commentAct, &QAction::triggered, this, &TessalyWindow::toggleComment);
+    quickFixAct = newAction("quickFixAct", QString(), tr("Quick Fix..."), tr("Ctrl+."),
+                            tr("Offer clangd's fixes and changes for the line of the cursor"));
+    connect(quickFixAct, &QAction::triggered, this, &TessalyWindow::quickFix);
     auto enable = [this] {
-        for (QAction *action : {formatAct, formatDocumentAct, commentAct})
+        for (QAction *action : {formatAct, formatDocumentAct, commentAct, quickFixAct})
             action->setEnabled(activeMdiChild() != nullptr);
     };
     connect(workspace, &QMdiArea::subWindowActivated, this, enable);

@@ -185,6 +185,7 @@ private:
     void createFormatActions();
     void formatCode(bool wholeDocument);
     void toggleComment();
+    void quickFix();
 
     QAction *newAction(const char *name, const QString &icon, const QString &text,
                        const QString &shortcut, const QString &statusTip);
@@ -280,6 +281,7 @@ private:
     QAction *formatAct = nullptr;
     QAction *formatDocumentAct = nullptr;
     QAction *commentAct = nullptr;
+    QAction *quickFixAct = nullptr;
 
     QLabel *positionLabel = nullptr;
     QLabel *modeLabel = nullptr;
