@@ -13,6 +13,7 @@
 #include <QCompleter>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -127,6 +128,8 @@ private slots:
     void buildLeavesNoStaleMark();
     void parameterHelp();
     void quickFixes();
+    void renameAcrossFiles_data();
+    void renameAcrossFiles();
     void lineComments_data();
     void lineComments();
     void formatting_data();
@@ -1127,6 +1130,108 @@ void TestCodeModel::quickFixes()
     QTRY_VERIFY_WITH_TIMEOUT(codeModelMarks(child).isEmpty(), 60000);
     s.action("undoAct")->trigger();
     QCOMPARE(child->documentText().toUtf8(), bytes);
+}
+
+void TestCodeModel::renameAcrossFiles_data()
+{
+    QTest::addColumn<QString>("at");      // in main.cpp: the caret goes to its start
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<int>("places"); // in the three files; 0: clangd refuses
+    QTest::newRow("a method") << "total()" << "sum" << 3;
+    QTest::newRow("a member") << "count = 2" << "amount" << 3;
+    QTest::newRow("a Qt class") << "QString s" << "Text" << 0;
+}
+
+// Rename changes the documents of a header and two sources, none of the files
+// until Save All; one undo a document restores it; a Qt class is refused with clangd's reason.
+void TestCodeModel::renameAcrossFiles()
+{
+    QFETCH(QString, at);
+    QFETCH(QString, newName);
+    QFETCH(int, places);
+    if (clangd().isEmpty())
+        QSKIP("clangd is not installed");
+    QTemporaryDir parent;
+    const QString folder = parent.filePath("calc");
+    QDir().mkpath(folder);
+    const QMap<QString, QByteArray> files{
+        {"counter.h", "#pragma once\n\nclass Counter\n{\npublic:\n    int total() const;\n    int count = 0;\n};\n"},
+        {"counter.cpp", "#include \"counter.h\"\n\nint Counter::total() const\n{\n    return count;\n}\n"},
+        {"main.cpp", "#include <QString>\n#include \"counter.h\"\n\nint main()\n{\n    QString s;\n    Counter c;\n"
+                     "    c.count = 2;\n    return c.total() + int(s.size());\n}\n"}};
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        writeFile(folder + "/" + it.key(), it.value());
+    writeFile(folder + "/calc.pro", "CONFIG += console\nSOURCES = counter.cpp main.cpp\nHEADERS = counter.h\n");
+    ProjectWindow s(configurationFile("/usr/lib/qt6", "/usr"), folder, {}, true);
+    s.runAndWait("makefileAct");
+    TsEditeurChild *main = s.open(folder + "/main.cpp");
+    QVERIFY(main);
+    // Across files once the index holds them all.
+    const QString index = CodeModel::cacheFolderOf(folder) + "/.cache/clangd/index";
+    QTRY_VERIFY_WITH_TIMEOUT(QDir(index).entryList({"counter.cpp.*", "counter.h.*", "main.cpp.*"}, QDir::Files).size() == 3, 120000);
+    // A member is renamed in documents open already; a method in files opened for it.
+    if (QString::fromLatin1(QTest::currentDataTag()) == "a member") {
+        QVERIFY(s.open(folder + "/counter.h"));
+        QVERIFY(s.open(folder + "/counter.cpp"));
+        QVERIFY(s.open(folder + "/main.cpp") == main);
+    }
+    putCaret(main, at);
+    if (places > 0) {
+        // clangd takes the index it wrote into its answers a few seconds later: asked until it answers for all three.
+        CodeModelClient *client = s.window->findChild<CodeModel *>()->clientOf(main->documentFile());
+        QVERIFY(client);
+        qsizetype answered = 0;
+        bool waiting = false;
+        auto ask = [&] {
+            if (waiting)
+                return;
+            waiting = true;
+            client->rename(main->documentFile(), main->textCursor().position(), "probe", [&](const QJsonValue &result) {
+                answered = Lsp::workspaceEdits(result.toObject()).size();
+                waiting = false;
+            }, [&](const QString &) { waiting = false; });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT((ask(), answered == 3), 120000);
+    }
+
+    ModalHelper dialogs;
+    if (places > 0) {
+        dialogs.answer("OK", [&](QWidget *dialog) { dialog->findChild<QLineEdit *>()->setText(newName); });
+        dialogs.answer("OK");
+    }
+    s.action("renameAct")->trigger();
+    if (places == 0) {
+        // Refused, when it is asked about or when the new name is given.
+        QTRY_VERIFY_WITH_TIMEOUT(s.window->statusBar()->currentMessage().startsWith("Cannot rename: "), 60000);
+        QVERIFY(s.window->statusBar()->currentMessage().size() > QString("Cannot rename: ").size());
+        QCOMPARE(s.children().size(), 1);
+        return;
+    }
+    QVERIFY(dialogs.waitAnswered(60000));
+    QVERIFY2(dialogs.seen.last().text.contains("counter.h"), qPrintable(dialogs.seen.last().text));
+    QTRY_COMPARE_WITH_TIMEOUT(s.children().size(), 3, 10000);
+    const QString old = at.section(QRegularExpression("[^A-Za-z]"), 0, 0);
+    int changed = 0;
+    for (TsEditeurChild *child : s.children()) {
+        const QString name = child->displayName();
+        changed += int(child->documentText().count(QRegularExpression("\\b" + newName + "\\b")));
+        QVERIFY2(!child->documentText().contains(QRegularExpression("\\b" + old + "\\b")), qPrintable(child->documentText()));
+        // Nothing on disk yet.
+        QCOMPARE(readFile(folder + "/" + name), files.value(name));
+        QVERIFY(child->document()->isModified());
+    }
+    QCOMPARE(changed, places);
+    // One undo a document gives it back byte for byte; redone, Save All writes them.
+    for (TsEditeurChild *child : s.children()) {
+        child->document()->undo();
+        QCOMPARE(child->documentText().toUtf8(), files.value(child->displayName()));
+        child->document()->redo();
+    }
+    s.action("saveAllAct")->trigger();
+    for (TsEditeurChild *child : s.children()) {
+        QCOMPARE(readFile(folder + "/" + child->displayName()), child->documentText().toUtf8());
+        QVERIFY(!child->document()->isModified());
+    }
 }
 
 void TestCodeModel::lineComments_data()

@@ -217,7 +217,7 @@ void TestStartup::menusInOrder()
     QCOMPARE(entries(window.menuBar()),
              (QStringList{"&File", "&Edit", "&Window", "-", "&Project", "&Tools", "-", "&Help"}));
     QCOMPARE(entries(child<QMenu>(window, "fileMenu")),
-             (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "Open &Recent", "&Save\tCtrl+S", "Save &As...", "-", "Reopen as UTF-8",
+             (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "Open &Recent", "&Save\tCtrl+S", "Save &As...", "Save A&ll\tCtrl+Shift+S", "-", "Reopen as UTF-8",
                           "Reopen as ISO 8859-1", "-", "E&xit\tCtrl+Q"}));
     QCOMPARE(entries(child<QMenu>(window, "editMenu")),
              (QStringList{"Undo\tCtrl+Z", "Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "-",
@@ -225,7 +225,8 @@ void TestStartup::menusInOrder()
                           "Find in Files...\tCtrl+Shift+F", "-", "Go to line...\tF5", "-", "Complete\tCtrl+Space",
                           "Go to Definition\tF2", "Go to Declaration\tShift+F2", "Switch Header/Source\tF4",
                           "Back\tAlt+Left", "-", "Format Selection\tCtrl+I", "Format Document\tCtrl+Shift+I",
-                          "Comment/Uncomment\tCtrl+/", "Quick Fix...\tCtrl+."}));
+                          "Comment/Uncomment\tCtrl+/", "Quick Fix...\tCtrl+.",
+                          "Rename Symbol...\tCtrl+Shift+R"}));
     QCOMPARE(entries(child<QMenu>(window, "projectMenu")),
              (QStringList{"Project directory ...", "-", "Project file", "Makefile", "-", "Build\tF8", "-",
                           "Build and Run\tF9", "-", "Run\tF10", "-", "Stop\tCtrl+Pause", "-",

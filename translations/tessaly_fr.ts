@@ -1396,6 +1396,78 @@ Recherche dans les fichiers : &quot;%1&quot; dans %2</translation>
         <source>Offer clangd&apos;s fixes and changes for the line of the cursor</source>
         <translation>Proposer les corrections et les changements de clangd pour la ligne du curseur</translation>
     </message>
+    <message>
+        <source>Cannot rename: %1</source>
+        <translation>Renommage impossible : %1</translation>
+    </message>
+    <message>
+        <source>there is no name here that clangd can rename</source>
+        <translation>il n&apos;y a ici aucun nom que clangd sache renommer</translation>
+    </message>
+    <message>
+        <source>%1 is declared in %2, outside the project</source>
+        <translation>%1 est déclaré dans %2, hors du projet</translation>
+    </message>
+    <message>
+        <source>Rename Symbol</source>
+        <translation>Renommer le symbole</translation>
+    </message>
+    <message>
+        <source>New name for %1:</source>
+        <translation>Nouveau nom pour %1 :</translation>
+    </message>
+    <message>
+        <source>clangd found nothing to change</source>
+        <translation>clangd n&apos;a rien trouvé à changer</translation>
+    </message>
+    <message>
+        <source>%1 is not the project&apos;s own</source>
+        <translation>%1 n&apos;appartient pas au projet</translation>
+    </message>
+    <message>
+        <source>Renamed to %1: Save All writes the files</source>
+        <translation>Renommé en %1 : Tout enregistrer écrit les fichiers</translation>
+    </message>
+    <message>
+        <source>Rename Symbol...</source>
+        <translation>Renommer le symbole...</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+R</source>
+        <translation>Ctrl+Shift+R</translation>
+    </message>
+    <message>
+        <source>Rename the name under the cursor across the project</source>
+        <translation>Renommer le nom sous le curseur dans tout le projet</translation>
+    </message>
+    <message>
+        <source>Save A&amp;ll</source>
+        <translation>&amp;Tout enregistrer</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+S</source>
+        <translation>Ctrl+Shift+S</translation>
+    </message>
+    <message>
+        <source>Save every modified document</source>
+        <translation>Enregistrer tous les documents modifiés</translation>
+    </message>
+    <message>
+        <source>1 document saved</source>
+        <translation>1 document enregistré</translation>
+    </message>
+    <message>
+        <source>%1 documents saved</source>
+        <translation>%1 documents enregistrés</translation>
+    </message>
+    <message>
+        <source>%1 (changes: %2)</source>
+        <translation>%1 (changements : %2)</translation>
+    </message>
+    <message>
+        <source>Rename to %1: %2 changes in these files, written when you save them.</source>
+        <translation>Renommer en %1 : %2 changements dans ces fichiers, écrits à leur enregistrement.</translation>
+    </message>
 </context>
 <context>
     <name>TsEditeurChild</name>

@@ -71,6 +71,8 @@ void CodeModelClient::launch()
              {QStringLiteral("completion"),
               QJsonObject{{QStringLiteral("completionItem"), QJsonObject{{QStringLiteral("snippetSupport"), false}}}}},
              {QStringLiteral("hover"), QJsonObject{{QStringLiteral("contentFormat"), QJsonArray{QStringLiteral("plaintext")}}}},
+             // A name is asked about before a new one is typed.
+             {QStringLiteral("rename"), QJsonObject{{QStringLiteral("prepareSupport"), true}}},
              // Fixes as changes to make, not as commands for the server to run.
              {QStringLiteral("codeAction"),
               QJsonObject{{QStringLiteral("codeActionLiteralSupport"),
@@ -320,6 +322,26 @@ void CodeModelClient::codeActions(const QString &file, int line, Reply reply)
          std::move(request));
 }
 
+void CodeModelClient::rename(const QString &file, int position, const QString &newName, Reply reply,
+                             std::function<void(const QString &reason)> failed)
+{
+    if (!documents.contains(file) || off || !process)
+        return;
+    const LspPosition place = positionIn(documents.value(file).text, position);
+    QJsonObject params{{QStringLiteral("textDocument"), documentId(file)},
+                       {QStringLiteral("position"),
+                        QJsonObject{{QStringLiteral("line"), place.line}, {QStringLiteral("character"), place.character}}}};
+    if (!newName.isEmpty())
+        params.insert(QStringLiteral("newName"), newName);
+    Pending request;
+    request.file = file;
+    request.version = documents.value(file).version;
+    request.reply = std::move(reply);
+    request.failed = std::move(failed);
+    call(newName.isEmpty() ? QStringLiteral("textDocument/prepareRename") : QStringLiteral("textDocument/rename"), params,
+         std::move(request));
+}
+
 void CodeModelClient::switchSourceHeader(const QString &file, std::function<void(const QString &)> reply)
 {
     if (!documents.contains(file) || off || !process)
@@ -389,8 +411,11 @@ void CodeModelClient::handle(const QJsonObject &message)
     if (!request.file.isEmpty()
         && (!documents.contains(request.file) || documents.value(request.file).version != request.version))
         return; // the document changed since the question
-    if (message.contains(QLatin1String("error")))
+    if (message.contains(QLatin1String("error"))) {
+        if (request.failed)
+            request.failed(message.value(QLatin1String("error")).toObject().value(QLatin1String("message")).toString());
         return;
+    }
     request.reply(message.value(QLatin1String("result")));
 }
 

@@ -69,6 +69,11 @@ public:
     // textDocument/codeAction for the line (from 0) of a document, with the
     // diagnostics the server published on it: their fixes, and other changes.
     void codeActions(const QString &file, int line, Reply reply);
+    // textDocument/prepareRename, then textDocument/rename to `newName` (empty:
+    // prepareRename alone) of the name at `position`: the reply has the
+    // changes (a WorkspaceEdit), `failed` the server's reason for refusing.
+    void rename(const QString &file, int position, const QString &newName, Reply reply,
+                std::function<void(const QString &reason)> failed);
     // textDocument/switchSourceHeader: the other file, or an empty string.
     void switchSourceHeader(const QString &file, std::function<void(const QString &)> reply);
 
@@ -102,6 +107,7 @@ private:
         int version = 0;
         Reply reply;
         qint64 sentAt = 0;
+        std::function<void(const QString &message)> failed; // the server answered with an error
     };
 
     void launch();

@@ -236,12 +236,38 @@ QString signatureText(const QJsonValue &result)
     return lines.join(QLatin1String("<br>"));
 }
 
-QList<LspCodeAction> codeActions(const QJsonValue &result, const QString &file)
+QHash<QString, QList<LspTextEdit>> workspaceEdits(const QJsonObject &edit)
 {
     auto position = [](const QJsonValue &value) {
         const QJsonObject place = value.toObject();
         return LspPosition{place.value(QLatin1String("line")).toInt(-1), place.value(QLatin1String("character")).toInt(-1)};
     };
+    QHash<QString, QJsonArray> byFile;
+    const QJsonObject changes = edit.value(QLatin1String("changes")).toObject();
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        byFile[fileOfUri(it.key())] = it.value().toArray();
+    for (const QJsonValue &change : edit.value(QLatin1String("documentChanges")).toArray()) {
+        const QJsonObject document = change.toObject();
+        byFile[fileOfUri(document.value(QLatin1String("textDocument")).toObject().value(QLatin1String("uri")).toString())] =
+            document.value(QLatin1String("edits")).toArray();
+    }
+    QHash<QString, QList<LspTextEdit>> edits;
+    for (auto it = byFile.cbegin(); it != byFile.cend(); ++it) {
+        if (it.key().isEmpty())
+            continue;
+        for (const QJsonValue &value : it.value()) {
+            const QJsonObject range = value.toObject().value(QLatin1String("range")).toObject();
+            const LspTextEdit change{position(range.value(QLatin1String("start"))), position(range.value(QLatin1String("end"))),
+                                     value.toObject().value(QLatin1String("newText")).toString()};
+            if (change.start.line >= 0 && change.start.character >= 0 && change.end.line >= 0 && change.end.character >= 0)
+                edits[it.key()] << change;
+        }
+    }
+    return edits;
+}
+
+QList<LspCodeAction> codeActions(const QJsonValue &result, const QString &file)
+{
     QList<LspCodeAction> actions;
     for (const QJsonValue &value : result.toArray()) {
         const QJsonObject action = value.toObject();
@@ -249,29 +275,12 @@ QList<LspCodeAction> codeActions(const QJsonValue &result, const QString &file)
         const QJsonObject edit = action.value(QLatin1String("command")).toString() == QLatin1String("clangd.applyFix")
                                      ? action.value(QLatin1String("arguments")).toArray().at(0).toObject()
                                      : action.value(QLatin1String("edit")).toObject();
-        QHash<QString, QJsonArray> byFile;
-        const QJsonObject changes = edit.value(QLatin1String("changes")).toObject();
-        for (auto it = changes.begin(); it != changes.end(); ++it)
-            byFile[fileOfUri(it.key())] = it.value().toArray();
-        for (const QJsonValue &change : edit.value(QLatin1String("documentChanges")).toArray()) {
-            const QJsonObject document = change.toObject();
-            byFile[fileOfUri(document.value(QLatin1String("textDocument")).toObject().value(QLatin1String("uri")).toString())] =
-                document.value(QLatin1String("edits")).toArray();
-        }
+        const QHash<QString, QList<LspTextEdit>> byFile = workspaceEdits(edit);
         // Commands, and changes to other files, are not offered.
         if (byFile.size() != 1 || !byFile.contains(file))
             continue;
-        LspCodeAction offered;
-        offered.title = action.value(QLatin1String("title")).toString();
-        for (const QJsonValue &edit : byFile.value(file)) {
-            const QJsonObject range = edit.toObject().value(QLatin1String("range")).toObject();
-            const LspTextEdit change{position(range.value(QLatin1String("start"))), position(range.value(QLatin1String("end"))),
-                                     edit.toObject().value(QLatin1String("newText")).toString()};
-            if (change.start.line < 0 || change.start.character < 0 || change.end.line < 0 || change.end.character < 0)
-                continue;
-            offered.edits << change;
-        }
-        if (!offered.title.isEmpty() && !offered.edits.isEmpty())
+        const LspCodeAction offered{action.value(QLatin1String("title")).toString(), byFile.value(file)};
+        if (!offered.title.isEmpty())
             actions << offered;
     }
     return actions;

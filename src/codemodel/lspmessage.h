@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -82,6 +83,8 @@ QList<LspCompletion> completions(const QJsonValue &result);
 QList<LspLocation> locations(const QJsonValue &result);
 QString hoverText(const QJsonValue &result);
 
+// The changes of a WorkspaceEdit, by file.
+QHash<QString, QList<LspTextEdit>> workspaceEdits(const QJsonObject &edit);
 // The actions of a codeAction answer that change `file` alone, by edits.
 QList<LspCodeAction> codeActions(const QJsonValue &result, const QString &file);
 

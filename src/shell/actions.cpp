@@ -227,6 +227,7 @@ void TessalyWindow::createMenus()
     connect(recentMenu, &QMenu::aboutToShow, this, &TessalyWindow::updateRecentMenu);
     fileMenu->addAction(saveAct);
     fileMenu->addAction(saveAsAct);
+    fileMenu->addAction(saveAllAct);
     // Where every document is ISO 8859-1 there is nothing to choose.
     if (platform.utf8Documents) {
         fileMenu->addSeparator();
@@ -254,7 +255,7 @@ void TessalyWindow::createMenus()
     editMenu->addSeparator();
     editMenu->addActions({completeAct, definitionAct, declarationAct, switchHeaderAct, backAct});
     editMenu->addSeparator();
-    editMenu->addActions({formatAct, formatDocumentAct, commentAct, quickFixAct});
+    editMenu->addActions({formatAct, formatDocumentAct, commentAct, quickFixAct, renameAct});
 
 
     windowMenu = menuBar()->addMenu(tr("&Window"));

@@ -9,9 +9,13 @@
 #include "editor/tsediteurchild.h"
 #include "project/cmakeproject.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QJsonObject>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QStatusBar>
@@ -30,6 +34,27 @@ QString serverText(const QTextDocument *document)
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     return text;
+}
+
+// Puts the server's changes into the document as one step of undo.
+void applyEdits(QTextDocument *document, const QList<LspTextEdit> &edits)
+{
+    const QString text = serverText(document);
+    QList<std::pair<int, int>> ranges;
+    for (const LspTextEdit &change : edits)
+        ranges.append({CodeModelClient::offsetIn(text, change.start), CodeModelClient::offsetIn(text, change.end)});
+    QList<int> order(edits.size());
+    std::iota(order.begin(), order.end(), 0);
+    // From the end of the text, for the places before to stay where they are.
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return ranges[a].first > ranges[b].first; });
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (int i : order) {
+        cursor.setPosition(ranges[i].first);
+        cursor.setPosition(std::max(ranges[i].first, ranges[i].second), QTextCursor::KeepAnchor);
+        cursor.insertText(edits[i].text);
+    }
+    cursor.endEditBlock();
 }
 
 } // namespace
@@ -209,26 +234,113 @@ void TessalyWindow::quickFix()
                     statusBar()->showMessage(tr("The document changed since: ask for the quick fixes again"), 3000);
                     return;
                 }
-                const QString text = serverText(child->document());
-                QList<std::pair<int, int>> ranges;
-                for (const LspTextEdit &change : edits)
-                    ranges.append({CodeModelClient::offsetIn(text, change.start), CodeModelClient::offsetIn(text, change.end)});
-                QList<int> order(edits.size());
-                std::iota(order.begin(), order.end(), 0);
-                // From the end of the text, for the places before to stay where they are.
-                std::sort(order.begin(), order.end(), [&](int a, int b) { return ranges[a].first > ranges[b].first; });
-                QTextCursor cursor(child->document());
-                cursor.beginEditBlock();
-                for (int i : order) {
-                    cursor.setPosition(ranges[i].first);
-                    cursor.setPosition(std::max(ranges[i].first, ranges[i].second), QTextCursor::KeepAnchor);
-                    cursor.insertText(edits[i].text);
-                }
-                cursor.endEditBlock();
+                applyEdits(child->document(), edits);
             });
         }
         menu->popup(child->viewport()->mapToGlobal(child->cursorRect().bottomLeft()));
     });
+}
+
+void TessalyWindow::renameSymbol()
+{
+    TsEditeurChild *child = activeMdiChild();
+    if (!child || child->isReadOnlyFile())
+        return;
+    const QString file = child->documentFile();
+    CodeModelClient *client = codeModel->clientOf(file);
+    if (!client)
+        return;
+    const int position = child->textCursor().position();
+    auto refused = [this](const QString &reason) {
+        statusBar()->showMessage(tr("Cannot rename: %1").arg(reason), 10000);
+    };
+    // First whether the name can be renamed at all, and what it is.
+    client->rename(file, position, QString(), [this, child = QPointer<TsEditeurChild>(child), file, position, refused](const QJsonValue &place) {
+        if (!child)
+            return;
+        if (place.isNull()) {
+            refused(tr("there is no name here that clangd can rename"));
+            return;
+        }
+        const QJsonObject range = place.toObject().value(QLatin1String("range")).toObject();
+        const QJsonObject where = range.isEmpty() ? place.toObject() : range;
+        const QString text = serverText(child->document());
+        const auto offset = [&](const char *key) {
+            const QJsonObject p = where.value(QLatin1String(key)).toObject();
+            return CodeModelClient::offsetIn(text, {p.value(QLatin1String("line")).toInt(), p.value(QLatin1String("character")).toInt()});
+        };
+        const QString old = text.mid(offset("start"), offset("end") - offset("start"));
+        CodeModelClient *server = codeModel->clientOf(file);
+        if (!server)
+            return;
+        // A name declared outside the project (a Qt class) is not the project's to rename.
+        const QString own = QDir::cleanPath(session->hasProject() ? session->folder() : QFileInfo(file).absolutePath());
+        server->request(QStringLiteral("textDocument/declaration"), file, position,
+                        [this, child, file, position, refused, old, own](const QJsonValue &result) {
+            const QList<LspLocation> declarations = Lsp::locations(result);
+            if (!child)
+                return;
+            if (!declarations.isEmpty() && !QDir::cleanPath(declarations.first().file).startsWith(own + QLatin1Char('/'))) {
+                refused(tr("%1 is declared in %2, outside the project").arg(old, declarations.first().file));
+                return;
+            }
+            askRename(file, position, old, own);
+        });
+    }, refused);
+}
+
+void TessalyWindow::askRename(const QString &file, int position, const QString &old, const QString &own)
+{
+    auto refused = [this](const QString &reason) {
+        statusBar()->showMessage(tr("Cannot rename: %1").arg(reason), 10000);
+    };
+    bool ok = false;
+    const QString name = QInputDialog::getText(this, tr("Rename Symbol"), tr("New name for %1:").arg(old),
+                                               QLineEdit::Normal, old, &ok).trimmed();
+    CodeModelClient *client = codeModel->clientOf(file);
+    if (!ok || name.isEmpty() || name == old || !client)
+        return;
+    // The project's files alone are changed, or the lone document's folder's: never Qt's headers.
+    client->rename(file, position, name, [this, name, own, refused](const QJsonValue &result) {
+        const QHash<QString, QList<LspTextEdit>> changes = Lsp::workspaceEdits(result.toObject());
+        if (changes.isEmpty()) {
+            refused(tr("clangd found nothing to change"));
+            return;
+        }
+        QStringList files = changes.keys();
+        files.sort();
+        for (const QString &changed : std::as_const(files)) {
+            if (!QDir::cleanPath(changed).startsWith(own + QLatin1Char('/'))) {
+                refused(tr("%1 is not the project's own").arg(changed));
+                return;
+            }
+        }
+        QStringList lines;
+        int count = 0;
+        for (const QString &changed : files) {
+            lines << tr("%1 (changes: %2)").arg(changed).arg(changes.value(changed).size());
+            count += int(changes.value(changed).size());
+        }
+        const QString question = tr("Rename to %1: %2 changes in these files, written when you save them.")
+                                     .arg(name)
+                                     .arg(count)
+                                 + QLatin1String("\n\n") + lines.join(QLatin1Char('\n'));
+        if (QMessageBox::question(this, tr("Rename Symbol"), question, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+            return;
+        // Every document changed as one step of undo; the files are written by Save or Save All.
+        TsEditeurChild *active = activeMdiChild();
+        for (const QString &changed : files) {
+            TsEditeurChild *document = findMdiChild(changed);
+            if (!document)
+                document = openFile(changed);
+            if (!document || document->isReadOnlyFile() || (document->isLoading() && !document->finishLoading()))
+                continue;
+            applyEdits(document->document(), changes.value(changed));
+        }
+        if (active)
+            workspace->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(active->parentWidget()));
+        statusBar()->showMessage(tr("Renamed to %1: Save All writes the files").arg(name), 5000);
+    }, refused);
 }
 
 void TessalyWindow::completeCode()

@@ -73,12 +73,31 @@ void TessalyWindow::createFormatActions()
     quickFixAct = newAction("quickFixAct", QString(), tr("Quick Fix..."), tr("Ctrl+."),
                             tr("Offer clangd's fixes and changes for the line of the cursor"));
     connect(quickFixAct, &QAction::triggered, this, &TessalyWindow::quickFix);
+    renameAct = newAction("renameAct", QString(), tr("Rename Symbol..."), tr("Ctrl+Shift+R"),
+                          tr("Rename the name under the cursor across the project"));
+    connect(renameAct, &QAction::triggered, this, &TessalyWindow::renameSymbol);
+    saveAllAct = newAction("saveAllAct", QString(), tr("Save A&ll"), tr("Ctrl+Shift+S"),
+                           tr("Save every modified document"));
+    connect(saveAllAct, &QAction::triggered, this, &TessalyWindow::saveAll);
     auto enable = [this] {
-        for (QAction *action : {formatAct, formatDocumentAct, commentAct, quickFixAct})
+        for (QAction *action : {formatAct, formatDocumentAct, commentAct, quickFixAct, renameAct, saveAllAct})
             action->setEnabled(activeMdiChild() != nullptr);
     };
     connect(workspace, &QMdiArea::subWindowActivated, this, enable);
     enable();
+}
+
+void TessalyWindow::saveAll()
+{
+    int saved = 0;
+    for (TsEditeurChild *child : documents()) {
+        if (!child->document()->isModified() || child->isReadOnlyFile())
+            continue;
+        if (!child->saveDocument())
+            return; // the document said why, or the user cancelled its Save As
+        ++saved;
+    }
+    statusBar()->showMessage(saved == 1 ? tr("1 document saved") : tr("%1 documents saved").arg(saved), 2000);
 }
 
 void TessalyWindow::formatCode(bool wholeDocument)

@@ -186,6 +186,10 @@ private:
     void formatCode(bool wholeDocument);
     void toggleComment();
     void quickFix();
+    void renameSymbol();
+    // Asks for the new name of `old`, then the changes clangd proposes, and puts them in the documents.
+    void askRename(const QString &file, int position, const QString &old, const QString &own);
+    void saveAll();
 
     QAction *newAction(const char *name, const QString &icon, const QString &text,
                        const QString &shortcut, const QString &statusTip);
@@ -282,6 +286,8 @@ private:
     QAction *formatDocumentAct = nullptr;
     QAction *commentAct = nullptr;
     QAction *quickFixAct = nullptr;
+    QAction *renameAct = nullptr;
+    QAction *saveAllAct = nullptr;
 
     QLabel *positionLabel = nullptr;
     QLabel *modeLabel = nullptr;
