@@ -284,7 +284,9 @@ void TessalyWindow::renameSymbol()
                 refused(tr("%1 is declared in %2, outside the project").arg(old, declarations.first().file));
                 return;
             }
-            askRename(file, position, old, own);
+            // Asked from the event loop, not from inside the server's answer.
+            QMetaObject::invokeMethod(
+                this, [this, file, position, old, own] { askRename(file, position, old, own); }, Qt::QueuedConnection);
         });
     }, refused);
 }
@@ -301,46 +303,56 @@ void TessalyWindow::askRename(const QString &file, int position, const QString &
     if (!ok || name.isEmpty() || name == old || !client)
         return;
     // The project's files alone are changed, or the lone document's folder's: never Qt's headers.
-    client->rename(file, position, name, [this, name, own, refused](const QJsonValue &result) {
-        const QHash<QString, QList<LspTextEdit>> changes = Lsp::workspaceEdits(result.toObject());
-        if (changes.isEmpty()) {
-            refused(tr("clangd found nothing to change"));
-            return;
-        }
-        QStringList files = changes.keys();
-        files.sort();
-        for (const QString &changed : std::as_const(files)) {
-            if (!QDir::cleanPath(changed).startsWith(own + QLatin1Char('/'))) {
-                refused(tr("%1 is not the project's own").arg(changed));
-                return;
-            }
-        }
-        QStringList lines;
-        int count = 0;
-        for (const QString &changed : files) {
-            lines << tr("%1 (changes: %2)").arg(changed).arg(changes.value(changed).size());
-            count += int(changes.value(changed).size());
-        }
-        const QString question = tr("Rename to %1: %2 changes in these files, written when you save them.")
-                                     .arg(name)
-                                     .arg(count)
-                                 + QLatin1String("\n\n") + lines.join(QLatin1Char('\n'));
-        if (QMessageBox::question(this, tr("Rename Symbol"), question, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
-            return;
-        // Every document changed as one step of undo; the files are written by Save or Save All.
-        TsEditeurChild *active = activeMdiChild();
-        for (const QString &changed : files) {
-            TsEditeurChild *document = findMdiChild(changed);
-            if (!document)
-                document = openFile(changed);
-            if (!document || document->isReadOnlyFile() || (document->isLoading() && !document->finishLoading()))
-                continue;
-            applyEdits(document->document(), changes.value(changed));
-        }
-        if (active)
-            workspace->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(active->parentWidget()));
-        statusBar()->showMessage(tr("Renamed to %1: Save All writes the files").arg(name), 5000);
+    client->rename(file, position, name, [this, name, own](const QJsonValue &result) {
+        // The question is asked from the event loop, not from inside the server's answer.
+        QMetaObject::invokeMethod(
+            this, [this, name, own, result] { applyRename(name, own, Lsp::workspaceEdits(result.toObject())); },
+            Qt::QueuedConnection);
     }, refused);
+}
+
+void TessalyWindow::applyRename(const QString &name, const QString &own, const QHash<QString, QList<LspTextEdit>> &changes)
+{
+    auto refused = [this](const QString &reason) {
+        statusBar()->showMessage(tr("Cannot rename: %1").arg(reason), 10000);
+    };
+    if (changes.isEmpty()) {
+        refused(tr("clangd found nothing to change"));
+        return;
+    }
+    QStringList files = changes.keys();
+    files.sort();
+    for (const QString &changed : std::as_const(files)) {
+        if (!QDir::cleanPath(changed).startsWith(own + QLatin1Char('/'))) {
+            refused(tr("%1 is not the project's own").arg(changed));
+            return;
+        }
+    }
+    QStringList lines;
+    int count = 0;
+    for (const QString &changed : files) {
+        lines << tr("%1 (changes: %2)").arg(changed).arg(changes.value(changed).size());
+        count += int(changes.value(changed).size());
+    }
+    const QString question = tr("Rename to %1: %2 changes in these files, written when you save them.")
+                                 .arg(name)
+                                 .arg(count)
+                             + QLatin1String("\n\n") + lines.join(QLatin1Char('\n'));
+    if (QMessageBox::question(this, tr("Rename Symbol"), question, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    // Every document changed as one step of undo; the files are written by Save or Save All.
+    const QPointer<TsEditeurChild> active = activeMdiChild();
+    for (const QString &changed : files) {
+        TsEditeurChild *document = findMdiChild(changed);
+        if (!document)
+            document = openFile(changed);
+        if (!document || document->isReadOnlyFile() || (document->isLoading() && !document->finishLoading()))
+            continue;
+        applyEdits(document->document(), changes.value(changed));
+    }
+    if (active)
+        workspace->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(active->parentWidget()));
+    statusBar()->showMessage(tr("Renamed to %1: Save All writes the files").arg(name), 5000);
 }
 
 void TessalyWindow::completeCode()
