@@ -3,13 +3,19 @@
 #include "codemodel/compilationdatabase.h"
 #include "codemodel/lspmessage.h"
 #include "editor/codeassist.h"
+#include "editor/codeformat.h"
 #include "project/cmakeproject.h"
 #include "projectfixture.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QClipboard>
 #include <QCompleter>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryFile>
@@ -110,8 +116,32 @@ private slots:
     void brokenServers();
     void crashingServer();
     void staleAnswerDropped();
+    void missingClangdHintedOnce_data();
     void missingClangdHintedOnce();
     void preferencesChangeWhileRunning();
+    void makefileRecipes_data();
+    void makefileRecipes();
+    void reachedHeaderReadOnly();
+    void saveAsFollowsTheNewName_data();
+    void saveAsFollowsTheNewName();
+    void completionPopupAccessible();
+    void buildLeavesNoStaleMark();
+    void parameterHelp();
+    void quickFixes();
+    void renameAcrossFiles_data();
+    void renameAcrossFiles();
+    void lineComments_data();
+    void lineComments();
+    void formatting_data();
+    void formatting();
+    void formsBeforeTheFirstBuild_data();
+    void formsBeforeTheFirstBuild();
+    void boundedIndexing_data();
+    void boundedIndexing();
+    void staleCachesRemoved();
+    void largeDocumentSaidOnce();
+    void statusBarDiagnosticOfTheActiveDocument_data();
+    void statusBarDiagnosticOfTheActiveDocument();
 };
 
 void TestCodeModel::framing_data()
@@ -210,6 +240,16 @@ void TestCodeModel::answers()
     QCOMPARE(Lsp::hoverText(json(R"({"contents":{"kind":"plaintext","value":"function show\n"}})")), QStringLiteral("function show"));
     QCOMPARE(Lsp::hoverText(json(R"({"contents":["a",{"language":"cpp","value":"b"}]})")), QStringLiteral("a\nb"));
     QCOMPARE(Lsp::hoverText(QJsonValue()), QString());
+
+    // Signatures: the active one first, its current parameter in bold, by place or by text.
+    const QJsonValue two = json(R"j({"activeSignature":1,"activeParameter":1,"signatures":[
+        {"label":"f(int a)","parameters":[{"label":[2,7]}]},
+        {"label":"f(int a, T<b> c)","parameters":[{"label":[2,7]},{"label":[9,15]}]}]})j");
+    QCOMPARE(Lsp::signatureText(two), QStringLiteral("f(int a, <b>T&lt;b&gt; c</b>)<br>f(int a)"));
+    const QJsonValue named = json(R"j({"signatures":[{"label":"g(char c)","activeParameter":0,
+        "parameters":[{"label":"char c"}]}]})j");
+    QCOMPARE(Lsp::signatureText(named), QStringLiteral("g(<b>char c</b>)"));
+    QCOMPARE(Lsp::signatureText(json(R"({"signatures":[]})")), QString());
 }
 
 void TestCodeModel::utf16Positions_data()
@@ -268,6 +308,8 @@ void TestCodeModel::qmakeDatabase_data()
     QTest::newRow("a subfolder and C")
         << QByteArray("QT += widgets\nSOURCES = main.cpp src/form.cpp src/util.c\nHEADERS = src/form.h\n")
         << QStringList{"main.cpp", "src/form.cpp", "src/util.c"} << QStringList{"-I."};
+    QTest::newRow("no forms, no uic") << QByteArray("CONFIG += console\nQT -= gui\nSOURCES = main.cpp\n")
+                                      << QStringList{"main.cpp"} << QStringList{"-DQT_CORE_LIB"};
 }
 
 // The database comes from real Makefiles that qmake wrote, without a build.
@@ -345,8 +387,9 @@ void TestCodeModel::realClangdInTheWindow()
 
     TsEditeurChild *main = s.open(folder + "/main.cpp");
     QVERIFY(main);
+    // The database goes to the cache folder, not among the user's files.
     if (!cmake)
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + "/compile_commands.json"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(CodeModel::cacheFolderOf(folder) + "/compile_commands.json"), 30000);
 
     // An error typed after é and an emoji, at its line and column in the document's characters.
     putCaret(main, "    return form.total();");
@@ -396,6 +439,9 @@ void TestCodeModel::realClangdInTheWindow()
     s.action("backAct")->trigger();
     QCOMPARE(s.active(), main);
     QVERIFY2(main->textCursor().block().text().contains("return form.total();"), qPrintable(main->textCursor().block().text()));
+    // Neither the database nor clangd's index went into the project's folder.
+    QVERIFY(!QFile::exists(folder + "/compile_commands.json"));
+    QVERIFY(!QFile::exists(folder + "/.cache"));
 }
 
 void TestCodeModel::brokenServers_data()
@@ -513,13 +559,24 @@ void TestCodeModel::staleAnswerDropped()
     QVERIFY2(labels.contains("alpha") && labels.contains("beta"), qPrintable(labels.join(' ')));
 }
 
-// Without clangd the first C++ document says once what it would add, and nothing is started.
+void TestCodeModel::missingClangdHintedOnce_data()
+{
+    QTest::addColumn<bool>("inPreferences"); // the program is one set in Preferences, not clangd on PATH
+    QTest::newRow("no clangd on PATH") << false;
+    QTest::newRow("a program set in Preferences that is not there") << true;
+}
+
+// Without clangd the first C++ document says once what it would add, and nothing is started;
+// a program set in Preferences that cannot be started is named.
 void TestCodeModel::missingClangdHintedOnce()
 {
+    QFETCH(bool, inPreferences);
     Session s(QString(), QByteArray(), QByteArray(), true);
     CodeModel *model = s.window->findChild<CodeModel *>();
     QVERIFY(model);
-    model->setProgram(true, s.file("no-such-clangd"));
+    QTemporaryDir emptyFolder;
+    PathGuard path(emptyFolder.path());
+    model->setProgram(true, inPreferences ? s.file("no-such-clangd") : QString());
     QSignalSpy hints(model, &CodeModel::hint);
     writeFile(s.file("a.cpp"), "int a;\n");
     writeFile(s.file("b.h"), "int b;\n");
@@ -529,7 +586,8 @@ void TestCodeModel::missingClangdHintedOnce()
     QVERIFY(s.open(s.file("a.cpp")));
     QCOMPARE(hints.size(), 1);
     QCOMPARE(s.window->statusBar()->currentMessage(),
-             QStringLiteral("clangd would add live errors, completion and navigation: install the package clangd."));
+             inPreferences ? "The clangd program set in Preferences could not be started: " + s.file("no-such-clangd")
+                           : QStringLiteral("clangd would add live errors, completion and navigation: install the package clangd."));
     QVERIFY(s.open(s.file("b.h")));
     QCOMPARE(hints.size(), 1);
     QVERIFY(s.window->findChildren<CodeModelClient *>().isEmpty());
@@ -554,6 +612,708 @@ void TestCodeModel::preferencesChangeWhileRunning()
     QTRY_VERIFY(s.window->findChildren<CodeModelClient *>().isEmpty());
     model->setProgram(true, QString());
     QTRY_COMPARE_WITH_TIMEOUT(codeModelMarks(child).size(), 1, 60000);
+}
+
+void TestCodeModel::makefileRecipes_data()
+{
+    QTest::addColumn<QString>("origin"); // who wrote the Makefile
+    QTest::addColumn<bool>("runs");      // opening a document runs its uic recipe
+    QTest::newRow("by hand, saying it is qmake's") << "hand" << false;
+    QTest::newRow("by the Makefile command, then edited") << "edited" << false;
+    QTest::newRow("by the Makefile command, over its time limit") << "limit" << true;
+    QTest::newRow("by the Makefile command, the window closed") << "closed" << true;
+}
+
+// make runs a recipe on document open only for a Makefile that the Makefile
+// command wrote, within a time limit, and nothing it started outlives it.
+void TestCodeModel::makefileRecipes()
+{
+    QFETCH(QString, origin);
+    QFETCH(bool, runs);
+    if (clangd().isEmpty())
+        QSKIP("clangd is not installed");
+    QTemporaryDir parent;
+    const QString folder = parent.filePath("slow");
+    QDir().mkpath(folder);
+    // A form compiler that says where it runs, then blocks; asked for its dependencies (by qmake), it answers at once.
+    writeFile(folder + "/slowuic", "#!/bin/sh\n[ \"$1\" = -d ] && exit 0\necho $$ > uic.pid\ntouch ran\nexec sleep 120\n", true);
+    writeFile(folder + "/form.ui", "<ui version=\"4.0\"><class>Form</class><widget class=\"QWidget\" name=\"Form\"/></ui>\n");
+    writeFile(folder + "/main.cpp", "int main() { return undefinedOne; }\n");
+    writeFile(folder + "/slow.pro", "QT += widgets\nQT_TOOL.uic.binary = $$PWD/slowuic\nFORMS = form.ui\nSOURCES = main.cpp\n");
+    ProjectWindow s(configurationFile("/usr/lib/qt6", "/usr"), folder, {}, true);
+    CodeModel *model = s.window->findChild<CodeModel *>();
+    model->setMakeTimeLimit(origin == "limit" ? 2000 : 600000);
+    if (origin == "hand") {
+        writeFile(folder + "/Makefile", "# Makefile generated by qmake\nall:\ncompiler_uic_make_all:\n\t./slowuic form.ui\n");
+    } else {
+        s.runAndWait("makefileAct");
+        QVERIFY(readFile(folder + "/Makefile").contains("slowuic"));
+        QVERIFY(!QFile::exists(folder + "/ran"));
+    }
+    if (origin == "edited") {
+        QFile makefile(folder + "/Makefile");
+        QVERIFY(makefile.open(QIODevice::Append));
+        makefile.write("\n# edited\n");
+    }
+
+    QSignalSpy read(s.window->findChild<DiagnosticsStore *>(), &DiagnosticsStore::changed);
+    TsEditeurChild *main = s.open(folder + "/main.cpp");
+    QVERIFY(main);
+    const QString canonical = QFileInfo(folder + "/main.cpp").canonicalFilePath();
+    if (!runs) {
+        // clangd serves the document at once, on its fallback flags, and nothing ran.
+        QTRY_VERIFY_WITH_TIMEOUT(read.contains(QVariantList{canonical}), 60000);
+        QVERIFY(!QFile::exists(folder + "/ran"));
+        QVERIFY2(s.paragraphs().contains("The Makefile was not written by the Makefile command: the code model reads "
+                                         "the compile flags once that command has run. blue"),
+                 qPrintable(s.paragraphs().join('\n')));
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + "/uic.pid") && !readFile(folder + "/uic.pid").isEmpty(), 30000);
+    const qint64 pid = readFile(folder + "/uic.pid").trimmed().toLongLong();
+    QVERIFY(pid > 0);
+    if (origin == "limit") {
+        QTRY_VERIFY_WITH_TIMEOUT(s.paragraphs().contains("make did not print the compile flags within 2 s and was "
+                                                         "stopped: the code model goes on without them. blue"),
+                                 10000);
+        QTRY_VERIFY(!alive(pid));
+        // clangd starts all the same.
+        QTRY_VERIFY_WITH_TIMEOUT(read.contains(QVariantList{canonical}), 60000);
+    } else {
+        QVERIFY(alive(pid));
+        s.window->close();
+        QTRY_VERIFY(!alive(pid));
+    }
+}
+
+// A Qt header reached by F2 from the project opens read-only, cannot be
+// saved over, and is served by the project's clangd: one server in all.
+void TestCodeModel::reachedHeaderReadOnly()
+{
+    if (clangd().isEmpty())
+        QSKIP("clangd is not installed");
+    QTemporaryDir parent;
+    const QString folder = parent.filePath("calc");
+    writeWidgetsProject(folder, false);
+    ProjectWindow s(configurationFile("/usr/lib/qt6", "/usr"), folder, {}, true);
+    s.runAndWait("makefileAct");
+    QSignalSpy read(s.window->findChild<DiagnosticsStore *>(), &DiagnosticsStore::changed);
+    TsEditeurChild *main = s.open(folder + "/main.cpp");
+    QVERIFY(main);
+    QTRY_VERIFY_WITH_TIMEOUT(read.contains(QVariantList{QFileInfo(folder + "/main.cpp").canonicalFilePath()}), 90000);
+    putCaret(main, "QApplication app", 2);
+    s.action("definitionAct")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(s.active()->displayName(), QStringLiteral("qapplication.h"), 60000);
+    TsEditeurChild *header = s.active();
+    const QString path = header->documentFile();
+    QVERIFY2(!path.startsWith(folder), qPrintable(path));
+    QVERIFY(header->isReadOnlyFile() && header->isReadOnly());
+    QVERIFY2(header->windowTitle().contains("qapplication.h (read-only)"), qPrintable(header->windowTitle()));
+    QCOMPARE(s.window->statusBar()->currentMessage(),
+             QStringLiteral("qapplication.h is not the project's own: it is open read-only."));
+
+    // Keys, a paste and Save change nothing.
+    const QString text = header->document()->toRawText();
+    const QDateTime modified = QFileInfo(path).lastModified();
+    QTest::keyClicks(header, "x");
+    QTest::keyClick(header, Qt::Key_Return);
+    QApplication::clipboard()->setText("pasted");
+    header->paste();
+    QCOMPARE(header->document()->toRawText(), text);
+    header->document()->setModified(true);
+    QVERIFY(!header->saveDocument());
+    QCOMPARE(s.window->statusBar()->currentMessage(), QStringLiteral("qapplication.h is open read-only: it is not saved over."));
+    QCOMPARE(QFileInfo(path).lastModified(), modified);
+    header->document()->setModified(false);
+
+    // The project's server follows it; no other was started.
+    CodeModel *model = s.window->findChild<CodeModel *>();
+    QVERIFY(model->clientOf(path));
+    QCOMPARE(model->clientOf(path), model->clientOf(main->documentFile()));
+    QCOMPARE(s.window->findChildren<CodeModelClient *>().size(), 1);
+}
+
+void TestCodeModel::saveAsFollowsTheNewName_data()
+{
+    QTest::addColumn<bool>("untitled");
+    QTest::newRow("a followed source") << false;
+    QTest::newRow("an untitled document") << true;
+}
+
+// After Save As the document is followed under its new name: marks of what is
+// typed, completion, and the old name forgotten by the server.
+void TestCodeModel::saveAsFollowsTheNewName()
+{
+    QFETCH(bool, untitled);
+    if (clangd().isEmpty())
+        QSKIP("clangd is not installed");
+    Session s(QString(), QByteArray(), QByteArray(), true);
+    const QString text = "int main() { return undefinedOne; }\n";
+    TsEditeurChild *child = nullptr;
+    if (untitled) {
+        child = s.newDocument();
+        QVERIFY(child);
+        child->textCursor().insertText(text);
+    } else {
+        writeFile(s.file("a.cpp"), text.toUtf8());
+        child = s.open(s.file("a.cpp"));
+        QVERIFY(child);
+        QTRY_COMPARE_WITH_TIMEOUT(codeModelMarks(child).size(), 1, 60000);
+    }
+    CodeModel *model = s.window->findChild<CodeModel *>();
+    const QString old = child->documentFile();
+
+    ModalHelper dialogs;
+    dialogs.answer(QString(), ModalHelper::chooseFile(s.file("b.cpp")));
+    s.action("saveAsAct")->trigger();
+    QVERIFY(dialogs.waitAnswered());
+    QTRY_COMPARE(child->displayName(), QStringLiteral("b.cpp"));
+    CodeModelClient *client = model->clientOf(child->documentFile());
+    QVERIFY(client);
+    QVERIFY(!client->hasDocument(old));
+    QTRY_COMPARE_WITH_TIMEOUT(codeModelMarks(child).size(), 1, 60000);
+
+    // The mend clears the mark; a new error gets its own.
+    putCaret(child, "undefinedOne");
+    QTextCursor cursor = child->textCursor();
+    cursor.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+    cursor.insertText("0");
+    QTRY_VERIFY_WITH_TIMEOUT(codeModelMarks(child).isEmpty(), 60000);
+    putCaret(child, "int main");
+    child->textCursor().insertText("int g() { return missingTwo; }\nstruct P { int alpha; };\n");
+    QTRY_VERIFY_WITH_TIMEOUT(codeModelMarks(child).join('\n').contains("1:18 "), 60000);
+    QVERIFY2(codeModelMarks(child).join('\n').contains("missingTwo"), qPrintable(codeModelMarks(child).join('\n')));
+
+    // Ctrl+Space answers.
+    putCaret(child, "return 0;");
+    child->textCursor().insertText("P p; p.");
+    s.action("completeAct")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(child->codeAssist()->isCompleting(), 60000);
+    QVERIFY2(completionLabels(child->codeAssist()).contains("alpha"), qPrintable(completionLabels(child->codeAssist()).join(' ')));
+}
+
+// The completion popup is a list to assistive technology, as Qt's list views
+// are: named, its entries its children, the current one focused and selected.
+void TestCodeModel::completionPopupAccessible()
+{
+    Session s;
+    TsEditeurChild *child = s.newDocument();
+    child->textCursor().insertText("s.ap");
+    const QList<CompletionChoice> choices{{"append(const QString &s)", "append", "append(", "QString &"},
+                                          {"apply()", "apply", "apply(", ""},
+                                          {"arg(int a)", "arg", "arg(", "QString"}};
+    child->codeAssist()->showCompletions(choices, 2);
+    QVERIFY(child->codeAssist()->isCompleting());
+    QAbstractItemView *popup = child->codeAssist()->completer()->popup();
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(popup);
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Completions"));
+    QVERIFY(!list->text(QAccessible::Description).isEmpty());
+    QVERIFY(!list->state().invisible);
+    QStringList names;
+    int focused = -1;
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface *entry = list->child(i);
+        if (entry->role() != QAccessible::ListItem)
+            continue;
+        names << entry->text(QAccessible::Name);
+        if (entry->state().focused && entry->state().selected)
+            focused = int(names.size()) - 1;
+    }
+    QCOMPARE(names, (QStringList{"append(const QString &s)    QString &", "apply()"}));
+    QCOMPARE(focused, 0);
+    QTest::keyClick(popup, Qt::Key_Down);
+    QVERIFY(list->tableInterface());
+    QVERIFY(list->tableInterface()->cellAt(1, 0)->state().selected);
+}
+
+// A document too large for the code model says so once, when it is opened, and no server starts for it.
+void TestCodeModel::largeDocumentSaidOnce()
+{
+    Session s(QString(), QByteArray(), QByteArray(), true);
+    QByteArray text;
+    while (text.size() <= CodeModel::largestDocument)
+        text += "int value" + QByteArray::number(text.size()) + " = 1;\n";
+    writeFile(s.file("big.cpp"), text);
+    writeFile(s.file("notes.txt"), "text\n");
+    QSignalSpy messages(s.window->statusBar(), &QStatusBar::messageChanged);
+    TsEditeurChild *big = s.open(s.file("big.cpp"));
+    QVERIFY(big);
+    if (big->isLoading())
+        QVERIFY(QSignalSpy(big, &TsEditeurChild::loadFinished).wait(30000));
+    const QString said = QStringLiteral("big.cpp is too large for the code model (over 2 MB): no live errors, "
+                                        "completion or navigation in it.");
+    QTRY_VERIFY(messages.contains(QVariantList{said}));
+    QVERIFY(s.open(s.file("notes.txt")));
+    QVERIFY(s.open(s.file("big.cpp")) == big);
+    QCOMPARE(messages.count(QVariantList{said}), 1);
+    QVERIFY(s.window->findChildren<CodeModelClient *>().isEmpty());
+}
+
+void TestCodeModel::statusBarDiagnosticOfTheActiveDocument_data()
+{
+    QTest::addColumn<QString>("change"); // what follows once a.cpp's diagnostic is shown
+    QTest::newRow("another document becomes active") << "activate";
+    QTest::newRow("the caret leaves the line") << "caret";
+    QTest::newRow("a document in the background gets a mark") << "background";
+}
+
+// The status bar shows a diagnostic only for the active document's caret line.
+void TestCodeModel::statusBarDiagnosticOfTheActiveDocument()
+{
+    QFETCH(QString, change);
+    Session s;
+    QDir().mkpath(s.file("other"));
+    writeFile(s.file("a.cpp"), "int a = undefinedHelper;\nint b;\n");
+    writeFile(s.file("other/latin.txt"), "caf\xe9\n");
+    writeFile(s.file("other/c.cpp"), "int c = otherHelper;\n");
+    TsEditeurChild *a = s.open(s.file("a.cpp"));
+    QVERIFY(a);
+    auto *store = s.window->findChild<DiagnosticsStore *>();
+    auto markOf = [](const QString &file, const QString &text) {
+        Diagnostic d;
+        d.file = file;
+        d.line = 1;
+        d.column = 9;
+        d.text = text;
+        return d;
+    };
+    store->replace(DiagnosticSource::Build, a->documentFile(), {markOf(a->documentFile(), "Use of undeclared identifier 'undefinedHelper'")});
+    QCOMPARE(s.window->statusBar()->currentMessage(), QStringLiteral("Use of undeclared identifier 'undefinedHelper'"));
+    TsEditeurChild *latin = s.open(s.file("other/latin.txt"));
+    QVERIFY(latin && latin != a);
+    if (change == "activate") {
+        QCOMPARE(s.window->statusBar()->currentMessage(), QString());
+        // Back to a.cpp, its caret still on the line: shown again.
+        QVERIFY(s.open(s.file("a.cpp")) == a);
+        QCOMPARE(s.window->statusBar()->currentMessage(), QStringLiteral("Use of undeclared identifier 'undefinedHelper'"));
+    } else if (change == "caret") {
+        QVERIFY(s.open(s.file("a.cpp")) == a);
+        a->moveToLine(2);
+        QCOMPARE(s.window->statusBar()->currentMessage(), QString());
+    } else {
+        TsEditeurChild *c = s.open(s.file("other/c.cpp"));
+        QVERIFY(s.open(s.file("other/latin.txt")) == latin);
+        s.window->statusBar()->clearMessage();
+        store->replace(DiagnosticSource::Build, a->documentFile(), {markOf(a->documentFile(), "Use of undeclared identifier 'undefinedHelper'"),
+                                                                    markOf(a->documentFile(), "second")});
+        store->replace(DiagnosticSource::Build, c->documentFile(), {markOf(c->documentFile(), "Use of undeclared identifier 'otherHelper'")});
+        QCOMPARE(s.window->statusBar()->currentMessage(), QString());
+    }
+}
+
+void TestCodeModel::boundedIndexing_data()
+{
+    QTest::addColumn<int>("cores");
+    QTest::addColumn<QString>("jobs");
+    QTest::newRow("one core") << 1 << "-j=1";
+    QTest::newRow("four cores") << 4 << "-j=2";
+    QTest::newRow("sixteen cores") << 16 << "-j=4";
+}
+
+// clangd indexes with a share of the cores, keeps its preambles on disk and
+// its index in the cache folder; it answers all the same.
+void TestCodeModel::boundedIndexing()
+{
+    QFETCH(int, cores);
+    QFETCH(QString, jobs);
+    const QStringList arguments = CodeModelClient::serverArguments(cores, "/cache/x");
+    QVERIFY2(arguments.contains(jobs), qPrintable(arguments.join(' ')));
+    QCOMPARE(arguments.filter(QRegularExpression("^-j=")).size(), 1);
+    QVERIFY(arguments.contains("--pch-storage=disk"));
+    QVERIFY(arguments.contains("--compile-commands-dir=/cache/x"));
+    if (clangd().isEmpty() || cores != 16)
+        return;
+    // The real clangd takes every argument and answers.
+    QTemporaryDir dir;
+    const QString file = dir.filePath("a.cpp");
+    CodeModelClient::Options options;
+    options.program = clangd();
+    options.root = dir.path();
+    options.databaseFolder = dir.filePath("cache");
+    QDir().mkpath(options.databaseFolder);
+    CodeModelClient client(options);
+    QSignalSpy diagnostics(&client, &CodeModelClient::diagnostics);
+    client.openDocument(file, "int main() { return undefinedOne; }\n");
+    client.start();
+    QVERIFY(diagnostics.wait(60000));
+    QCOMPARE(diagnostics.last().at(1).value<QList<Diagnostic>>().size(), 1);
+}
+
+// The cache folders of projects that are gone are removed when a project's server starts; the others stay.
+void TestCodeModel::staleCachesRemoved()
+{
+    if (clangd().isEmpty())
+        QSKIP("clangd is not installed");
+    QTemporaryDir parent;
+    const QString kept = parent.filePath("kept");
+    const QString gone = parent.filePath("gone");
+    const QString project = parent.filePath("project");
+    for (const QString &folder : {kept, gone, project})
+        QDir().mkpath(folder);
+    DiagnosticsStore store;
+    {
+        CodeModel model(&store);
+        for (const QString &folder : {kept, gone}) {
+            model.setProject(folder, "CMake", {});
+            writeFile(folder + "/a.cpp", "int a;\n");
+            QVERIFY(model.clientFor(folder + "/a.cpp"));
+        }
+    }
+    const QString stray = QFileInfo(CodeModel::cacheFolderOf(kept)).absolutePath() + "/0123456789abcdef";
+    QDir().mkpath(stray + "/.cache");
+    QVERIFY(QFile::exists(CodeModel::cacheFolderOf(kept) + "/project"));
+    QVERIFY(QFile::exists(CodeModel::cacheFolderOf(gone) + "/project"));
+    QVERIFY(QDir(gone).removeRecursively());
+
+    CodeModel model(&store);
+    model.setProject(project, "CMake", {});
+    writeFile(project + "/a.cpp", "int a;\n");
+    QVERIFY(model.clientFor(project + "/a.cpp"));
+    QVERIFY(QFile::exists(CodeModel::cacheFolderOf(kept) + "/project"));
+    QVERIFY(QFile::exists(CodeModel::cacheFolderOf(project) + "/project"));
+    QVERIFY(!QFile::exists(CodeModel::cacheFolderOf(gone)));
+    QVERIFY(!QFile::exists(stray));
+}
+
+// A header that the build makes: its "file not found" goes once the build is over, without reopening.
+void TestCodeModel::buildLeavesNoStaleMark()
+{
+    if (clangd().isEmpty())
+        QSKIP("clangd is not installed");
+    QTemporaryDir parent;
+    const QString folder = parent.filePath("gen");
+    QDir().mkpath(folder);
+    writeFile(folder + "/main.cpp", "#include \"generated.h\"\nint main() { return generatedValue(); }\n");
+    writeFile(folder + "/makeheader.sh", "echo 'inline int generatedValue() { return 0; }' > generated.h\n");
+    writeFile(folder + "/gen.pro", "CONFIG += console\nQT -= gui\nSOURCES = main.cpp\n"
+                                   "made.target = generated.h\nmade.commands = sh makeheader.sh\n"
+                                   "QMAKE_EXTRA_TARGETS += made\nPRE_TARGETDEPS += generated.h\n");
+    ProjectWindow s(configurationFile("/usr/lib/qt6", "/usr"), folder, {}, true);
+    s.runAndWait("makefileAct");
+    TsEditeurChild *main = s.open(folder + "/main.cpp");
+    QVERIFY(main);
+    QTRY_VERIFY_WITH_TIMEOUT(codeModelMarks(main).join('\n').contains("'generated.h' file not found"), 90000);
+    // Told again, not started again.
+    const qint64 server = s.window->findChild<CodeModel *>()->clientOf(main->documentFile())->processId();
+    s.runAndWait("buildAct");
+    QVERIFY(QFile::exists(folder + "/generated.h"));
+    QTRY_VERIFY2_WITH_TIMEOUT(codeModelMarks(main).isEmpty(), qPrintable(codeModelMarks(main).join('\n')), 60000);
+    QCOMPARE(s.window->findChild<CodeModel *>()->clientOf(main->documentFile())->processId(), server);
+}
+
+void TestCodeModel::formsBeforeTheFirstBuild_data()
+{
+    QTest::addColumn<bool>("cmake");
+    QTest::addColumn<bool>("configured"); // the Makefile command ran first
+    QTest::newRow("qmake") << false << true;
+    QTest::newRow("CMake") << true << true;
+    QTest::newRow("CMake, a plain widgets source before any configuration") << true << false;
+}
+
+// A project with a form, opened before any build: no false error, and F2 on
+// setupUi opens the form's generated header. Before any configuration a plain
+// widgets source finds Qt's headers and the C++ standard.
+void TestCodeModel::formsBeforeTheFirstBuild()
+{
+    QFETCH(bool, cmake);
+    QFETCH(bool, configured);
+    if (clangd().isEmpty())
+        QSKIP("clangd is not installed");
+    QTemporaryDir parent;
+    const QString folder = parent.filePath("calc");
+    writeWidgetsProject(folder, cmake);
+    if (configured) {
+        writeFile(folder + "/calculatorform.ui",
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ui version=\"4.0\">\n <class>CalculatorForm</class>\n"
+                  " <widget class=\"QWidget\" name=\"CalculatorForm\">\n"
+                  "  <widget class=\"QPushButton\" name=\"pushButton\"/>\n </widget>\n</ui>\n");
+        writeFile(folder + "/calculatorform.h", "#pragma once\n#include <QWidget>\n#include \"ui_calculatorform.h\"\n\n"
+                                                "class CalculatorForm : public QWidget\n{\n    Q_OBJECT\npublic:\n"
+                                                "    explicit CalculatorForm(QWidget *parent = nullptr);\n"
+                                                "    int total() const;\nprivate:\n    Ui::CalculatorForm ui;\n};\n");
+        writeFile(folder + "/calculatorform.cpp", "#include \"calculatorform.h\"\n\n"
+                                                  "CalculatorForm::CalculatorForm(QWidget *parent) : QWidget(parent)\n{\n"
+                                                  "    ui.setupUi(this);\n    ui.pushButton->setText(QString());\n}\n\n"
+                                                  "int CalculatorForm::total() const\n{\n    return 42;\n}\n");
+        if (cmake)
+            writeFile(folder + "/CMakeLists.txt", "cmake_minimum_required(VERSION 3.16)\nproject(calc LANGUAGES CXX)\n"
+                                                  "find_package(Qt6 REQUIRED COMPONENTS Widgets)\nqt_standard_project_setup()\n"
+                                                  "qt_add_executable(calc main.cpp calculatorform.cpp calculatorform.h calculatorform.ui)\n"
+                                                  "target_link_libraries(calc PRIVATE Qt6::Widgets)\n");
+        else
+            writeFile(folder + "/calc.pro", "QT += widgets\nSOURCES = main.cpp calculatorform.cpp\n"
+                                            "HEADERS = calculatorform.h\nFORMS = calculatorform.ui\n");
+    }
+    ProjectWindow s(configurationFile("/usr/lib/qt6", "/usr"), folder, {}, true);
+    if (configured)
+        s.runAndWait("makefileAct");
+    const QString opened = folder + (configured ? "/calculatorform.cpp" : "/main.cpp");
+    QSignalSpy read(s.window->findChild<DiagnosticsStore *>(), &DiagnosticsStore::changed);
+    TsEditeurChild *source = s.open(opened);
+    QVERIFY(source);
+    const QString canonical = QFileInfo(opened).canonicalFilePath();
+    QTRY_VERIFY_WITH_TIMEOUT(read.contains(QVariantList{canonical}), 90000);
+    // The last word of the server on the document: no error.
+    QTRY_VERIFY2_WITH_TIMEOUT(codeModelMarks(source).isEmpty(), qPrintable(codeModelMarks(source).join('\n')), 30000);
+    QVERIFY(!QFile::exists(folder + "/calc") && !QFile::exists(folder + "/build/calc"));
+    if (!configured)
+        return;
+    putCaret(source, "setupUi", 2);
+    s.action("definitionAct")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(s.active()->displayName(), QStringLiteral("ui_calculatorform.h"), 60000);
+    QVERIFY2(s.active()->textCursor().block().text().contains("setupUi"), qPrintable(s.active()->textCursor().block().text()));
+}
+
+// Inside a call the tip shows the signatures, the current parameter in bold,
+// following the commas typed; ")" closes it.
+void TestCodeModel::parameterHelp()
+{
+    if (clangd().isEmpty())
+        QSKIP("clangd is not installed");
+    Session s(QString(), QByteArray(), QByteArray(), true);
+    writeFile(s.file("a.cpp"), "#include <QString>\n\nQString f(int n)\n{\n    return QString(\"%1 %2\");\n}\n");
+    TsEditeurChild *child = s.open(s.file("a.cpp"));
+    QVERIFY(child);
+    QTRY_VERIFY_WITH_TIMEOUT(s.window->findChild<CodeModel *>()->clientOf(child->documentFile()), 10000);
+    putCaret(child, "\");", 2);
+    CodeAssist *assist = child->codeAssist();
+    QTest::keyClicks(child, ".arg(");
+    QTRY_VERIFY_WITH_TIMEOUT(assist->isShowingSignatures(), 60000);
+    QVERIFY2(assist->signaturesShown().contains("arg("), qPrintable(assist->signaturesShown()));
+    // The first line is the active signature; its first parameter is the current one.
+    auto currentParameter = [assist] {
+        const QString first = assist->signaturesShown().section("<br>", 0, 0);
+        const QString bold = first.section("<b>", 1).section("</b>", 0, 0);
+        return std::make_pair(first.left(first.indexOf("<b>")).count(','), bold);
+    };
+    QCOMPARE(currentParameter().first, 0);
+    QTest::keyClicks(child, "n,");
+    QTRY_COMPARE_WITH_TIMEOUT(currentParameter().first, 1, 60000);
+    QVERIFY2(!currentParameter().second.isEmpty(), qPrintable(assist->signaturesShown()));
+    QTest::keyClicks(child, " 2)");
+    QTRY_VERIFY_WITH_TIMEOUT(!assist->isShowingSignatures(), 60000);
+    // Escape closes it too.
+    QTest::keyClicks(child, ".arg(");
+    QTRY_VERIFY_WITH_TIMEOUT(assist->isShowingSignatures(), 60000);
+    QTest::keyClick(child, Qt::Key_Escape);
+    QVERIFY(!assist->isShowingSignatures());
+}
+
+// Ctrl+. offers clangd's fix for a misspelled member; applied, it is one step of undo.
+void TestCodeModel::quickFixes()
+{
+    if (clangd().isEmpty())
+        QSKIP("clangd is not installed");
+    Session s(QString(), QByteArray(), QByteArray(), true);
+    const QByteArray bytes = "struct Form\n{\n    int pushButton = 0;\n};\n\nint f(Form ui)\n{\n    return ui.pushButon;\n}\n";
+    writeFile(s.file("a.cpp"), bytes);
+    TsEditeurChild *child = s.open(s.file("a.cpp"));
+    QVERIFY(child);
+    QTRY_VERIFY_WITH_TIMEOUT(codeModelMarks(child).join('\n').contains("pushButon"), 60000);
+    putCaret(child, "ui.pushButon");
+    s.action("quickFixAct")->trigger();
+    QMenu *menu = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((menu = child->findChild<QMenu *>("quickFixMenu")) && menu->isVisible(), 60000);
+    QAction *fix = nullptr;
+    QStringList titles;
+    for (QAction *action : menu->actions()) {
+        titles << action->text();
+        if (action->text() == "change 'pushButon' to 'pushButton'")
+            fix = action;
+    }
+    QVERIFY2(fix, qPrintable(titles.join('\n')));
+    fix->trigger();
+    menu->close();
+    QVERIFY2(child->documentText().contains("return ui.pushButton;"), qPrintable(child->documentText()));
+    QTRY_VERIFY_WITH_TIMEOUT(codeModelMarks(child).isEmpty(), 60000);
+    s.action("undoAct")->trigger();
+    QCOMPARE(child->documentText().toUtf8(), bytes);
+}
+
+void TestCodeModel::renameAcrossFiles_data()
+{
+    QTest::addColumn<QString>("at");      // in main.cpp: the caret goes to its start
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<int>("places"); // in the three files; 0: clangd refuses
+    QTest::newRow("a method") << "total()" << "sum" << 3;
+    QTest::newRow("a member") << "count = 2" << "amount" << 3;
+    QTest::newRow("a Qt class") << "QString s" << "Text" << 0;
+}
+
+// Rename changes the documents of a header and two sources, none of the files
+// until Save All; one undo a document restores it; a Qt class is refused with clangd's reason.
+void TestCodeModel::renameAcrossFiles()
+{
+    QFETCH(QString, at);
+    QFETCH(QString, newName);
+    QFETCH(int, places);
+    if (clangd().isEmpty())
+        QSKIP("clangd is not installed");
+    QTemporaryDir parent;
+    const QString folder = parent.filePath("calc");
+    QDir().mkpath(folder);
+    const QMap<QString, QByteArray> files{
+        {"counter.h", "#pragma once\n\nclass Counter\n{\npublic:\n    int total() const;\n    int count = 0;\n};\n"},
+        {"counter.cpp", "#include \"counter.h\"\n\nint Counter::total() const\n{\n    return count;\n}\n"},
+        {"main.cpp", "#include <QString>\n#include \"counter.h\"\n\nint main()\n{\n    QString s;\n    Counter c;\n"
+                     "    c.count = 2;\n    return c.total() + int(s.size());\n}\n"}};
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        writeFile(folder + "/" + it.key(), it.value());
+    writeFile(folder + "/calc.pro", "CONFIG += console\nSOURCES = counter.cpp main.cpp\nHEADERS = counter.h\n");
+    ProjectWindow s(configurationFile("/usr/lib/qt6", "/usr"), folder, {}, true);
+    s.runAndWait("makefileAct");
+    TsEditeurChild *main = s.open(folder + "/main.cpp");
+    QVERIFY(main);
+    // Across files once the index holds them all.
+    const QString index = CodeModel::cacheFolderOf(folder) + "/.cache/clangd/index";
+    QTRY_VERIFY_WITH_TIMEOUT(QDir(index).entryList({"counter.cpp.*", "counter.h.*", "main.cpp.*"}, QDir::Files).size() == 3, 120000);
+    // A member is renamed in documents open already; a method in files opened for it.
+    if (QString::fromLatin1(QTest::currentDataTag()) == "a member") {
+        QVERIFY(s.open(folder + "/counter.h"));
+        QVERIFY(s.open(folder + "/counter.cpp"));
+        QVERIFY(s.open(folder + "/main.cpp") == main);
+    }
+    putCaret(main, at);
+    if (places > 0) {
+        // clangd takes the index it wrote into its answers a few seconds later: asked until it answers for all three.
+        CodeModelClient *client = s.window->findChild<CodeModel *>()->clientOf(main->documentFile());
+        QVERIFY(client);
+        qsizetype answered = 0;
+        bool waiting = false;
+        auto ask = [&] {
+            if (waiting)
+                return;
+            waiting = true;
+            client->rename(main->documentFile(), main->textCursor().position(), "probe", [&](const QJsonValue &result) {
+                answered = Lsp::workspaceEdits(result.toObject()).size();
+                waiting = false;
+            }, [&](const QString &) { waiting = false; });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT((ask(), answered == 3), 120000);
+    }
+
+    ModalHelper dialogs;
+    if (places > 0) {
+        dialogs.answer("OK", [&](QWidget *dialog) { dialog->findChild<QLineEdit *>()->setText(newName); });
+        dialogs.answer("OK");
+    }
+    s.action("renameAct")->trigger();
+    if (places == 0) {
+        // Refused, when it is asked about or when the new name is given.
+        QTRY_VERIFY_WITH_TIMEOUT(s.window->statusBar()->currentMessage().startsWith("Cannot rename: "), 60000);
+        QVERIFY(s.window->statusBar()->currentMessage().size() > QString("Cannot rename: ").size());
+        QCOMPARE(s.children().size(), 1);
+        return;
+    }
+    QVERIFY(dialogs.waitAnswered(60000));
+    QVERIFY2(dialogs.seen.last().text.contains("counter.h"), qPrintable(dialogs.seen.last().text));
+    QTRY_COMPARE_WITH_TIMEOUT(s.children().size(), 3, 10000);
+    const QString old = at.section(QRegularExpression("[^A-Za-z]"), 0, 0);
+    int changed = 0;
+    for (TsEditeurChild *child : s.children()) {
+        const QString name = child->displayName();
+        changed += int(child->documentText().count(QRegularExpression("\\b" + newName + "\\b")));
+        QVERIFY2(!child->documentText().contains(QRegularExpression("\\b" + old + "\\b")), qPrintable(child->documentText()));
+        // Nothing on disk yet.
+        QCOMPARE(readFile(folder + "/" + name), files.value(name));
+        QVERIFY(child->document()->isModified());
+    }
+    QCOMPARE(changed, places);
+    // One undo a document gives it back byte for byte; redone, Save All writes them.
+    for (TsEditeurChild *child : s.children()) {
+        child->document()->undo();
+        QCOMPARE(child->documentText().toUtf8(), files.value(child->displayName()));
+        child->document()->redo();
+    }
+    s.action("saveAllAct")->trigger();
+    for (TsEditeurChild *child : s.children()) {
+        QCOMPARE(readFile(folder + "/" + child->displayName()), child->documentText().toUtf8());
+        QVERIFY(!child->document()->isModified());
+    }
+}
+
+void TestCodeModel::lineComments_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("toggled");
+    QTest::newRow("commented at the smallest indentation")
+        << QStringList{"    if (x)", "        y();", "", "    z();"}
+        << QStringList{"    // if (x)", "    //     y();", "", "    // z();"};
+    QTest::newRow("all commented: uncommented")
+        << QStringList{"    // if (x)", "    //     y();", "//z();"} << QStringList{"    if (x)", "        y();", "z();"};
+    QTest::newRow("some commented: all commented")
+        << QStringList{"// a();", "b();"} << QStringList{"// // a();", "// b();"};
+    QTest::newRow("blank lines alone: unchanged") << QStringList{"", "   "} << QStringList{"", "   "};
+}
+
+void TestCodeModel::lineComments()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, toggled);
+    QCOMPARE(CodeFormat::toggleLineComments(lines), toggled);
+    // Twice is once undone, for lines that were not all commented.
+    if (!lines.join("").contains("//") && !lines.join("").trimmed().isEmpty())
+        QCOMPARE(CodeFormat::toggleLineComments(toggled), lines);
+}
+
+void TestCodeModel::formatting_data()
+{
+    QTest::addColumn<QByteArray>("style");   // the project's .clang-format; empty: none
+    QTest::addColumn<QString>("command");    // the action
+    QTest::addColumn<QString>("formatted");  // the text after it; empty: unchanged
+    const QByteArray text = "int  f( int a ){return a;}\nint   g() {  return 2; }\n";
+    QTest::newRow("document, Qt's style") << QByteArray() << "formatDocumentAct"
+                                          << "int f(int a)\n{\n    return a;\n}\nint g()\n{\n    return 2;\n}\n";
+    QTest::newRow("document, the project's style") << QByteArray("BasedOnStyle: LLVM\nIndentWidth: 2\n")
+                                                   << "formatDocumentAct"
+                                                   << "int f(int a) { return a; }\nint g() { return 2; }\n";
+    QTest::newRow("the caret's line") << QByteArray() << "formatAct"
+                                      << "int  f( int a ){return a;}\nint g()\n{\n    return 2;\n}\n";
+    QTest::newRow("comments") << QByteArray() << "commentAct"
+                              << "int  f( int a ){return a;}\n// int   g() {  return 2; }\n";
+    QTest::newRow("clang-format missing") << QByteArray() << "formatDocumentAct" << QString();
+}
+
+// Format and Comment change the document as one step of undo, the caret on its
+// text; nothing is written to the file.
+void TestCodeModel::formatting()
+{
+    QFETCH(QByteArray, style);
+    QFETCH(QString, command);
+    QFETCH(QString, formatted);
+    const bool missing = QString::fromLatin1(QTest::currentDataTag()) == "clang-format missing";
+    if (!missing && QStandardPaths::findExecutable("clang-format").isEmpty())
+        QSKIP("clang-format is not installed");
+    Session s;
+    QDir().mkpath(s.file("src"));
+    if (!style.isEmpty())
+        writeFile(s.file(".clang-format"), style);
+    const QByteArray bytes = "int  f( int a ){return a;}\nint   g() {  return 2; }\n";
+    writeFile(s.file("src/a.cpp"), bytes);
+    TsEditeurChild *child = s.open(s.file("src/a.cpp"));
+    QVERIFY(child);
+    putCaret(child, "return 2", 2);
+    const QString before = child->document()->toRawText();
+    QTemporaryDir emptyFolder;
+    std::optional<PathGuard> path;
+    if (missing)
+        path.emplace(emptyFolder.path());
+    s.action(command.toLatin1())->trigger();
+    if (missing) {
+        QCOMPARE(s.window->statusBar()->currentMessage(),
+                 QStringLiteral("Formatting needs clang-format: install the package clang-format."));
+        QCOMPARE(child->document()->toRawText(), before);
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(child->documentText(), formatted, 20000);
+    // The caret stays on its text.
+    QVERIFY2(child->textCursor().block().text().contains("return 2"), qPrintable(child->textCursor().block().text()));
+    QCOMPARE(readFile(s.file("src/a.cpp")), bytes);
+    // One undo gives the text back as it was.
+    s.action("undoAct")->trigger();
+    QCOMPARE(child->documentText(), QString::fromLatin1(bytes));
 }
 
 QTEST_MAIN(TestCodeModel)

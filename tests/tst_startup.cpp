@@ -217,14 +217,17 @@ void TestStartup::menusInOrder()
     QCOMPARE(entries(window.menuBar()),
              (QStringList{"&File", "&Edit", "&Window", "-", "&Project", "&Debug", "&Tools", "-", "&Help"}));
     QCOMPARE(entries(child<QMenu>(window, "fileMenu")),
-             (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "Open &Recent", "&Save\tCtrl+S", "Save &As...", "-", "Reopen as UTF-8",
+             (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "Open &Recent", "&Save\tCtrl+S", "Save &As...", "Save A&ll\tCtrl+Shift+S", "-", "Reopen as UTF-8",
                           "Reopen as ISO 8859-1", "-", "E&xit\tCtrl+Q"}));
     QCOMPARE(entries(child<QMenu>(window, "editMenu")),
              (QStringList{"Undo\tCtrl+Z", "Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "-",
                           "Find...\tCtrl+F", "Replace...\tCtrl+R", "Repeat Find/Replace\tF3",
                           "Find in Files...\tCtrl+Shift+F", "-", "Go to line...\tF5", "-", "Complete\tCtrl+Space",
                           "Go to Definition\tF2", "Go to Declaration\tShift+F2", "Switch Header/Source\tF4",
-                          "Back\tAlt+Left", "-", "Locate...\tCtrl+K", "Find References\tCtrl+Shift+U"}));
+                          "Back\tAlt+Left", "-", "Format Selection\tCtrl+I", "Format Document\tCtrl+Shift+I",
+                          "Comment/Uncomment\tCtrl+/", "Quick Fix...\tCtrl+.",
+                          "Rename Symbol...\tCtrl+Shift+R", "-", "Locate...\tCtrl+K",
+                          "Find References\tCtrl+Shift+U"}));
     QCOMPARE(entries(child<QMenu>(window, "projectMenu")),
              (QStringList{"Project directory ...", "-", "Project file", "Makefile", "-", "Build\tF8", "-",
                           "Build and Run\tF9", "-", "Run\tF10", "-", "Stop\tCtrl+Pause", "-",

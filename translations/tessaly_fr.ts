@@ -2,10 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>CodeAssist</name>
+    <message>
+        <source>Completions</source>
+        <translation>Complétions</translation>
+    </message>
+    <message>
+        <source>Up and Down choose, Return inserts, Escape closes</source>
+        <translation>Haut et Bas choisissent, Entrée insère, Échap ferme</translation>
+    </message>
+</context>
+<context>
     <name>CodeModel</name>
     <message>
         <source>clangd would add live errors, completion and navigation: install the package clangd.</source>
         <translation>clangd ajouterait les erreurs en direct, la complétion et la navigation : installez le paquet clangd.</translation>
+    </message>
+    <message>
+        <source>The clangd program set in Preferences could not be started: %1</source>
+        <translation>Le programme clangd choisi dans les Préférences n&apos;a pas pu être lancé : %1</translation>
+    </message>
+    <message>
+        <source>The Makefile was not written by the Makefile command: the code model reads the compile flags once that command has run.</source>
+        <translation>Le Makefile n&apos;a pas été écrit par la commande Makefile : le modèle de code lira les options de compilation une fois cette commande lancée.</translation>
+    </message>
+    <message>
+        <source>make did not print the compile flags within %1 s and was stopped: the code model goes on without them.</source>
+        <translation>make n&apos;a pas donné les options de compilation en %1 s et a été arrêté : le modèle de code continue sans elles.</translation>
+    </message>
+    <message>
+        <source>Generating the forms&apos; headers took longer than %1 s and was stopped.</source>
+        <translation>La génération des en-têtes des formulaires a pris plus de %1 s et a été arrêtée.</translation>
     </message>
 </context>
 <context>
@@ -1933,6 +1960,150 @@ Recherche des références : &quot;%1&quot;</translation>
         <source>%1 (recovered)</source>
         <translation>%1 (récupéré)</translation>
     </message>
+    <message>
+        <source>%1 is too large for the code model (over %2 MB): no live errors, completion or navigation in it.</source>
+        <translation>%1 est trop grand pour le modèle de code (plus de %2 Mo) : ni erreurs en direct, ni complétion, ni navigation.</translation>
+    </message>
+    <message>
+        <source>No quick fix for this line</source>
+        <translation>Aucune correction rapide pour cette ligne</translation>
+    </message>
+    <message>
+        <source>The document changed since: ask for the quick fixes again</source>
+        <translation>Le document a changé depuis : demandez de nouveau les corrections rapides</translation>
+    </message>
+    <message>
+        <source>Cannot rename: %1</source>
+        <translation>Renommage impossible : %1</translation>
+    </message>
+    <message>
+        <source>there is no name here that clangd can rename</source>
+        <translation>il n&apos;y a ici aucun nom que clangd sache renommer</translation>
+    </message>
+    <message>
+        <source>%1 is declared in %2, outside the project</source>
+        <translation>%1 est déclaré dans %2, hors du projet</translation>
+    </message>
+    <message>
+        <source>Rename Symbol</source>
+        <translation>Renommer le symbole</translation>
+    </message>
+    <message>
+        <source>New name for %1:</source>
+        <translation>Nouveau nom pour %1 :</translation>
+    </message>
+    <message>
+        <source>clangd found nothing to change</source>
+        <translation>clangd n&apos;a rien trouvé à changer</translation>
+    </message>
+    <message>
+        <source>%1 is not the project&apos;s own</source>
+        <translation>%1 n&apos;appartient pas au projet</translation>
+    </message>
+    <message>
+        <source>%1 (changes: %2)</source>
+        <translation>%1 (changements : %2)</translation>
+    </message>
+    <message>
+        <source>Rename to %1: %2 changes in these files, written when you save them.</source>
+        <translation>Renommer en %1 : %2 changements dans ces fichiers, écrits à leur enregistrement.</translation>
+    </message>
+    <message>
+        <source>Renamed to %1: Save All writes the files</source>
+        <translation>Renommé en %1 : Tout enregistrer écrit les fichiers</translation>
+    </message>
+    <message>
+        <source>%1 is not the project&apos;s own: it is open read-only.</source>
+        <translation>%1 n&apos;appartient pas au projet : il est ouvert en lecture seule.</translation>
+    </message>
+    <message>
+        <source>Format Selection</source>
+        <translation>Formater la sélection</translation>
+    </message>
+    <message>
+        <source>Ctrl+I</source>
+        <translation>Ctrl+I</translation>
+    </message>
+    <message>
+        <source>Format the selected lines, or the caret&apos;s line, with clang-format</source>
+        <translation>Formater les lignes sélectionnées, ou la ligne du curseur, avec clang-format</translation>
+    </message>
+    <message>
+        <source>Format Document</source>
+        <translation>Formater le document</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+I</source>
+        <translation>Ctrl+Shift+I</translation>
+    </message>
+    <message>
+        <source>Format the whole document with clang-format</source>
+        <translation>Formater tout le document avec clang-format</translation>
+    </message>
+    <message>
+        <source>Comment/Uncomment</source>
+        <translation>Commenter/Décommenter</translation>
+    </message>
+    <message>
+        <source>Ctrl+/</source>
+        <translation>Ctrl+/</translation>
+    </message>
+    <message>
+        <source>Comment the selected lines out, or take their comments away</source>
+        <translation>Mettre les lignes sélectionnées en commentaire, ou retirer leurs commentaires</translation>
+    </message>
+    <message>
+        <source>Quick Fix...</source>
+        <translation>Correction rapide...</translation>
+    </message>
+    <message>
+        <source>Ctrl+.</source>
+        <translation>Ctrl+.</translation>
+    </message>
+    <message>
+        <source>Offer clangd&apos;s fixes and changes for the line of the cursor</source>
+        <translation>Proposer les corrections et les changements de clangd pour la ligne du curseur</translation>
+    </message>
+    <message>
+        <source>Rename Symbol...</source>
+        <translation>Renommer le symbole...</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+R</source>
+        <translation>Ctrl+Shift+R</translation>
+    </message>
+    <message>
+        <source>Rename the name under the cursor across the project</source>
+        <translation>Renommer le nom sous le curseur dans tout le projet</translation>
+    </message>
+    <message>
+        <source>Save A&amp;ll</source>
+        <translation>&amp;Tout enregistrer</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+S</source>
+        <translation>Ctrl+Shift+S</translation>
+    </message>
+    <message>
+        <source>Save every modified document</source>
+        <translation>Enregistrer tous les documents modifiés</translation>
+    </message>
+    <message>
+        <source>1 document saved</source>
+        <translation>1 document enregistré</translation>
+    </message>
+    <message>
+        <source>%1 documents saved</source>
+        <translation>%1 documents enregistrés</translation>
+    </message>
+    <message>
+        <source>Formatting needs clang-format: install the package clang-format.</source>
+        <translation>Le formatage demande clang-format : installez le paquet clang-format.</translation>
+    </message>
+    <message>
+        <source>clang-format could not format %1.</source>
+        <translation>clang-format n&apos;a pas pu formater %1.</translation>
+    </message>
 </context>
 <context>
     <name>TextDiff</name>
@@ -2093,6 +2264,18 @@ Les modifications faites dans le document seront perdues.</translation>
     <message>
         <source>%1 (in Tessaly)</source>
         <translation>%1 (dans Tessaly)</translation>
+    </message>
+    <message>
+        <source>%1 is open read-only: it is not saved over.</source>
+        <translation>%1 est ouvert en lecture seule : il n&apos;est pas enregistré.</translation>
+    </message>
+    <message>
+        <source>%1 is open read-only.</source>
+        <translation>%1 est ouvert en lecture seule.</translation>
+    </message>
+    <message>
+        <source>%1 (read-only)</source>
+        <translation>%1 (lecture seule)</translation>
     </message>
 </context>
 <context>

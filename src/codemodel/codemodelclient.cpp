@@ -62,12 +62,7 @@ void CodeModelClient::launch()
     connect(process, &QProcess::readyReadStandardOutput, this, &CodeModelClient::readOutput);
     connect(process, &QProcess::finished, this, &CodeModelClient::processEnded);
     connect(process, &QProcess::errorOccurred, this, &CodeModelClient::startFailed);
-    const int jobs = std::max(1, QThread::idealThreadCount());
-    QStringList arguments{QStringLiteral("--background-index"), QStringLiteral("-j=%1").arg(jobs),
-                          QStringLiteral("--header-insertion=never"), QStringLiteral("--log=info")};
-    if (!settings.databaseFolder.isEmpty())
-        arguments << QStringLiteral("--compile-commands-dir=") + settings.databaseFolder;
-    process->start(settings.program, arguments);
+    process->start(settings.program, serverArguments(QThread::idealThreadCount(), settings.databaseFolder));
 
     QJsonObject capabilities{
         {QStringLiteral("textDocument"),
@@ -76,6 +71,20 @@ void CodeModelClient::launch()
              {QStringLiteral("completion"),
               QJsonObject{{QStringLiteral("completionItem"), QJsonObject{{QStringLiteral("snippetSupport"), false}}}}},
              {QStringLiteral("hover"), QJsonObject{{QStringLiteral("contentFormat"), QJsonArray{QStringLiteral("plaintext")}}}},
+             // A name is asked about before a new one is typed.
+             {QStringLiteral("rename"), QJsonObject{{QStringLiteral("prepareSupport"), true}}},
+             // Fixes as changes to make, not as commands for the server to run.
+             {QStringLiteral("codeAction"),
+              QJsonObject{{QStringLiteral("codeActionLiteralSupport"),
+                           QJsonObject{{QStringLiteral("codeActionKind"),
+                                        QJsonObject{{QStringLiteral("valueSet"),
+                                                     QJsonArray{QStringLiteral("quickfix"), QStringLiteral("refactor"),
+                                                                QStringLiteral("source")}}}}}}}},
+             // The current parameter named by its place in the signature's label.
+             {QStringLiteral("signatureHelp"),
+              QJsonObject{{QStringLiteral("signatureInformation"),
+                           QJsonObject{{QStringLiteral("parameterInformation"),
+                                        QJsonObject{{QStringLiteral("labelOffsetSupport"), true}}}}}}},
              {QStringLiteral("publishDiagnostics"), QJsonObject{{QStringLiteral("relatedInformation"), false}}},
              {QStringLiteral("documentSymbol"), QJsonObject{{QStringLiteral("hierarchicalDocumentSymbolSupport"), true}}},
          }}};
@@ -105,6 +114,23 @@ void CodeModelClient::launch()
     for (auto it = documents.cbegin(); it != documents.cend(); ++it)
         sendOpen(it.key());
     health.start();
+}
+
+QStringList CodeModelClient::serverArguments(int cores, const QString &databaseFolder)
+{
+    // The index is built by as many workers as answers are: all the cores
+    // would take the machine over for minutes and hold a preamble each.
+    const int jobs = std::clamp(cores / 2, 1, 4);
+    QStringList arguments{QStringLiteral("--background-index"),
+                          QStringLiteral("-j=%1").arg(jobs),
+                          QStringLiteral("--pch-storage=disk"),
+                          QStringLiteral("--malloc-trim"),
+                          QStringLiteral("--header-insertion=never"),
+                          QStringLiteral("--log=info")};
+    // The index goes beside the database: in the cache folder, not the user's.
+    if (!databaseFolder.isEmpty())
+        arguments << QStringLiteral("--compile-commands-dir=") + databaseFolder;
+    return arguments;
 }
 
 void CodeModelClient::stop()
@@ -179,7 +205,7 @@ void CodeModelClient::openDocument(const QString &file, const QString &text)
 {
     if (documents.contains(file))
         closeDocument(file);
-    documents.insert(file, {text, 1});
+    documents.insert(file, {text, 1, {}});
     if (process && !off)
         sendOpen(file);
 }
@@ -229,6 +255,20 @@ void CodeModelClient::changeDocument(const QString &file, int position, int remo
                  {QStringLiteral("text"), added}}}}});
 }
 
+void CodeModelClient::recheckDocuments()
+{
+    if (!process || off)
+        return;
+    for (auto it = documents.begin(); it != documents.end(); ++it) {
+        ++it->version;
+        notify(QStringLiteral("textDocument/didChange"),
+               {{QStringLiteral("textDocument"),
+                 QJsonObject{{QStringLiteral("uri"), Lsp::uriOfFile(it.key())}, {QStringLiteral("version"), it->version}}},
+                {QStringLiteral("contentChanges"), QJsonArray{QJsonObject{{QStringLiteral("text"), it->text}}}},
+                {QStringLiteral("forceRebuild"), true}});
+    }
+}
+
 void CodeModelClient::saveDocument(const QString &file)
 {
     if (documents.contains(file))
@@ -255,6 +295,51 @@ void CodeModelClient::request(const QString &method, const QString &file, int po
          {{QStringLiteral("textDocument"), documentId(file)},
           {QStringLiteral("position"),
            QJsonObject{{QStringLiteral("line"), place.line}, {QStringLiteral("character"), place.character}}}},
+         std::move(request));
+}
+
+void CodeModelClient::codeActions(const QString &file, int line, Reply reply)
+{
+    if (!documents.contains(file) || off || !process)
+        return;
+    const Document &document = documents[file];
+    QJsonArray onLine;
+    for (const QJsonValue &value : document.published) {
+        const QJsonObject range = value.toObject().value(QLatin1String("range")).toObject();
+        const int first = range.value(QLatin1String("start")).toObject().value(QLatin1String("line")).toInt(-1);
+        const int last = range.value(QLatin1String("end")).toObject().value(QLatin1String("line")).toInt(first);
+        if (first <= line && line <= std::max(first, last))
+            onLine << value;
+    }
+    auto place = [](int l, int c) { return QJsonObject{{QStringLiteral("line"), l}, {QStringLiteral("character"), c}}; };
+    Pending request;
+    request.file = file;
+    request.version = document.version;
+    request.reply = std::move(reply);
+    call(QStringLiteral("textDocument/codeAction"),
+         {{QStringLiteral("textDocument"), documentId(file)},
+          {QStringLiteral("range"), QJsonObject{{QStringLiteral("start"), place(line, 0)}, {QStringLiteral("end"), place(line + 1, 0)}}},
+          {QStringLiteral("context"), QJsonObject{{QStringLiteral("diagnostics"), onLine}}}},
+         std::move(request));
+}
+
+void CodeModelClient::rename(const QString &file, int position, const QString &newName, Reply reply,
+                             std::function<void(const QString &reason)> failed)
+{
+    if (!documents.contains(file) || off || !process)
+        return;
+    const LspPosition place = positionIn(documents.value(file).text, position);
+    QJsonObject params{{QStringLiteral("textDocument"), documentId(file)},
+                       {QStringLiteral("position"),
+                        QJsonObject{{QStringLiteral("line"), place.line}, {QStringLiteral("character"), place.character}}}};
+    if (!newName.isEmpty())
+        params.insert(QStringLiteral("newName"), newName);
+    Pending request;
+    request.file = file;
+    request.version = documents.value(file).version;
+    request.reply = std::move(reply);
+    request.failed = std::move(failed);
+    call(newName.isEmpty() ? QStringLiteral("textDocument/prepareRename") : QStringLiteral("textDocument/rename"), params,
          std::move(request));
 }
 
@@ -342,8 +427,13 @@ void CodeModelClient::handle(const QJsonObject &message)
             const QJsonValue version = message.value(QLatin1String("params")).toObject().value(QLatin1String("version"));
             // Diagnostics of an earlier text than the one now in the document are stale.
             if (!file.isEmpty() && (!version.isDouble() || !documents.contains(file)
-                                    || version.toInt() == documents.value(file).version))
+                                    || version.toInt() == documents.value(file).version)) {
+                // As the server sent them: a request for their fixes names them so.
+                if (documents.contains(file))
+                    documents[file].published =
+                        message.value(QLatin1String("params")).toObject().value(QLatin1String("diagnostics")).toArray();
                 emit diagnostics(file, list);
+            }
         } else if (!id.isUndefined()) {
             // A request of the server's own (progress, configuration): answered with nothing.
             send({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}, {QStringLiteral("id"), id}, {QStringLiteral("result"), QJsonValue()}});
@@ -359,8 +449,11 @@ void CodeModelClient::handle(const QJsonObject &message)
     if (!request.file.isEmpty()
         && (!documents.contains(request.file) || documents.value(request.file).version != request.version))
         return; // the document changed since the question
-    if (message.contains(QLatin1String("error")))
+    if (message.contains(QLatin1String("error"))) {
+        if (request.failed)
+            request.failed(message.value(QLatin1String("error")).toObject().value(QLatin1String("message")).toString());
         return;
+    }
     request.reply(message.value(QLatin1String("result")));
 }
 

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonValue>
 #include <QObject>
 #include <QProcess>
@@ -54,6 +55,9 @@ public:
     // `removed` characters at `position` (in the text as it was) gave way to `added`.
     void changeDocument(const QString &file, int position, int removed, const QString &added);
     void saveDocument(const QString &file);
+    // Every document checked again from scratch, its preamble too (clangd's
+    // forceRebuild): headers a build made or changed are read anew.
+    void recheckDocuments();
     void closeDocument(const QString &file);
     bool hasDocument(const QString &file) const { return documents.contains(file); }
     int version(const QString &file) const { return documents.value(file).version; }
@@ -62,6 +66,14 @@ public:
     // A request about a place in a document (a position in its text): the
     // reply comes only if the document is still at the same version then.
     void request(const QString &method, const QString &file, int position, Reply reply);
+    // textDocument/codeAction for the line (from 0) of a document, with the
+    // diagnostics the server published on it: their fixes, and other changes.
+    void codeActions(const QString &file, int line, Reply reply);
+    // textDocument/prepareRename, then textDocument/rename to `newName` (empty:
+    // prepareRename alone) of the name at `position`: the reply has the
+    // changes (a WorkspaceEdit), `failed` the server's reason for refusing.
+    void rename(const QString &file, int position, const QString &newName, Reply reply,
+                std::function<void(const QString &reason)> failed);
     // textDocument/switchSourceHeader: the other file, or an empty string.
     void switchSourceHeader(const QString &file, std::function<void(const QString &)> reply);
 
@@ -73,6 +85,9 @@ public:
     void workspaceSymbols(const QString &query, Reply reply);
     void references(const QString &file, int position, Reply reply);
 
+    // clangd's arguments: its workers a share of the `cores` (half, at most
+    // four), its preambles on disk, its memory given back as it goes.
+    static QStringList serverArguments(int cores, const QString &databaseFolder);
     // The protocol's place of a position in `text`, and back.
     static LspPosition positionIn(const QString &text, int position);
     static int offsetIn(const QString &text, LspPosition position);
@@ -91,6 +106,7 @@ private:
     {
         QString text;
         int version = 0;
+        QJsonArray published; // the diagnostics the server last sent
     };
     struct Pending
     {
@@ -99,6 +115,7 @@ private:
         int version = 0;
         Reply reply;
         qint64 sentAt = 0;
+        std::function<void(const QString &message)> failed; // the server answered with an error
     };
 
     void launch();

@@ -28,6 +28,9 @@ QString flagsMakefile()
     for (const QString &name : printedVariables)
         text += QLatin1String("\t$(info ") + prefix + name + QLatin1String("=$(") + name + QLatin1String("))\n");
     text += QLatin1String("\t@:\n");
+    // The forms' target, for a Makefile without forms to have one too: a rule
+    // without a recipe adds nothing to the Makefile's own.
+    text += QLatin1String("compiler_uic_make_all:\n");
     return text;
 }
 

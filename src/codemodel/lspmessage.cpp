@@ -1,5 +1,6 @@
 #include "codemodel/lspmessage.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -225,6 +226,94 @@ QList<LspSymbol> symbols(const QJsonValue &result)
         list << symbol;
     }
     return list;
+}
+
+QString signatureText(const QJsonValue &result)
+{
+    const QJsonObject help = result.toObject();
+    const QJsonArray signatures = help.value(QLatin1String("signatures")).toArray();
+    if (signatures.isEmpty())
+        return {};
+    const int active = std::clamp(help.value(QLatin1String("activeSignature")).toInt(0), 0, int(signatures.size()) - 1);
+    QList<int> order{active};
+    for (int i = 0; i < signatures.size() && order.size() < 8; ++i)
+        if (i != active)
+            order << i;
+    QStringList lines;
+    for (int i : order) {
+        const QJsonObject signature = signatures.at(i).toObject();
+        const QString label = signature.value(QLatin1String("label")).toString();
+        const int current = signature.value(QLatin1String("activeParameter"))
+                                .toInt(help.value(QLatin1String("activeParameter")).toInt(-1));
+        const QJsonValue parameter = signature.value(QLatin1String("parameters")).toArray().at(current);
+        // A parameter is named by its place in the label, or by its text.
+        qsizetype start = -1;
+        qsizetype end = -1;
+        const QJsonValue place = parameter.toObject().value(QLatin1String("label"));
+        if (place.isArray()) {
+            start = place.toArray().at(0).toInt(-1);
+            end = place.toArray().at(1).toInt(-1);
+        } else if (place.isString() && !place.toString().isEmpty()) {
+            start = label.indexOf(place.toString());
+            end = start < 0 ? -1 : start + place.toString().size();
+        }
+        if (start >= 0 && end > start && end <= label.size())
+            lines << label.left(start).toHtmlEscaped() + QLatin1String("<b>") + label.mid(start, end - start).toHtmlEscaped()
+                         + QLatin1String("</b>") + label.mid(end).toHtmlEscaped();
+        else
+            lines << label.toHtmlEscaped();
+    }
+    return lines.join(QLatin1String("<br>"));
+}
+
+QHash<QString, QList<LspTextEdit>> workspaceEdits(const QJsonObject &edit)
+{
+    auto position = [](const QJsonValue &value) {
+        const QJsonObject place = value.toObject();
+        return LspPosition{place.value(QLatin1String("line")).toInt(-1), place.value(QLatin1String("character")).toInt(-1)};
+    };
+    QHash<QString, QJsonArray> byFile;
+    const QJsonObject changes = edit.value(QLatin1String("changes")).toObject();
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        byFile[fileOfUri(it.key())] = it.value().toArray();
+    for (const QJsonValue &change : edit.value(QLatin1String("documentChanges")).toArray()) {
+        const QJsonObject document = change.toObject();
+        byFile[fileOfUri(document.value(QLatin1String("textDocument")).toObject().value(QLatin1String("uri")).toString())] =
+            document.value(QLatin1String("edits")).toArray();
+    }
+    QHash<QString, QList<LspTextEdit>> edits;
+    for (auto it = byFile.cbegin(); it != byFile.cend(); ++it) {
+        if (it.key().isEmpty())
+            continue;
+        for (const QJsonValue &value : it.value()) {
+            const QJsonObject range = value.toObject().value(QLatin1String("range")).toObject();
+            const LspTextEdit change{position(range.value(QLatin1String("start"))), position(range.value(QLatin1String("end"))),
+                                     value.toObject().value(QLatin1String("newText")).toString()};
+            if (change.start.line >= 0 && change.start.character >= 0 && change.end.line >= 0 && change.end.character >= 0)
+                edits[it.key()] << change;
+        }
+    }
+    return edits;
+}
+
+QList<LspCodeAction> codeActions(const QJsonValue &result, const QString &file)
+{
+    QList<LspCodeAction> actions;
+    for (const QJsonValue &value : result.toArray()) {
+        const QJsonObject action = value.toObject();
+        // clangd's fix given as a command holds the same change.
+        const QJsonObject edit = action.value(QLatin1String("command")).toString() == QLatin1String("clangd.applyFix")
+                                     ? action.value(QLatin1String("arguments")).toArray().at(0).toObject()
+                                     : action.value(QLatin1String("edit")).toObject();
+        const QHash<QString, QList<LspTextEdit>> byFile = workspaceEdits(edit);
+        // Commands, and changes to other files, are not offered.
+        if (byFile.size() != 1 || !byFile.contains(file))
+            continue;
+        const LspCodeAction offered{action.value(QLatin1String("title")).toString(), byFile.value(file)};
+        if (!offered.title.isEmpty())
+            actions << offered;
+    }
+    return actions;
 }
 
 } // namespace Lsp

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -72,6 +73,19 @@ struct LspSymbol
 
 // The readers of the server's answers: each takes what it understands and
 // leaves out what it does not, never failing on a malformed answer.
+// A change of a text: the range (start, end) given way to `text`.
+struct LspTextEdit
+{
+    LspPosition start;
+    LspPosition end;
+    QString text;
+};
+struct LspCodeAction
+{
+    QString title;
+    QList<LspTextEdit> edits; // all of them in the one file asked about
+};
+
 namespace Lsp {
 QString fileOfUri(const QString &uri);
 QString uriOfFile(const QString &file);
@@ -86,4 +100,13 @@ QString hoverText(const QJsonValue &result);
 // textDocument/documentSymbol (nested DocumentSymbols or flat
 // SymbolInformation) and workspace/symbol; in the order the server gives.
 QList<LspSymbol> symbols(const QJsonValue &result);
+
+// The changes of a WorkspaceEdit, by file.
+QHash<QString, QList<LspTextEdit>> workspaceEdits(const QJsonObject &edit);
+// The actions of a codeAction answer that change `file` alone, by edits.
+QList<LspCodeAction> codeActions(const QJsonValue &result, const QString &file);
+
+// A signatureHelp answer as rich text: one signature a line, the active one
+// first, the current parameter in bold; empty when there is no call.
+QString signatureText(const QJsonValue &result);
 } // namespace Lsp

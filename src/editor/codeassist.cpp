@@ -4,9 +4,13 @@
 #include "editor/tsediteurchild.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QCompleter>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTextBlock>
@@ -53,8 +57,30 @@ void CodeAssist::showMarks()
     showCaretLineMark();
 }
 
+bool CodeAssist::isActiveDocument() const
+{
+    const auto *frame = qobject_cast<const QMdiSubWindow *>(editor->parentWidget());
+    if (!frame || !frame->mdiArea())
+        return true;
+    return frame->mdiArea()->activeSubWindow() == frame;
+}
+
+void CodeAssist::setActiveDocument(bool active)
+{
+    if (active) {
+        markedLine = 0;
+        showCaretLineMark();
+    } else if (markedLine != 0) {
+        markedLine = 0;
+        emit editor->statusMessage(QString(), 1);
+    }
+}
+
 void CodeAssist::showCaretLineMark()
 {
+    // Another document's diagnostic would pass for the active one's.
+    if (!isActiveDocument())
+        return;
     const int line = editor->textCursor().blockNumber() + 1;
     QStringList texts;
     for (const DocumentMarks::Mark &mark : editor->marks())
@@ -76,9 +102,48 @@ void CodeAssist::showCaretLineMarkAgain()
     showCaretLineMark();
 }
 
+void CodeAssist::showSignatures(const QString &text)
+{
+    if (text.isEmpty() || !editor->isVisible()) {
+        if (signatureTip)
+            signatureTip->hide();
+        return;
+    }
+    if (!signatureTip) {
+        // A tip of its own: Qt's tooltip goes at the first key, and this one stays while the call is typed.
+        signatureTip = new QLabel(editor, Qt::ToolTip | Qt::WindowDoesNotAcceptFocus);
+        signatureTip->setObjectName(QStringLiteral("signatureTip"));
+        signatureTip->setTextFormat(Qt::RichText);
+        signatureTip->setForegroundRole(QPalette::ToolTipText);
+        signatureTip->setBackgroundRole(QPalette::ToolTipBase);
+        signatureTip->setAutoFillBackground(true);
+        signatureTip->setMargin(3);
+        signatureTip->setFrameStyle(QFrame::Box | QFrame::Plain);
+    }
+    signatureTip->setText(QLatin1String("<span style=\"white-space:pre\">") + text + QLatin1String("</span>"));
+    signatureTip->adjustSize();
+    const QRect caret = editor->cursorRect();
+    signatureTip->move(viewport->mapToGlobal(QPoint(caret.left(), caret.top() - signatureTip->height() - 2)));
+    signatureLine = editor->textCursor().blockNumber();
+    signatureTip->show();
+}
+
+bool CodeAssist::isShowingSignatures() const
+{
+    return signatureTip && signatureTip->isVisible();
+}
+
+QString CodeAssist::signaturesShown() const
+{
+    return isShowingSignatures() ? signatureTip->text() : QString();
+}
+
 void CodeAssist::followCaret()
 {
     showCaretLineMark();
+    // The tip belongs to the line it was asked for.
+    if (isShowingSignatures() && editor->textCursor().blockNumber() != signatureLine)
+        signatureTip->hide();
     if (!isCompleting())
         return;
     const QTextCursor caret = editor->textCursor();
@@ -121,6 +186,14 @@ void CodeAssist::showCompletions(const QList<CompletionChoice> &list, int start)
         // Ahead of the completer's own filter, which closes the popup when the
         // editor has not the focus: the typed keys go to the editor from here.
         popupCompleter->popup()->installEventFilter(this);
+        // A list as Qt's list views are to assistive technology: named, and its
+        // current entry told as the one with the focus, though the keyboard's
+        // focus stays with the editor.
+        QAbstractItemView *view = popupCompleter->popup();
+        view->setAccessibleName(tr("Completions"));
+        view->setAccessibleDescription(tr("Up and Down choose, Return inserts, Escape closes"));
+        connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex &current) { tellCurrentChoice(current); });
     }
     choices->clear();
     for (const CompletionChoice &choice : list) {
@@ -143,6 +216,32 @@ void CodeAssist::showCompletions(const QList<CompletionChoice> &list, int start)
                            view->sizeHintForColumn(0) + view->verticalScrollBar()->sizeHint().width() + 8));
     popupCompleter->complete(rect);
     view->setCurrentIndex(popupCompleter->completionModel()->index(0, 0));
+    if (QAccessible::isActive()) {
+        QAccessibleEvent shown(view, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+        tellCurrentChoice(view->currentIndex());
+    }
+}
+
+void CodeAssist::tellCurrentChoice(const QModelIndex &current)
+{
+    QAbstractItemView *view = popupCompleter->popup();
+    if (!QAccessible::isActive() || !current.isValid() || !view->isVisible())
+        return;
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(view);
+    if (!list || !list->tableInterface())
+        return;
+    // The list's children are its cells, after a header when one is shown.
+    QAccessibleInterface *cell = list->tableInterface()->cellAt(current.row(), current.column());
+    const int child = cell ? list->indexOfChild(cell) : -1;
+    if (child < 0)
+        return;
+    QAccessibleEvent focus(view, QAccessible::Focus);
+    focus.setChild(child);
+    QAccessible::updateAccessibility(&focus);
+    QAccessibleEvent selection(view, QAccessible::Selection);
+    selection.setChild(child);
+    QAccessible::updateAccessibility(&selection);
 }
 
 bool CodeAssist::isCompleting() const
@@ -223,6 +322,14 @@ bool CodeAssist::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         const QString text = key->text();
+        if (key->key() == Qt::Key_Escape && isShowingSignatures() && !isCompleting()) {
+            signatureTip->hide();
+            return true;
+        }
+        if (text == QLatin1String("(") || text == QLatin1String(",") || text == QLatin1String(")")) {
+            // Asked once the character is in, of the text with it.
+            QTimer::singleShot(0, this, [this] { emit signaturesRequested(); });
+        }
         if (text == QLatin1String(".") || text == QLatin1String(">") || text == QLatin1String(":")) {
             // Once the character is in: then the text before the caret tells.
             QTimer::singleShot(0, this, [this] {
@@ -233,6 +340,8 @@ bool CodeAssist::eventFilter(QObject *watched, QEvent *event)
                     emit completionRequested();
             });
         }
+    } else if (watched == editor && event->type() == QEvent::FocusOut && isShowingSignatures()) {
+        signatureTip->hide();
     } else if (watched == viewport && event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::ControlModifier)

@@ -7,6 +7,8 @@
 
 class QCompleter;
 class QKeyEvent;
+class QLabel;
+class QModelIndex;
 class QStandardItemModel;
 class TsEditeurChild;
 
@@ -34,24 +36,35 @@ public:
     void showCompletions(const QList<CompletionChoice> &choices, int start);
     bool isCompleting() const;
     QCompleter *completer() const { return popupCompleter; }
+    // The signatures of the call the caret is in (rich text, from
+    // Lsp::signatureText) in a tip above the caret; empty: the tip goes.
+    void showSignatures(const QString &text);
+    bool isShowingSignatures() const;
+    QString signaturesShown() const;
     // A tooltip for a place the mouse rested on, if it still rests there.
     void showHover(const QString &text, const QPoint &globalPos);
     // Return, Enter and Tab choose in the open popup, Escape closes it: true
     // when the key was one of them.
     bool takePopupKey(const QKeyEvent *event);
 
-    // The document's marks as wavy underlines, and the caret's line's text in the status bar.
+    // The document's marks as wavy underlines, and the caret's line's text in
+    // the status bar while the document is the active one.
     void showMarks();
     // The caret's line's text in the status bar afresh, or none, whatever the
     // status bar shows meanwhile: after a jump, which lands on a line that
     // another document or another message may have had its say about.
     void showCaretLineMarkAgain();
+    // The document became the active one, or stopped being it: its caret
+    // line's diagnostic is shown, or taken away.
+    void setActiveDocument(bool active);
 
 signals:
     // Ctrl+Space, or a member access just typed: "." "->" "::".
     void completionRequested();
     // Ctrl+click: the definition of what was clicked, where the caret now is.
     void definitionRequested();
+    // "(" "," or ")" typed: the call's signatures are wanted again.
+    void signaturesRequested();
     // The mouse rested on a place with no mark.
     void hoverRequested(int position, const QPoint &globalPos);
 
@@ -62,6 +75,10 @@ private:
     void insertChoice(const QString &text);
     void followCaret();
     void showCaretLineMark();
+    // The document is the workspace's active one (or stands alone).
+    bool isActiveDocument() const;
+    // Tells assistive technology which entry of the popup is current.
+    void tellCurrentChoice(const QModelIndex &current);
 
     TsEditeurChild *editor;
     // Kept apart: the viewport still sends events while the editor is being
@@ -72,4 +89,6 @@ private:
     int completionStart = -1;
     QPoint hoverPoint;
     int markedLine = 0; // the caret's line whose text the status bar shows; 0: none; -1: unknown
+    QLabel *signatureTip = nullptr;
+    int signatureLine = -1; // the line the tip was shown for
 };

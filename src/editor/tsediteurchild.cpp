@@ -214,8 +214,8 @@ void TsEditeurChild::takeReplacedText()
 
 void TsEditeurChild::takeAddedText(bool finished)
 {
-    if (finished && isReadOnly())
-        setReadOnly(false);
+    if (finished && isReadOnly() != readOnlyFile)
+        setReadOnly(readOnlyFile);
     if (awaitedLine > 0 && (finished || awaitedLine < document()->blockCount()))
         moveToLine(std::exchange(awaitedLine, 0), std::exchange(awaitedColumn, 0));
     // A caret sent to the end during the load (Ctrl+End) went along with the
@@ -320,6 +320,8 @@ QMimeData *TsEditeurChild::createMimeDataFromSelection() const
 
 void TsEditeurChild::insertFromMimeData(const QMimeData *source)
 {
+    if (readOnlyFile)
+        return;
     const QString pasted = source->hasText() ? source->text() : QString();
     if (std::none_of(pasted.cbegin(), pasted.cend(), isKeptCharacter)) {
         QTextEdit::insertFromMimeData(source);
@@ -364,6 +366,10 @@ bool TsEditeurChild::writeDocument(const QString &fileName)
 
 bool TsEditeurChild::saveDocument()
 {
+    if (readOnlyFile && !file->isUntitled()) {
+        emit statusMessage(tr("%1 is open read-only: it is not saved over.").arg(displayName()), 5000);
+        return false;
+    }
     if (file->isUntitled())
         return saveDocumentAs();
     return writeDocument(file->filePath());
@@ -417,6 +423,11 @@ void TsEditeurChild::keyPressEvent(QKeyEvent *event)
     // Return, Tab and Escape choose in an open completion popup, or close it.
     if (assist->takePopupKey(event))
         return;
+    if (readOnlyFile && wouldEdit(event)) {
+        emit statusMessage(tr("%1 is open read-only.").arg(displayName()), 3000);
+        event->accept();
+        return;
+    }
     if (isLoading() && wouldEdit(event)) {
         file->refuseTyping();
         event->accept();
@@ -477,7 +488,22 @@ void TsEditeurChild::setDistinguishingFolder(const QString &folder)
 
 QString TsEditeurChild::titleName() const
 {
-    return distinguishingFolder.isEmpty() ? displayName() : tr("%1 — %2").arg(displayName(), distinguishingFolder);
+    const QString name =
+        distinguishingFolder.isEmpty() ? displayName() : tr("%1 — %2").arg(displayName(), distinguishingFolder);
+    return readOnlyFile ? tr("%1 (read-only)").arg(name) : name;
+}
+
+void TsEditeurChild::setReadOnlyFile(bool readOnly)
+{
+    readOnlyFile = readOnly;
+    // A file still coming in stays read-only until it is all in.
+    if (isLoading())
+        readOnly = true;
+    setReadOnly(readOnly);
+    // Read-only hides the caret; the text can still be gone through and searched.
+    setTextInteractionFlags(readOnly ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+                                     : Qt::TextEditorInteraction);
+    setWindowTitle(titleName() + QLatin1String("[*]"));
 }
 
 void TsEditeurChild::zoomBy(int steps)

@@ -42,6 +42,7 @@ public:
     // dropped; an untitled document is only written in that encoding from now
     // on. False when the user cancelled or the file could not be read.
     bool reopenAs(QStringConverter::Encoding encoding);
+    // Refused, with a line saying so, for a document open read-only.
     bool saveDocument();
     bool saveDocumentAs();
     bool writeDocument(const QString &fileName);
@@ -93,6 +94,10 @@ public:
     void setDistinguishingFolder(const QString &folder);
     // The file name, and the distinguishing folder when there is one.
     QString titleName() const;
+    // A file that is not the user's own (a system header reached by a jump):
+    // it cannot be edited or saved over, and its title says so.
+    void setReadOnlyFile(bool readOnly);
+    bool isReadOnlyFile() const { return readOnlyFile; }
     // The text larger or smaller by `steps` points, and back to its size.
     void zoomBy(int steps);
     void zoomReset();
@@ -225,4 +230,5 @@ private:
     int columnReadAgain = 0;
     int topReadAgain = 0;
     int leftReadAgain = 0;
+    bool readOnlyFile = false; // see setReadOnlyFile
 };

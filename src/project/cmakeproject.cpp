@@ -33,6 +33,16 @@ bool CMakeModel::hasTarget(const QString &name) const
     return false;
 }
 
+QStringList CMakeModel::generatorTargets() const
+{
+    static const QString suffix = QStringLiteral("_autogen");
+    QStringList names;
+    for (const Target &target : targets)
+        if (target.name.endsWith(suffix) && hasTarget(target.name.chopped(suffix.size())))
+            names << target.name;
+    return names;
+}
+
 QString CMakeModel::executable(QString *chosenAmong) const
 {
     QList<Target> programs;

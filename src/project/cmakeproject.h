@@ -44,6 +44,8 @@ struct CMakeModel
     QList<Target> targets;
 
     bool hasTarget(const QString &name) const;
+    // The targets that generate a target's sources (moc's, uic's: <target>_autogen).
+    QStringList generatorTargets() const;
     // The program to run: the only executable, else the one named like the
     // project, else the first; empty when there is none.
     QString executable(QString *chosenAmong = nullptr) const;

@@ -102,6 +102,8 @@ public:
     bool canStop() const;
     // The running or last tool was ended by Stop.
     bool wasStopped() const { return stoppedByUser; }
+    // The step of the running tool, still known while toolFinished is emitted.
+    std::optional<Step> runningStep() const { return running; }
 
     // The steps that were to follow the running tool, taken away while the
     // user is asked something they must not run during; resumeSteps() gives them back.

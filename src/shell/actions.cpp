@@ -92,6 +92,7 @@ void TessalyWindow::createActions()
     connect(completeAct, &QAction::triggered, this, &TessalyWindow::completeCode);
     // Their keys work wherever the focus is in the window, the popup included.
     addActions({completeAct, definitionAct, declarationAct, switchHeaderAct, backAct});
+    createFormatActions();
 
     closeAct = newAction("closeAct", none, tr("Cl&ose"), tr("Ctrl+F4"), tr("Close the active window"));
     connect(closeAct, &QAction::triggered, workspace, &QMdiArea::closeActiveSubWindow);
@@ -226,6 +227,7 @@ void TessalyWindow::createMenus()
     connect(recentMenu, &QMenu::aboutToShow, this, &TessalyWindow::updateRecentMenu);
     fileMenu->addAction(saveAct);
     fileMenu->addAction(saveAsAct);
+    fileMenu->addAction(saveAllAct);
     // Where every document is ISO 8859-1 there is nothing to choose.
     if (platform.utf8Documents) {
         fileMenu->addSeparator();
@@ -252,7 +254,8 @@ void TessalyWindow::createMenus()
     editMenu->addAction(goToLineAct);
     editMenu->addSeparator();
     editMenu->addActions({completeAct, definitionAct, declarationAct, switchHeaderAct, backAct});
-
+    editMenu->addSeparator();
+    editMenu->addActions({formatAct, formatDocumentAct, commentAct, quickFixAct, renameAct});
 
     windowMenu = menuBar()->addMenu(tr("&Window"));
     windowMenu->setObjectName(QStringLiteral("windowMenu"));

@@ -7,14 +7,22 @@
 #include "editor/codeassist.h"
 #include "editor/searchpattern.h"
 #include "editor/tsediteurchild.h"
+#include "project/cmakeproject.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QJsonObject>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMessageBox>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextDocument>
+
+#include <numeric>
 
 namespace {
 
@@ -26,6 +34,27 @@ QString serverText(const QTextDocument *document)
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     return text;
+}
+
+// Puts the server's changes into the document as one step of undo.
+void applyEdits(QTextDocument *document, const QList<LspTextEdit> &edits)
+{
+    const QString text = serverText(document);
+    QList<std::pair<int, int>> ranges;
+    for (const LspTextEdit &change : edits)
+        ranges.append({CodeModelClient::offsetIn(text, change.start), CodeModelClient::offsetIn(text, change.end)});
+    QList<int> order(edits.size());
+    std::iota(order.begin(), order.end(), 0);
+    // From the end of the text, for the places before to stay where they are.
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return ranges[a].first > ranges[b].first; });
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (int i : order) {
+        cursor.setPosition(ranges[i].first);
+        cursor.setPosition(std::max(ranges[i].first, ranges[i].second), QTextCursor::KeepAnchor);
+        cursor.insertText(edits[i].text);
+    }
+    cursor.endEditBlock();
 }
 
 } // namespace
@@ -51,8 +80,27 @@ void TessalyWindow::createCodeModel()
     };
     connect(session, &ProjectSession::projectChanged, this, project);
     project();
-    connect(session, &ProjectSession::toolFinished, codeModel, &CodeModel::makefileWritten);
+    connect(session, &ProjectSession::toolFinished, this, [this](int code, QProcess::ExitStatus status) {
+        // Only the Makefile command's qmake makes a Makefile the code model may run make on.
+        const bool configured =
+            session->runningStep() == ProjectSession::Step::Configure && status == QProcess::NormalExit && code == 0;
+        if (configured && session->kind() == QLatin1String("CMake")) {
+            const QString build = CMakeProject::buildFolder(session->context());
+            codeModel->buildFolderConfigured(build, readCMakeReply(build).generatorTargets());
+        } else if (configured) {
+            codeModel->makefileWritten();
+        } else {
+            codeModel->projectToolFinished();
+        }
+    });
     connect(workspace, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *frame) {
+        // The status bar's diagnostic is the active document's own.
+        TsEditeurChild *active = frame ? qobject_cast<TsEditeurChild *>(frame->widget()) : nullptr;
+        for (TsEditeurChild *child : documents())
+            if (child != active)
+                child->codeAssist()->setActiveDocument(false);
+        if (active)
+            active->codeAssist()->setActiveDocument(true);
         if (frame)
             followCodeModel(qobject_cast<TsEditeurChild *>(frame->widget()));
     });
@@ -76,8 +124,16 @@ void TessalyWindow::followCodeModel(TsEditeurChild *child)
     if (!QFileInfo(file).isAbsolute() || !CodeModel::isCodeFile(file))
         return;
     // A large document is not sent: clangd would take long over it, and the window longer still.
-    if (child->document()->characterCount() > CodeModel::largestDocument)
+    // Said once, when it is opened.
+    if (child->document()->characterCount() > CodeModel::largestDocument) {
+        followed.insert(child, {connect(child, &QObject::destroyed, this, [this, child] { followed.remove(child); })});
+        statusBar()->showMessage(tr("%1 is too large for the code model (over %2 MB): no live errors, completion "
+                                    "or navigation in it.")
+                                     .arg(child->displayName())
+                                     .arg(CodeModel::largestDocument / (1024 * 1024)),
+                                 15000);
         return;
+    }
     CodeModelClient *client = codeModel->clientFor(file);
     if (!client)
         return;
@@ -116,9 +172,28 @@ void TessalyWindow::followCodeModel(TsEditeurChild *child)
         if (CodeModelClient *client = codeModel->clientOf(file))
             client->closeDocument(file);
     });
+    connections << connect(child, &TsEditeurChild::fileChanged, this, [this, child, file] {
+        // Saved under another name: the server forgets the old one and is told of the new,
+        // and the marks of the old name go.
+        for (const QMetaObject::Connection &connection : followed.take(child))
+            disconnect(connection);
+        if (CodeModelClient *client = codeModel->clientOf(file))
+            client->closeDocument(file);
+        diagnostics->replace(DiagnosticSource::CodeModel, file, {});
+        child->setDiagnostics(diagnostics->forFile(child->documentFile()));
+        followCodeModel(child);
+    });
     CodeAssist *assist = child->codeAssist();
     connections << connect(assist, &CodeAssist::completionRequested, this, [this, child] { askCompletion(child); });
     connections << connect(assist, &CodeAssist::definitionRequested, this, &TessalyWindow::goToDefinition);
+    connections << connect(assist, &CodeAssist::signaturesRequested, this, [this, file, child, assist] {
+        if (CodeModelClient *client = codeModel->clientOf(file))
+            client->request(QStringLiteral("textDocument/signatureHelp"), file, child->textCursor().position(),
+                            [assist = QPointer<CodeAssist>(assist)](const QJsonValue &result) {
+                if (assist)
+                    assist->showSignatures(Lsp::signatureText(result));
+            });
+    });
     connections << connect(assist, &CodeAssist::hoverRequested, this,
                            [this, file, assist](int position, const QPoint &globalPos) {
         if (CodeModelClient *client = codeModel->clientOf(file))
@@ -129,6 +204,155 @@ void TessalyWindow::followCodeModel(TsEditeurChild *child)
             });
     });
     followed.insert(child, connections);
+}
+
+void TessalyWindow::quickFix()
+{
+    TsEditeurChild *child = activeMdiChild();
+    if (!child || child->isReadOnlyFile())
+        return;
+    const QString file = child->documentFile();
+    CodeModelClient *client = codeModel->clientOf(file);
+    if (!client)
+        return;
+    client->codeActions(file, child->textCursor().blockNumber(), [this, child = QPointer<TsEditeurChild>(child), file](const QJsonValue &result) {
+        if (!child)
+            return;
+        const QList<LspCodeAction> actions = Lsp::codeActions(result, file);
+        if (actions.isEmpty()) {
+            statusBar()->showMessage(tr("No quick fix for this line"), 3000);
+            return;
+        }
+        auto *menu = new QMenu(child);
+        menu->setObjectName(QStringLiteral("quickFixMenu"));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        const int revision = child->document()->revision();
+        for (const LspCodeAction &action : actions) {
+            menu->addAction(action.title, this, [this, child, revision, edits = action.edits] {
+                // The edits are of the text they were asked for.
+                if (!child || child->document()->revision() != revision) {
+                    statusBar()->showMessage(tr("The document changed since: ask for the quick fixes again"), 3000);
+                    return;
+                }
+                applyEdits(child->document(), edits);
+            });
+        }
+        menu->popup(child->viewport()->mapToGlobal(child->cursorRect().bottomLeft()));
+    });
+}
+
+void TessalyWindow::renameSymbol()
+{
+    TsEditeurChild *child = activeMdiChild();
+    if (!child || child->isReadOnlyFile())
+        return;
+    const QString file = child->documentFile();
+    CodeModelClient *client = codeModel->clientOf(file);
+    if (!client)
+        return;
+    const int position = child->textCursor().position();
+    auto refused = [this](const QString &reason) {
+        statusBar()->showMessage(tr("Cannot rename: %1").arg(reason), 10000);
+    };
+    // First whether the name can be renamed at all, and what it is.
+    client->rename(file, position, QString(), [this, child = QPointer<TsEditeurChild>(child), file, position, refused](const QJsonValue &place) {
+        if (!child)
+            return;
+        if (place.isNull()) {
+            refused(tr("there is no name here that clangd can rename"));
+            return;
+        }
+        const QJsonObject range = place.toObject().value(QLatin1String("range")).toObject();
+        const QJsonObject where = range.isEmpty() ? place.toObject() : range;
+        const QString text = serverText(child->document());
+        const auto offset = [&](const char *key) {
+            const QJsonObject p = where.value(QLatin1String(key)).toObject();
+            return CodeModelClient::offsetIn(text, {p.value(QLatin1String("line")).toInt(), p.value(QLatin1String("character")).toInt()});
+        };
+        const QString old = text.mid(offset("start"), offset("end") - offset("start"));
+        CodeModelClient *server = codeModel->clientOf(file);
+        if (!server)
+            return;
+        // A name declared outside the project (a Qt class) is not the project's to rename.
+        const QString own = QDir::cleanPath(session->hasProject() ? session->folder() : QFileInfo(file).absolutePath());
+        server->request(QStringLiteral("textDocument/declaration"), file, position,
+                        [this, child, file, position, refused, old, own](const QJsonValue &result) {
+            const QList<LspLocation> declarations = Lsp::locations(result);
+            if (!child)
+                return;
+            if (!declarations.isEmpty() && !QDir::cleanPath(declarations.first().file).startsWith(own + QLatin1Char('/'))) {
+                refused(tr("%1 is declared in %2, outside the project").arg(old, declarations.first().file));
+                return;
+            }
+            // Asked from the event loop, not from inside the server's answer.
+            QMetaObject::invokeMethod(
+                this, [this, file, position, old, own] { askRename(file, position, old, own); }, Qt::QueuedConnection);
+        });
+    }, refused);
+}
+
+void TessalyWindow::askRename(const QString &file, int position, const QString &old, const QString &own)
+{
+    auto refused = [this](const QString &reason) {
+        statusBar()->showMessage(tr("Cannot rename: %1").arg(reason), 10000);
+    };
+    bool ok = false;
+    const QString name = QInputDialog::getText(this, tr("Rename Symbol"), tr("New name for %1:").arg(old),
+                                               QLineEdit::Normal, old, &ok).trimmed();
+    CodeModelClient *client = codeModel->clientOf(file);
+    if (!ok || name.isEmpty() || name == old || !client)
+        return;
+    // The project's files alone are changed, or the lone document's folder's: never Qt's headers.
+    client->rename(file, position, name, [this, name, own](const QJsonValue &result) {
+        // The question is asked from the event loop, not from inside the server's answer.
+        QMetaObject::invokeMethod(
+            this, [this, name, own, result] { applyRename(name, own, Lsp::workspaceEdits(result.toObject())); },
+            Qt::QueuedConnection);
+    }, refused);
+}
+
+void TessalyWindow::applyRename(const QString &name, const QString &own, const QHash<QString, QList<LspTextEdit>> &changes)
+{
+    auto refused = [this](const QString &reason) {
+        statusBar()->showMessage(tr("Cannot rename: %1").arg(reason), 10000);
+    };
+    if (changes.isEmpty()) {
+        refused(tr("clangd found nothing to change"));
+        return;
+    }
+    QStringList files = changes.keys();
+    files.sort();
+    for (const QString &changed : std::as_const(files)) {
+        if (!QDir::cleanPath(changed).startsWith(own + QLatin1Char('/'))) {
+            refused(tr("%1 is not the project's own").arg(changed));
+            return;
+        }
+    }
+    QStringList lines;
+    int count = 0;
+    for (const QString &changed : files) {
+        lines << tr("%1 (changes: %2)").arg(changed).arg(changes.value(changed).size());
+        count += int(changes.value(changed).size());
+    }
+    const QString question = tr("Rename to %1: %2 changes in these files, written when you save them.")
+                                 .arg(name)
+                                 .arg(count)
+                             + QLatin1String("\n\n") + lines.join(QLatin1Char('\n'));
+    if (QMessageBox::question(this, tr("Rename Symbol"), question, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    // Every document changed as one step of undo; the files are written by Save or Save All.
+    const QPointer<TsEditeurChild> active = activeMdiChild();
+    for (const QString &changed : files) {
+        TsEditeurChild *document = findMdiChild(changed);
+        if (!document)
+            document = openFile(changed);
+        if (!document || document->isReadOnlyFile() || (document->isLoading() && !document->finishLoading()))
+            continue;
+        applyEdits(document->document(), changes.value(changed));
+    }
+    if (active)
+        workspace->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(active->parentWidget()));
+    statusBar()->showMessage(tr("Renamed to %1: Save All writes the files").arg(name), 5000);
 }
 
 void TessalyWindow::completeCode()
@@ -166,6 +390,24 @@ TessalyWindow::Place TessalyWindow::placeOf(TsEditeurChild *child) const
     return {child->documentFile(), caret.blockNumber() + 1, caret.positionInBlock() + 1};
 }
 
+TsEditeurChild *TessalyWindow::openReached(const QString &file, const QString &from)
+{
+    // A document open already stays as the user opened it.
+    if (findMdiChild(file) || !codeModel->takeReached(file, from))
+        return openFile(file);
+    TsEditeurChild *child = openFile(file);
+    if (child)
+        child->setReadOnlyFile(true);
+    return child;
+}
+
+void TessalyWindow::tellReadOnly(TsEditeurChild *child)
+{
+    // Said once the jump has landed, which shows what was said of its line.
+    if (child->isReadOnlyFile())
+        statusBar()->showMessage(tr("%1 is not the project's own: it is open read-only.").arg(child->displayName()), 10000);
+}
+
 void TessalyWindow::jumpTo(const Place &place)
 {
     TsEditeurChild *child = openFile(place.file);
@@ -196,8 +438,12 @@ void TessalyWindow::askLocation(const QString &method)
         }
         const LspLocation &target = locations.first();
         jumpsBack << from;
+        TsEditeurChild *reached = openReached(target.file, from.file);
+        if (!reached)
+            return;
         // The protocol's character counts UTF-16 code units, as the document's columns do.
         jumpTo({target.file, target.position.line + 1, target.position.character + 1});
+        tellReadOnly(reached);
     });
 }
 
@@ -225,8 +471,10 @@ void TessalyWindow::switchHeaderSource()
             statusBar()->showMessage(tr("No matching header or source"), 2000);
             return;
         }
-        if (openFile(other))
+        if (TsEditeurChild *reached = openReached(other, from.file)) {
             jumpsBack << from;
+            tellReadOnly(reached);
+        }
     });
 }
 

@@ -551,7 +551,7 @@ void DebugCommands::showWhere(const StackFrame &frame)
     if (!child) {
         child = window->openFile(frame.file);
         if (child && isSystemFile(frame.file))
-            child->setReadOnly(true);
+            child->setReadOnlyFile(true);
     } else {
         window->openFile(frame.file);
     }

@@ -206,6 +206,8 @@ void TessalyWindow::closeEvent(QCloseEvent *event)
     event->accept();
     debugCommands->endNow();
     session->stopAndWait();
+    if (codeModel)
+        codeModel->endTools();
     emit fermetureAppli();
 }
 

@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 
+struct LspTextEdit;
+
 class QAction;
 class QCloseEvent;
 class QDockWidget;
@@ -191,7 +193,23 @@ private:
     void askLocation(const QString &method);
     // Opens the file and puts the caret at the line and column: every jump of the code model goes here.
     void jumpTo(const Place &place);
+    // Opens a file that a jump from the document `from` reached: one outside
+    // the project opens read-only and is served by the project's clangd.
+    TsEditeurChild *openReached(const QString &file, const QString &from);
+    // The status bar says that a document reached is open read-only, when it is.
+    void tellReadOnly(TsEditeurChild *child);
     Place placeOf(TsEditeurChild *child) const;
+    // Formatting and comments (formatcommands.cpp).
+    void createFormatActions();
+    void formatCode(bool wholeDocument);
+    void toggleComment();
+    void quickFix();
+    void renameSymbol();
+    // Asks for the new name of `old`, then the changes clangd proposes, and puts them in the documents.
+    void askRename(const QString &file, int position, const QString &old, const QString &own);
+    // Shows the files `changes` would change, and puts them into the documents when accepted.
+    void applyRename(const QString &name, const QString &own, const QHash<QString, QList<LspTextEdit>> &changes);
+    void saveAll();
 
     QAction *newAction(const char *name, const QString &icon, const QString &text,
                        const QString &shortcut, const QString &statusTip);
@@ -284,6 +302,12 @@ private:
     QAction *switchHeaderAct = nullptr;
     QAction *backAct = nullptr;
     QAction *completeAct = nullptr;
+    QAction *formatAct = nullptr;
+    QAction *formatDocumentAct = nullptr;
+    QAction *commentAct = nullptr;
+    QAction *quickFixAct = nullptr;
+    QAction *renameAct = nullptr;
+    QAction *saveAllAct = nullptr;
 
     QLabel *positionLabel = nullptr;
     QLabel *modeLabel = nullptr;

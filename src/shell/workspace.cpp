@@ -79,6 +79,10 @@ TsEditeurChild *TessalyWindow::createMdiChild()
     connect(child, &TsEditeurChild::fileChanged, this, [this, child] {
         rememberRecent(child);
         retitleDocuments();
+        // An untitled document saved as a source is followed from now on (one
+        // being opened is followed once it is shown).
+        if (child == activeMdiChild())
+            followCodeModel(child);
     });
     connect(child, &TsEditeurChild::closing, this, [this](const QString &path, int line) {
         recentFiles->read();
@@ -180,8 +184,13 @@ void TessalyWindow::save()
 void TessalyWindow::saveAs()
 {
     TsEditeurChild *child = activeMdiChild();
-    if (child && child->saveDocumentAs())
+    const bool readOnly = child && child->isReadOnlyFile();
+    if (child && child->saveDocumentAs()) {
         statusBar()->showMessage(tr("File saved"), 2000);
+        // The copy saved under a name of the user's choosing is theirs to edit.
+        if (readOnly)
+            child->setReadOnlyFile(false);
+    }
 }
 
 void TessalyWindow::reopenAs(QStringConverter::Encoding encoding)
