@@ -282,7 +282,8 @@ void CodeModelClient::closeDocument(const QString &file)
     notify(QStringLiteral("textDocument/didClose"), {{QStringLiteral("textDocument"), documentId(file)}});
 }
 
-void CodeModelClient::request(const QString &method, const QString &file, int position, Reply reply)
+void CodeModelClient::request(const QString &method, const QString &file, int position, Reply reply,
+                              QJsonObject params)
 {
     if (!documents.contains(file) || off || !process)
         return;
@@ -291,11 +292,10 @@ void CodeModelClient::request(const QString &method, const QString &file, int po
     request.file = file;
     request.version = documents.value(file).version;
     request.reply = std::move(reply);
-    call(method,
-         {{QStringLiteral("textDocument"), documentId(file)},
-          {QStringLiteral("position"),
-           QJsonObject{{QStringLiteral("line"), place.line}, {QStringLiteral("character"), place.character}}}},
-         std::move(request));
+    params.insert(QStringLiteral("textDocument"), documentId(file));
+    params.insert(QStringLiteral("position"),
+                  QJsonObject{{QStringLiteral("line"), place.line}, {QStringLiteral("character"), place.character}});
+    call(method, params, std::move(request));
 }
 
 void CodeModelClient::codeActions(const QString &file, int line, Reply reply)
@@ -378,18 +378,8 @@ void CodeModelClient::workspaceSymbols(const QString &query, Reply reply)
 
 void CodeModelClient::references(const QString &file, int position, Reply reply)
 {
-    if (!documents.contains(file) || off || !process)
-        return;
-    const LspPosition place = positionIn(documents.value(file).text, position);
-    Pending request;
-    request.file = file;
-    request.version = documents.value(file).version;
-    request.reply = std::move(reply);
-    call(QStringLiteral("textDocument/references"),
-         {{QStringLiteral("textDocument"), documentId(file)},
-          {QStringLiteral("position"), QJsonObject{{QStringLiteral("line"), place.line}, {QStringLiteral("character"), place.character}}},
-          {QStringLiteral("context"), QJsonObject{{QStringLiteral("includeDeclaration"), true}}}},
-         std::move(request));
+    request(QStringLiteral("textDocument/references"), file, position, std::move(reply),
+            {{QStringLiteral("context"), QJsonObject{{QStringLiteral("includeDeclaration"), true}}}});
 }
 
 void CodeModelClient::readOutput()

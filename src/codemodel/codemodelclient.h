@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
 #include <QProcess>
@@ -63,9 +64,10 @@ public:
     int version(const QString &file) const { return documents.value(file).version; }
     QString text(const QString &file) const { return documents.value(file).text; }
 
-    // A request about a place in a document (a position in its text): the
-    // reply comes only if the document is still at the same version then.
-    void request(const QString &method, const QString &file, int position, Reply reply);
+    // A request about a place in a document (a position in its text), with
+    // `params` beside the document and the position: the reply comes only if
+    // the document is still at the same version then.
+    void request(const QString &method, const QString &file, int position, Reply reply, QJsonObject params = {});
     // textDocument/codeAction for the line (from 0) of a document, with the
     // diagnostics the server published on it: their fixes, and other changes.
     void codeActions(const QString &file, int line, Reply reply);
