@@ -7,6 +7,7 @@
 #include "project/cmakeproject.h"
 #include "projectfixture.h"
 
+#include <memory>
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QClipboard>
@@ -1180,18 +1181,23 @@ void TestCodeModel::renameAcrossFiles()
         // clangd takes the index it wrote into its answers a few seconds later: asked until it answers for all three.
         CodeModelClient *client = s.window->findChild<CodeModel *>()->clientOf(main->documentFile());
         QVERIFY(client);
-        qsizetype answered = 0;
-        bool waiting = false;
-        auto ask = [&] {
-            if (waiting)
-                return;
-            waiting = true;
-            client->rename(main->documentFile(), main->textCursor().position(), "probe", [&](const QJsonValue &result) {
-                answered = Lsp::workspaceEdits(result.toObject()).size();
-                waiting = false;
-            }, [&](const QString &) { waiting = false; });
+        // Shared with the answers, which may come after this block is left.
+        struct Probe
+        {
+            qsizetype answered = 0;
+            bool waiting = false;
         };
-        QTRY_VERIFY_WITH_TIMEOUT((ask(), answered == 3), 120000);
+        const auto probe = std::make_shared<Probe>();
+        auto ask = [&] {
+            if (probe->waiting)
+                return;
+            probe->waiting = true;
+            client->rename(main->documentFile(), main->textCursor().position(), "probe", [probe](const QJsonValue &result) {
+                probe->answered = Lsp::workspaceEdits(result.toObject()).size();
+                probe->waiting = false;
+            }, [probe](const QString &) { probe->waiting = false; });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT((ask(), probe->answered == 3), 120000);
     }
 
     ModalHelper dialogs;
