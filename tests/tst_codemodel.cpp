@@ -139,6 +139,7 @@ private slots:
     void boundedIndexing_data();
     void boundedIndexing();
     void staleCachesRemoved();
+    void projectChosenAfterTheDocument();
     void largeDocumentSaidOnce();
     void statusBarDiagnosticOfTheActiveDocument_data();
     void statusBarDiagnosticOfTheActiveDocument();
@@ -975,6 +976,35 @@ void TestCodeModel::staleCachesRemoved()
     QVERIFY(QFile::exists(CodeModel::cacheFolderOf(project) + "/project"));
     QVERIFY(!QFile::exists(CodeModel::cacheFolderOf(gone)));
     QVERIFY(!QFile::exists(stray));
+}
+
+// A document opened before its project was chosen is not left with the server of
+// files outside a project: that server goes, and the document is told to the project's.
+void TestCodeModel::projectChosenAfterTheDocument()
+{
+    if (clangd().isEmpty())
+        QSKIP("clangd is not installed");
+    QTemporaryDir parent;
+    const QString project = parent.filePath("calc");
+    QDir().mkpath(project);
+    const QString file = project + "/a.cpp";
+    writeFile(file, "int a;\n");
+    DiagnosticsStore store;
+    CodeModel model(&store);
+    CodeModelClient *outside = model.clientFor(file);
+    QVERIFY(outside);
+    QVERIFY(outside->options().root.isEmpty());
+    outside->openDocument(file, "int a;\n");
+    QCOMPARE(model.clientOf(file), outside);
+
+    QSignalSpy reset(&model, &CodeModel::reset);
+    model.setProject(project, "CMake", {});
+    QCOMPARE(reset.size(), 1);
+    QVERIFY(!model.clientOf(file));
+    CodeModelClient *own = model.clientFor(file);
+    QVERIFY(own);
+    QCOMPARE(own->options().root, QDir::cleanPath(project));
+    QTRY_VERIFY(model.findChildren<CodeModelClient *>().size() == 1);
 }
 
 // A header that the build makes: its "file not found" goes once the build is over, without reopening.
