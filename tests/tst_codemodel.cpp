@@ -858,6 +858,7 @@ void TestCodeModel::statusBarDiagnosticOfTheActiveDocument_data()
     QTest::newRow("another document becomes active") << "activate";
     QTest::newRow("the caret leaves the line") << "caret";
     QTest::newRow("a document in the background gets a mark") << "background";
+    QTest::newRow("the mark of the caret's line goes") << "fixed";
 }
 
 // The status bar shows a diagnostic only for the active document's caret line.
@@ -892,6 +893,11 @@ void TestCodeModel::statusBarDiagnosticOfTheActiveDocument()
     } else if (change == "caret") {
         QVERIFY(s.open(s.file("a.cpp")) == a);
         a->moveToLine(2);
+        QCOMPARE(s.window->statusBar()->currentMessage(), QString());
+    } else if (change == "fixed") {
+        QVERIFY(s.open(s.file("a.cpp")) == a);
+        QCOMPARE(s.window->statusBar()->currentMessage(), QStringLiteral("Use of undeclared identifier 'undefinedHelper'"));
+        store->replace(DiagnosticSource::Build, a->documentFile(), {});
         QCOMPARE(s.window->statusBar()->currentMessage(), QString());
     } else {
         TsEditeurChild *c = s.open(s.file("other/c.cpp"));
@@ -1146,6 +1152,8 @@ void TestCodeModel::quickFixes()
     s.action("quickFixAct")->trigger();
     QMenu *menu = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((menu = child->findChild<QMenu *>("quickFixMenu")) && menu->isVisible(), 60000);
+    QVERIFY(menu->activeAction());
+    QCOMPARE(menu->activeAction(), menu->actions().value(0));
     QAction *fix = nullptr;
     QStringList titles;
     for (QAction *action : menu->actions()) {
