@@ -5,6 +5,7 @@
 #include "editor/codeassist.h"
 #include "editor/codeformat.h"
 #include "project/cmakeproject.h"
+#include "shell/outlinedock.h"
 #include "projectfixture.h"
 
 #include <QAbstractItemView>
@@ -13,6 +14,7 @@
 #include <QCompleter>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
@@ -850,6 +852,10 @@ void TestCodeModel::largeDocumentSaidOnce()
     QVERIFY(s.open(s.file("big.cpp")) == big);
     QCOMPARE(messages.count(QVariantList{said}), 1);
     QVERIFY(s.window->findChildren<CodeModelClient *>().isEmpty());
+    // The outline says why it is empty, not that clangd is missing.
+    auto *outline = s.window->findChild<OutlineDock *>("dockOutline");
+    QVERIFY(outline);
+    QTRY_COMPARE(outline->note()->text(), QStringLiteral("big.cpp is too large for the code model: it has no outline."));
 }
 
 void TestCodeModel::statusBarDiagnosticOfTheActiveDocument_data()
