@@ -5,6 +5,7 @@
 #include "editor/codeassist.h"
 #include "editor/codeformat.h"
 #include "project/cmakeproject.h"
+#include "shell/outlinedock.h"
 #include "projectfixture.h"
 
 #include <memory>
@@ -14,6 +15,7 @@
 #include <QCompleter>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
@@ -140,6 +142,7 @@ private slots:
     void boundedIndexing_data();
     void boundedIndexing();
     void staleCachesRemoved();
+    void projectChosenAfterTheDocument();
     void largeDocumentSaidOnce();
     void statusBarDiagnosticOfTheActiveDocument_data();
     void statusBarDiagnosticOfTheActiveDocument();
@@ -850,6 +853,10 @@ void TestCodeModel::largeDocumentSaidOnce()
     QVERIFY(s.open(s.file("big.cpp")) == big);
     QCOMPARE(messages.count(QVariantList{said}), 1);
     QVERIFY(s.window->findChildren<CodeModelClient *>().isEmpty());
+    // The outline says why it is empty, not that clangd is missing.
+    auto *outline = s.window->findChild<OutlineDock *>("dockOutline");
+    QVERIFY(outline);
+    QTRY_COMPARE(outline->note()->text(), QStringLiteral("big.cpp is too large for the code model: it has no outline."));
 }
 
 void TestCodeModel::statusBarDiagnosticOfTheActiveDocument_data()
@@ -858,6 +865,7 @@ void TestCodeModel::statusBarDiagnosticOfTheActiveDocument_data()
     QTest::newRow("another document becomes active") << "activate";
     QTest::newRow("the caret leaves the line") << "caret";
     QTest::newRow("a document in the background gets a mark") << "background";
+    QTest::newRow("the mark of the caret's line goes") << "fixed";
 }
 
 // The status bar shows a diagnostic only for the active document's caret line.
@@ -892,6 +900,11 @@ void TestCodeModel::statusBarDiagnosticOfTheActiveDocument()
     } else if (change == "caret") {
         QVERIFY(s.open(s.file("a.cpp")) == a);
         a->moveToLine(2);
+        QCOMPARE(s.window->statusBar()->currentMessage(), QString());
+    } else if (change == "fixed") {
+        QVERIFY(s.open(s.file("a.cpp")) == a);
+        QCOMPARE(s.window->statusBar()->currentMessage(), QStringLiteral("Use of undeclared identifier 'undefinedHelper'"));
+        store->replace(DiagnosticSource::Build, a->documentFile(), {});
         QCOMPARE(s.window->statusBar()->currentMessage(), QString());
     } else {
         TsEditeurChild *c = s.open(s.file("other/c.cpp"));
@@ -976,6 +989,35 @@ void TestCodeModel::staleCachesRemoved()
     QVERIFY(QFile::exists(CodeModel::cacheFolderOf(project) + "/project"));
     QVERIFY(!QFile::exists(CodeModel::cacheFolderOf(gone)));
     QVERIFY(!QFile::exists(stray));
+}
+
+// A document opened before its project was chosen is not left with the server of
+// files outside a project: that server goes, and the document is told to the project's.
+void TestCodeModel::projectChosenAfterTheDocument()
+{
+    if (clangd().isEmpty())
+        QSKIP("clangd is not installed");
+    QTemporaryDir parent;
+    const QString project = parent.filePath("calc");
+    QDir().mkpath(project);
+    const QString file = project + "/a.cpp";
+    writeFile(file, "int a;\n");
+    DiagnosticsStore store;
+    CodeModel model(&store);
+    CodeModelClient *outside = model.clientFor(file);
+    QVERIFY(outside);
+    QVERIFY(outside->options().root.isEmpty());
+    outside->openDocument(file, "int a;\n");
+    QCOMPARE(model.clientOf(file), outside);
+
+    QSignalSpy reset(&model, &CodeModel::reset);
+    model.setProject(project, "CMake", {});
+    QCOMPARE(reset.size(), 1);
+    QVERIFY(!model.clientOf(file));
+    CodeModelClient *own = model.clientFor(file);
+    QVERIFY(own);
+    QCOMPARE(own->options().root, QDir::cleanPath(project));
+    QTRY_VERIFY(model.findChildren<CodeModelClient *>().size() == 1);
 }
 
 // A header that the build makes: its "file not found" goes once the build is over, without reopening.
@@ -1117,6 +1159,8 @@ void TestCodeModel::quickFixes()
     s.action("quickFixAct")->trigger();
     QMenu *menu = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((menu = child->findChild<QMenu *>("quickFixMenu")) && menu->isVisible(), 60000);
+    QVERIFY(menu->activeAction());
+    QCOMPARE(menu->activeAction(), menu->actions().value(0));
     QAction *fix = nullptr;
     QStringList titles;
     for (QAction *action : menu->actions()) {

@@ -239,6 +239,11 @@ void TestDiskChanges::modifiedGetsBar()
                  qPrintable(view->toPlainText()));
         QCOMPARE(lines.value(0), "--- " + QFileInfo(path).canonicalFilePath() + " (on disk)");
         QVERIFY(barShown(child));
+        // Escape closes the differences, and the bar stays for the choice.
+        QPointer<DiffView> closing = view;
+        QTest::keyClick(view, Qt::Key_Escape);
+        QTRY_VERIFY(!closing);
+        QVERIFY(barShown(child));
     }
 }
 

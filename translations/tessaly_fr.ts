@@ -2104,6 +2104,10 @@ Recherche des références : &quot;%1&quot;</translation>
         <source>clang-format could not format %1.</source>
         <translation>clang-format n&apos;a pas pu formater %1.</translation>
     </message>
+    <message>
+        <source>%1 is too large for the code model: it has no outline.</source>
+        <translation>%1 est trop grand pour le modèle de code : il n&apos;a pas de plan.</translation>
+    </message>
 </context>
 <context>
     <name>TextDiff</name>

@@ -126,15 +126,14 @@ void CodeModel::setProject(const QString &folder, const QString &kind, const QSt
     if (root == projectFolder && kind == projectKind)
         return;
     endTools();
-    if (CodeModelClient *old = clients.take(projectFolder); old && !projectFolder.isEmpty()) {
-        old->stop();
-        old->deleteLater();
-        store->clear(DiagnosticSource::CodeModel);
-        emit reset();
-    }
     projectFolder = root;
     projectKind = kind;
     reached.clear();
+    // Every server goes, the one of files outside a project too: a document
+    // opened before its project was chosen moves to the project's server,
+    // and each document is told again to the server of its new root.
+    if (!clients.isEmpty())
+        stopAll();
 }
 
 void CodeModel::stopAll()

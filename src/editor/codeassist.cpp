@@ -53,7 +53,9 @@ void CodeAssist::showMarks()
         underlines << selection;
     }
     editor->setExtraSelections(underlines);
-    markedLine = 0;
+    // Shown again with the new texts; a text shown for a mark that went is cleared.
+    if (markedLine != 0)
+        markedLine = -1;
     showCaretLineMark();
 }
 

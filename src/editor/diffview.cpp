@@ -1,5 +1,6 @@
 #include "editor/diffview.h"
 
+#include <QKeyEvent>
 #include <QSyntaxHighlighter>
 
 namespace {
@@ -45,4 +46,13 @@ DiffView::DiffView(const QString &name, const QString &unified, QWidget *parent)
     new DiffColours(document());
     setPlainText(unified.isEmpty() ? tr("The document and the file on disk are the same.") : unified);
     resize(800, 600);
+}
+
+void DiffView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
 }

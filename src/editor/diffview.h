@@ -10,4 +10,8 @@ class DiffView : public QPlainTextEdit
 
 public:
     explicit DiffView(const QString &name, const QString &unified, QWidget *parent = nullptr);
+
+protected:
+    // Escape closes the window, as it closes the program's other read-only views.
+    void keyPressEvent(QKeyEvent *event) override;
 };

@@ -238,6 +238,8 @@ void TessalyWindow::quickFix()
             });
         }
         menu->popup(child->viewport()->mapToGlobal(child->cursorRect().bottomLeft()));
+        // Return applies the first fix at once.
+        menu->setActiveAction(menu->actions().constFirst());
     });
 }
 

@@ -320,6 +320,11 @@ void TessalyWindow::askOutline()
         outlineDock->setNote(tr("The outline lists the symbols of a C or C++ document."));
         return;
     }
+    // Not sent to clangd (see followCodeModel): no server is missing.
+    if (!child->isLoading() && child->document()->characterCount() > CodeModel::largestDocument) {
+        outlineDock->setNote(tr("%1 is too large for the code model: it has no outline.").arg(child->displayName()));
+        return;
+    }
     CodeModelClient *client = codeModel->clientOf(file);
     if (!client || client->isOff()) {
         outlineDock->setNote(child->isLoading() ? QString()
