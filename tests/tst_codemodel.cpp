@@ -528,7 +528,21 @@ void TestCodeModel::crashingServer()
     QVERIFY(client.isOff());
     QVERIFY(!client.isRunning());
     // The log went to its file, not to the window.
-    QVERIFY(QFileInfo(options.logFile).size() > 0);
+    const QByteArray logged = readFile(options.logFile);
+    QVERIFY(!logged.isEmpty());
+
+    // Another project's server adds to the same log rather than emptying it.
+    QTemporaryDir other;
+    writeFile(other.filePath("b.cpp"), "int main() { return undefinedTwo; }\n");
+    CodeModelClient::Options second = options;
+    second.root = other.path();
+    CodeModelClient another(second);
+    QSignalSpy answered(&another, &CodeModelClient::diagnostics);
+    another.openDocument(other.filePath("b.cpp"), QString::fromUtf8(readFile(other.filePath("b.cpp"))));
+    another.start();
+    QVERIFY(answered.wait(60000));
+    QTRY_VERIFY(readFile(options.logFile).size() > logged.size());
+    QVERIFY(readFile(options.logFile).startsWith(logged));
 }
 
 // An answer about a document edited since the question is dropped; the same question asked again is answered.

@@ -54,8 +54,13 @@ void CodeModelClient::launch()
         process->setEnvironment(settings.environment);
     if (!settings.logFile.isEmpty()) {
         QDir().mkpath(QFileInfo(settings.logFile).absolutePath());
-        // One server's log at a time: a restart adds to it.
-        process->setStandardErrorFile(settings.logFile, restarts > 0 ? QIODevice::Append : QIODevice::Truncate);
+        // The log holds what every server of this run of the program said: it
+        // is emptied when the first one starts, and the others and the
+        // restarts add to it.
+        static QSet<QString> started;
+        const bool first = !started.contains(settings.logFile);
+        started.insert(settings.logFile);
+        process->setStandardErrorFile(settings.logFile, first ? QIODevice::Truncate : QIODevice::Append);
     }
     if (!settings.root.isEmpty())
         process->setWorkingDirectory(settings.root);
