@@ -58,6 +58,11 @@ int main()
     QVariant number(42);
     QVariant string(QStringLiteral("v\u00e9"));
     QObject object;
+    QObject named;
+    named.setObjectName(QString::fromUtf8("n\xc3\xa9med"));
+    QObject *namedPointer = &named;
+    QObject *noObject = nullptr;
+    QObject *notAnObject = reinterpret_cast<QObject *>(&numbers);
     QPointer<QObject> pointer(&object);
     QPointer<QObject> none;
     QSharedPointer<int> shared(new int(5));
@@ -123,6 +128,13 @@ void TestQtPrinters::values_data()
     QTest::newRow("QPointer to an object") << "pointer" << "QPointer to 0x";
     QTest::newRow("QSharedPointer") << "shared" << "QSharedPointer to 0x (strong 1)";
     // Containers say what they hold before they are expanded.
+    // A QObject's name is asked of the program; an address that holds no
+    // QObject shows nothing more than itself.
+    QTest::newRow("QObject with a name") << "named" << QString::fromUtf8("objectName: n\u00e9med");
+    QTest::newRow("QObject without a name") << "object" << "{...}";
+    QTest::newRow("pointer to a QObject") << "namedPointer" << QString::fromUtf8("0x (objectName: n\u00e9med)");
+    QTest::newRow("null QObject pointer") << "noObject" << "0x";
+    QTest::newRow("pointer to no QObject") << "notAnObject" << "0x";
     QTest::newRow("QList<int> of 1,000, closed") << "numbers" << "QList<int> of 1000";
     QTest::newRow("QStringList, closed") << "names" << "QList<QString> of 2";
 }
