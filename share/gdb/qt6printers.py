@@ -221,6 +221,10 @@ def _is_qobject(type_):
 
 
 _calling = False
+# Calls into the program are made only for $_tessaly_summary, which Tessaly
+# evaluates on its own while the program is stopped; never while gdb prints
+# a stop's frame, where a call would take gdb down.
+_calls_allowed = False
 
 
 def _word(inferior, address, size):
@@ -249,7 +253,7 @@ def _object_name(address):
     than left with the program. The copy the call returns gives its reference
     back."""
     global _calling
-    if _calling or address == 0:
+    if _calling or not _calls_allowed or address == 0:
         return None
     thread = gdb.selected_thread()
     inferior = gdb.selected_inferior()
@@ -380,10 +384,15 @@ class _Summary(gdb.Function):
         super().__init__('_tessaly_summary')
 
     def invoke(self, value):
+        global _calls_allowed
         printer = gdb.default_visualizer(value)
         if printer is None or not hasattr(printer, 'to_string'):
             return ''
-        summary = printer.to_string()
+        _calls_allowed = True
+        try:
+            summary = printer.to_string()
+        finally:
+            _calls_allowed = False
         return summary if isinstance(summary, str) else ''
 
 
