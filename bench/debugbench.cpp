@@ -10,8 +10,11 @@
 // worst lateness while a debugged program prints 1,000,000 lines into the
 // messages window.
 
+#include "projectfixture.h"
+
 #include "debugger/gdbbackend.h"
 #include "project/messageswindow.h"
+#include "shell/debugcommands.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cstdio>
@@ -193,6 +197,91 @@ double floodLateness(const QTemporaryDir &dir, qint64 *bytes)
     return worst;
 }
 
+// Runs the event loop until `done` holds, checking after each event rather
+// than at a polling interval, so that the time measured ends with the event
+// that made it true.
+bool runUntil(const std::function<bool()> &done, int timeout)
+{
+    QElapsedTimer limit;
+    limit.start();
+    QTimer wake;
+    wake.start(50);
+    while (!done()) {
+        if (limit.elapsed() > timeout)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    // What the event changed is drawn before the clock is read.
+    QCoreApplication::processEvents();
+    return true;
+}
+
+struct WindowFigures
+{
+    QList<double> steps;
+    QList<double> debugs;
+};
+
+// The same through Tessaly's window, as a user gives the keys: the qmake
+// project of the same source built once through the Project menu, then Debug
+// to the arrow drawn at the breakpoint in main (5 times, the program already
+// built), and Step Over to the arrow drawn on the next line (20 times, each
+// key once the stop before it is shown whole).
+WindowFigures windowFigures(const QTemporaryDir &dir)
+{
+    WindowFigures figures;
+    const QString folder = dir.filePath(QStringLiteral("windowed"));
+    QDir().mkpath(folder);
+    writeFile(folder + QStringLiteral("/main.cpp"), source);
+    ProjectWindow s(configurationFile(QStringLiteral("/usr/lib/qt6"), QStringLiteral("/usr")), folder);
+    s.runAndWait("projectFileAct", 2);
+    auto *commands = s.window->findChild<DebugCommands *>();
+    DebuggerBackend *backend = commands->debugger();
+    TsEditeurChild *editor = s.open(folder + QStringLiteral("/main.cpp"));
+    if (!commands || !editor)
+        return figures;
+    const int line = lineOf("@start");
+    editor->toggleBreakpoint(line);
+    const auto idle = [&] { return backend->state() == DebuggerBackend::State::Idle; };
+    // The first run builds.
+    s.action("debugAct")->trigger();
+    if (!runUntil([&] { return editor->executionLine() == line; }, 300000))
+        return figures;
+    s.action("stopAct")->trigger();
+    runUntil(idle, 30000);
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        s.action("debugAct")->trigger();
+        if (!runUntil([&] { return editor->executionLine() == line; }, 60000))
+            return figures;
+        figures.debugs << clock.nsecsElapsed() / 1e6;
+        if (i < 4) {
+            s.action("stopAct")->trigger();
+            runUntil(idle, 30000);
+        }
+    }
+    // A user's next key comes after the stop is shown whole: the stack, the
+    // locals and the threads answered.
+    const auto rows = [&](const char *view) {
+        return s.window->findChild<QTreeView *>(view)->model()->rowCount() > 0;
+    };
+    const auto shown = [&] { return rows("stackView") && rows("localsView") && rows("threadsView"); };
+    for (int i = 0; i < 20; ++i) {
+        runUntil(shown, 30000);
+        const int before = editor->executionLine();
+        QElapsedTimer clock;
+        clock.start();
+        s.action("stepOverAct")->trigger();
+        if (!runUntil([&] { return editor->executionLine() != 0 && editor->executionLine() != before; }, 30000))
+            break;
+        figures.steps << clock.nsecsElapsed() / 1e6;
+    }
+    s.action("stopAct")->trigger();
+    runUntil(idle, 30000);
+    return figures;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -236,6 +325,16 @@ int main(int argc, char *argv[])
                 median(debugs), median(bares), median(bares) > 0 ? median(debugs) / median(bares) : 0);
     std::printf("P10 Locals of a frame with a QList<int> of 100,000, asked → answered, median of 5: %.1f ms (≤ 100)\n",
                 median(locals));
+
+    const WindowFigures windowed = windowFigures(dir);
+    std::printf("P10 Step Over in the window, key → arrow drawn on the next line, median of %lld: %.1f ms; "
+                "gdb's own -exec-next: %.1f ms; ratio %.2f (≤ 1.3)\n",
+                qlonglong(windowed.steps.size()), median(windowed.steps), bareStep,
+                bareStep > 0 ? median(windowed.steps) / bareStep : 0);
+    std::printf("P10 Debug in the window, key → arrow drawn at the breakpoint in main, median of %lld: %.0f ms; "
+                "gdb -batch break, run: %.0f ms; ratio %.2f (≤ 1.3)\n",
+                qlonglong(windowed.debugs.size()), median(windowed.debugs), median(bares),
+                median(bares) > 0 ? median(windowed.debugs) / median(bares) : 0);
 
     qint64 bytes = 0;
     const double late = floodLateness(dir, &bytes);

@@ -6,6 +6,8 @@
 #include "shell/debugcommands.h"
 
 #include <QAbstractItemModel>
+#include <QBrush>
+#include <QColor>
 #include <QHelpEvent>
 #include <QStatusBar>
 #include <QToolTip>
@@ -123,6 +125,7 @@ private slots:
     void breakpointsMovedOrNotPlaced();
     void exitsAtOnce();
     void gdbMissing();
+    void changedWithinOneRun();
 };
 
 void TestDebugger::initTestCase()
@@ -365,6 +368,55 @@ void TestDebugger::gdbMissing()
     QCOMPARE(states.size(), 0);
     QCOMPARE(backend->debuggerPid(), 0);
     QCOMPARE(backend->state(), DebuggerBackend::State::Idle);
+}
+
+// A value is drawn as changed against the last stop of the same run only: the
+// first stop of a new run shows nothing in red, in Locals and in Watches.
+void TestDebugger::changedWithinOneRun()
+{
+    const QByteArray source = R"cpp(#include <QFile>
+
+int main()
+{
+    const int base = QFile::exists(QStringLiteral("second")) ? 20 : 10;
+    int seen = base; // @seen
+    return seen - base;
+}
+)cpp";
+    QTemporaryDir parent;
+    const QString folder = parent.filePath(QStringLiteral("runs"));
+    QVERIFY(QDir().mkpath(folder));
+    writeFile(folder + "/main.cpp", source);
+    ProjectWindow s(configurationFile("/usr/lib/qt6", "/usr"), folder);
+    auto *commands = s.window->findChild<DebugCommands *>();
+    DebuggerBackend *backend = commands->debugger();
+    s.runAndWait("projectFileAct", 2);
+    TsEditeurChild *editor = s.open(folder + "/main.cpp");
+    QVERIFY(editor);
+    editor->toggleBreakpoint(lineOf(source, "@seen"));
+    commands->breakpoints()->setWatches({QStringLiteral("base")});
+    QAbstractItemModel *locals = s.window->findChild<QTreeView *>("localsView")->model();
+    QAbstractItemModel *watches = s.window->findChild<QTreeView *>("watchesView")->model();
+    const auto red = [](const QModelIndex &index) {
+        const QVariant foreground = index.data(Qt::ForegroundRole);
+        if (foreground.typeId() == QMetaType::QColor)
+            return foreground.value<QColor>() == QColor(Qt::red);
+        return foreground.typeId() == QMetaType::QBrush && foreground.value<QBrush>().style() != Qt::NoBrush
+            && foreground.value<QBrush>().color() == QColor(Qt::red);
+    };
+
+    for (const char *base : {"10", "20"}) {
+        s.action("debugAct")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(s.label("debugStateLabel"), QStringLiteral("Stopped at breakpoint 1"), 180000);
+        QTRY_VERIFY_WITH_TIMEOUT(rowsOf(locals).contains(QStringLiteral("base=") + base), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(rowsOf(watches), QStringList{QStringLiteral("base=") + base}, 20000);
+        for (int row = 0; row < locals->rowCount(); ++row)
+            QVERIFY2(!red(locals->index(row, 1)), qPrintable(rowsOf(locals).at(row)));
+        QVERIFY(!red(watches->index(0, 1)));
+        s.action("stopAct")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(backend->state(), DebuggerBackend::State::Idle, 20000);
+        writeFile(folder + "/second", "");
+    }
 }
 
 QTEST_MAIN(TestDebugger)

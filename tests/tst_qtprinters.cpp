@@ -22,6 +22,7 @@ private slots:
     void children_data();
     void children();
     void localsModel();
+    void objectArgument();
     void cleanupTestCase();
 
 private:
@@ -44,6 +45,11 @@ const char source[] = R"cpp(#include <QByteArray>
 #include <QVariant>
 #include <cstdio>
 
+static int nameLength(QObject *object)
+{
+    return int(object->objectName().size()); // @argument
+}
+
 int main()
 {
     QString empty;
@@ -58,10 +64,16 @@ int main()
     QVariant number(42);
     QVariant string(QStringLiteral("v\u00e9"));
     QObject object;
+    QObject named;
+    named.setObjectName(QString::fromUtf8("n\xc3\xa9med"));
+    QObject *namedPointer = &named;
+    QObject *noObject = nullptr;
+    QObject *notAnObject = reinterpret_cast<QObject *>(&numbers);
     QPointer<QObject> pointer(&object);
     QPointer<QObject> none;
     QSharedPointer<int> shared(new int(5));
     std::printf("%d\n", int(text.size())); // @stop
+    std::printf("%d\n", nameLength(namedPointer));
     return 0;
 }
 )cpp";
@@ -123,6 +135,13 @@ void TestQtPrinters::values_data()
     QTest::newRow("QPointer to an object") << "pointer" << "QPointer to 0x";
     QTest::newRow("QSharedPointer") << "shared" << "QSharedPointer to 0x (strong 1)";
     // Containers say what they hold before they are expanded.
+    // A QObject's name is asked of the program; an address that holds no
+    // QObject shows nothing more than itself.
+    QTest::newRow("QObject with a name") << "named" << QString::fromUtf8("objectName: n\u00e9med");
+    QTest::newRow("QObject without a name") << "object" << "{...}";
+    QTest::newRow("pointer to a QObject") << "namedPointer" << QString::fromUtf8("0x (objectName: n\u00e9med)");
+    QTest::newRow("null QObject pointer") << "noObject" << "0x";
+    QTest::newRow("pointer to no QObject") << "notAnObject" << "0x";
     QTest::newRow("QList<int> of 1,000, closed") << "numbers" << "QList<int> of 1000";
     QTest::newRow("QStringList, closed") << "names" << "QList<QString> of 2";
 }
@@ -222,6 +241,32 @@ void TestQtPrinters::localsModel()
     model.setValues(locals, QStringLiteral("elsewhere"));
     for (int row = 0; row < model.rowCount(); ++row)
         QVERIFY(!model.changed(model.index(row, 0)));
+}
+
+// A stop in a function taking a QObject pointer: gdb prints the frame's
+// arguments with the printers, where no call into the program is made, and
+// Locals then shows the object's name.
+void TestQtPrinters::objectArgument()
+{
+    const int line = int(QByteArray(source).left(QByteArray(source).indexOf("// @argument")).count('\n')) + 1;
+    QSignalSpy stops(backend.get(), &DebuggerBackend::stopped);
+    backend->setBreakpoint({2, dir.filePath(QStringLiteral("values.cpp")), line, true, {}});
+    backend->continueRun();
+    QVERIFY(stops.wait(30000));
+    QCOMPARE(backend->state(), DebuggerBackend::State::Stopped);
+    for (int round = 0; round < 2; ++round) {
+        QList<DebugValue> values;
+        bool answered = false;
+        backend->requestLocals(0, [&](const QList<DebugValue> &list) {
+            values = list;
+            answered = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(answered, 20000);
+        QCOMPARE(values.size(), 1);
+        QString read = values.at(0).value;
+        read.replace(QRegularExpression(QStringLiteral("0x[0-9a-f]+")), QStringLiteral("0x"));
+        QCOMPARE(read, QString::fromUtf8("0x (objectName: n\u00e9med)"));
+    }
 }
 
 void TestQtPrinters::cleanupTestCase()

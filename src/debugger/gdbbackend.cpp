@@ -537,7 +537,10 @@ void GdbBackend::requestLocals(int frame, ValuesCallback callback)
                      values << handle;
                      if (value.childCount > 0)
                          value.handle = handle;
-                     if (!printed || value.value != QLatin1String("{...}")) {
+                     // A pointer to a QObject: its printer adds the object's name.
+                     const bool summed = value.value == QLatin1String("{...}")
+                         || (value.type.contains(QLatin1Char('*')) && value.value.startsWith(QLatin1String("0x")));
+                     if (!printed || !summed) {
                          done();
                          return;
                      }

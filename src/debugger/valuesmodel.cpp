@@ -16,6 +16,13 @@ void ValuesModel::clear()
     endResetModel();
 }
 
+void ValuesModel::forget()
+{
+    clear();
+    previous.clear();
+    seen.clear();
+}
+
 void ValuesModel::setValues(const QList<DebugValue> &values, const QString &scope)
 {
     beginResetModel();

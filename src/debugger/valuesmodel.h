@@ -28,6 +28,8 @@ public:
     // Nothing to show: the program runs or ended. The last values stay known
     // for telling what changed.
     void clear();
+    // A new debugging run: nothing of an earlier run counts as changed.
+    void forget();
 
     // Whether the value at this index changed since the last stop.
     bool changed(const QModelIndex &index) const;

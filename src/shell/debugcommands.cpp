@@ -453,8 +453,15 @@ void DebugCommands::stateChanged(DebuggerBackend::State state)
     }
     if (state == DebuggerBackend::State::Running)
         showReason(tr("The program is running"));
-    if (state == DebuggerBackend::State::Starting)
+    if (state == DebuggerBackend::State::Starting) {
         exitShown = false;
+        // Values of an earlier run are no "last stop" for this one's first.
+        locals->forget();
+        for (int row = 0; row < watches->rowCount(); ++row) {
+            watches->item(row, 1)->setData(QVariant());
+            watches->item(row, 1)->setForeground(QBrush());
+        }
+    }
     if (state == DebuggerBackend::State::Idle) {
         window->textMessages->finishOutput();
         // Ended by Stop or by a fault rather than by the program's own end.
