@@ -10,8 +10,12 @@
 //                                   every document changed, less the time the
 //                                   confirmation was open: "rename-median", and
 //                                   clangd's own answer time: "rename-answer-median"
+//   tessaly_codemodelbench recheck  a build that makes the header a source includes:
+//                                   from the build's end to its "file not found"
+//                                   gone from the document: "recheck-median"
 
 #include "benchclock.h"
+#include "projectfixture.h"
 #include "codemodel/codemodelclient.h"
 #include "editor/codeformat.h"
 #include "editor/tsediteurchild.h"
@@ -242,6 +246,52 @@ int rename()
     return 0;
 }
 
+// The code model's marks of a document that are errors.
+int codeModelErrors(const TsEditeurChild *child)
+{
+    int count = 0;
+    for (const DocumentMarks::Mark &mark : child->marks())
+        count += mark.diagnostic.source == DiagnosticSource::CodeModel && mark.diagnostic.kind == DiagnosticKind::Error;
+    return count;
+}
+
+int recheckOnce(double &elapsed)
+{
+    QTemporaryDir parent;
+    const QString folder = parent.filePath(QStringLiteral("gen"));
+    QDir().mkpath(folder);
+    write(folder + QLatin1String("/main.cpp"), "#include \"generated.h\"\nint main() { return generatedValue(); }\n");
+    write(folder + QLatin1String("/makeheader.sh"), "echo 'inline int generatedValue() { return 0; }' > generated.h\n");
+    write(folder + QLatin1String("/gen.pro"), "CONFIG += console\nQT -= gui\nSOURCES = main.cpp\n"
+                                              "made.target = generated.h\nmade.commands = sh makeheader.sh\n"
+                                              "QMAKE_EXTRA_TARGETS += made\nPRE_TARGETDEPS += generated.h\n");
+    ProjectWindow s(configurationFile("/usr/lib/qt6", "/usr"), folder, {}, true);
+    s.runAndWait("makefileAct");
+    TsEditeurChild *main = s.open(folder + QLatin1String("/main.cpp"));
+    if (!main || !waitFor([&] { return codeModelErrors(main) > 0; }, 90000))
+        return 3;
+    qint64 ended = 0;
+    QObject::connect(s.process, &QProcess::finished, s.process, [&] { ended = BenchClock::now(); });
+    s.action("buildAct")->trigger();
+    if (!waitFor([&] { return ended != 0 && codeModelErrors(main) == 0; }, 60000))
+        return 4;
+    elapsed = BenchClock::msSince(ended);
+    return 0;
+}
+
+int recheck()
+{
+    std::vector<double> times;
+    for (int run = 0; run < 3; ++run) {
+        double elapsed = 0;
+        if (const int failed = recheckOnce(elapsed))
+            return failed;
+        times.push_back(elapsed);
+    }
+    BenchClock::report("recheck-median", median(times));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -251,5 +301,7 @@ int main(int argc, char *argv[])
     const QByteArray what = argc > 1 ? QByteArray(argv[1]) : QByteArray("format");
     if (what == "rename")
         return rename();
+    if (what == "recheck")
+        return recheck();
     return format();
 }
