@@ -1184,7 +1184,11 @@ void TestCodeModel::quickFixes()
             const int inside = tip->margin() + tip->frameWidth();
             QTest::mouseClick(tip, Qt::LeftButton, {}, QPoint(inside + 4, tip->height() - inside - tip->fontMetrics().height() / 2));
         } else {
+            // Ctrl comes down first, a key of its own.
+            QTest::keyPress(child, Qt::Key_Control, Qt::ControlModifier);
+            QVERIFY(assist->isOfferingFix());
             s.action("quickFixAct")->trigger();
+            QTest::keyRelease(child, Qt::Key_Control);
         }
         QVERIFY(!assist->isOfferingFix());
     }

@@ -369,7 +369,10 @@ bool CodeAssist::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == editor && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        hideFixTip();
+        // Ctrl held down for Ctrl+. keeps the fix it is to take.
+        const int pressed = key->key();
+        if (pressed != Qt::Key_Control && pressed != Qt::Key_Shift && pressed != Qt::Key_Alt && pressed != Qt::Key_Meta)
+            hideFixTip();
         if (key->key() == Qt::Key_Space && (key->modifiers() & Qt::ControlModifier)) {
             emit completionRequested();
             return true;
