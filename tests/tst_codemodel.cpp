@@ -1194,6 +1194,9 @@ void TestCodeModel::quickFixes()
     }
     QVERIFY2(child->documentText().contains(expected), qPrintable(child->documentText()));
     QTRY_VERIFY_WITH_TIMEOUT(codeModelMarks(child).isEmpty(), 60000);
+    // The status bar no longer speaks of the error fixed.
+    QTRY_VERIFY2(!s.window->statusBar()->currentMessage().contains(marked),
+                 qPrintable(s.window->statusBar()->currentMessage()));
     s.action("undoAct")->trigger();
     QCOMPARE(child->documentText().toUtf8(), bytes);
 }

@@ -54,7 +54,9 @@ void CodeAssist::showMarks()
         underlines << selection;
     }
     editor->setExtraSelections(underlines);
-    markedLine = 0;
+    // A text shown is said again, or taken away when its mark went.
+    if (markedLine != 0)
+        markedLine = -1;
     showCaretLineMark();
 }
 
