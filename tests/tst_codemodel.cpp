@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QCompleter>
 #include <QJsonArray>
+#include <QHelpEvent>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,6 +131,7 @@ private slots:
     void completionPopupAccessible();
     void buildLeavesNoStaleMark();
     void parameterHelp();
+    void quickFixes_data();
     void quickFixes();
     void renameAcrossFiles_data();
     void renameAcrossFiles();
@@ -1158,35 +1160,102 @@ void TestCodeModel::parameterHelp()
     QVERIFY(!assist->isShowingSignatures());
 }
 
-// Ctrl+. offers clangd's fix for a misspelled member; applied, it is one step of undo.
+void TestCodeModel::quickFixes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("marked");   // the text under the mark
+    QTest::addColumn<QString>("fix");      // in the fix's title
+    QTest::addColumn<QString>("expected"); // in the text once it is applied
+    QTest::addColumn<QString>("how");      // menu: Ctrl+. at the caret; click, key: from the mark's tooltip
+    const QByteArray member = "struct Form\n{\n    int pushButton = 0;\n};\n\nint f(Form ui)\n{\n    return ui.pushButon;\n}\n";
+    // b.cpp, open beside it, makes <vector> known to the server.
+    const QByteArray include = "#include <string>\n\nint g()\n{\n    std::vector<int> v;\n    return int(v.size());\n}\n";
+    for (const char *how : {"menu", "click", "key"}) {
+        QTest::addRow("misspelled member, %s", how)
+            << member << "pushButon" << "change 'pushButon' to 'pushButton'" << "return ui.pushButton;" << how;
+        QTest::addRow("missing include, %s", how)
+            << include << "vector" << "Include <vector>" << "#include <vector>" << how;
+    }
+}
+
+// clangd's fix of a diagnostic, from Ctrl+. or from the tooltip of its
+// underline (its link clicked, or Ctrl+. while it is shown): applied, it is one
+// step of undo.
 void TestCodeModel::quickFixes()
 {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, marked);
+    QFETCH(QString, fix);
+    QFETCH(QString, expected);
+    QFETCH(QString, how);
     if (clangd().isEmpty())
         QSKIP("clangd is not installed");
     Session s(QString(), QByteArray(), QByteArray(), true);
-    const QByteArray bytes = "struct Form\n{\n    int pushButton = 0;\n};\n\nint f(Form ui)\n{\n    return ui.pushButon;\n}\n";
+    writeFile(s.file("b.cpp"), "#include <vector>\n\nstd::vector<int> numbers;\n");
+    TsEditeurChild *other = s.open(s.file("b.cpp"));
+    QVERIFY(other);
     writeFile(s.file("a.cpp"), bytes);
     TsEditeurChild *child = s.open(s.file("a.cpp"));
     QVERIFY(child);
-    QTRY_VERIFY_WITH_TIMEOUT(codeModelMarks(child).join('\n').contains("pushButon"), 60000);
-    putCaret(child, "ui.pushButon");
-    s.action("quickFixAct")->trigger();
-    QMenu *menu = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((menu = child->findChild<QMenu *>("quickFixMenu")) && menu->isVisible(), 60000);
-    QVERIFY(menu->activeAction());
-    QCOMPARE(menu->activeAction(), menu->actions().value(0));
-    QAction *fix = nullptr;
-    QStringList titles;
-    for (QAction *action : menu->actions()) {
-        titles << action->text();
-        if (action->text() == "change 'pushButon' to 'pushButton'")
-            fix = action;
+    QTRY_VERIFY_WITH_TIMEOUT(!codeModelMarks(child).isEmpty(), 60000);
+    putCaret(child, marked, 1);
+    if (how == "menu") {
+        // The server's index may learn of <vector> a little after the mark: asked again until it offers it.
+        QAction *chosen = nullptr;
+        QStringList titles;
+        QTRY_VERIFY2_WITH_TIMEOUT([&] {
+            if (QMenu *menu = child->findChild<QMenu *>("quickFixMenu"); menu && menu->isVisible()) {
+                // Opened with its first fix chosen, so that Return applies it.
+                if (menu->activeAction() != menu->actions().value(0))
+                    return false;
+                titles.clear();
+                for (QAction *action : menu->actions()) {
+                    titles << action->text();
+                    if (action->text().contains(fix))
+                        chosen = action;
+                }
+                if (!chosen)
+                    menu->close();
+                return chosen != nullptr;
+            }
+            s.action("quickFixAct")->trigger();
+            return false;
+        }(), qPrintable(titles.join('\n')), 60000);
+        chosen->trigger();
+        qobject_cast<QWidget *>(chosen->parent())->close();
+    } else {
+        CodeAssist *assist = child->codeAssist();
+        const QPoint local = child->cursorRect().center();
+        const QPoint global = child->viewport()->mapToGlobal(local);
+        QTRY_VERIFY2_WITH_TIMEOUT([&] {
+            if (assist->isOfferingFix())
+                return true;
+            QHelpEvent help(QEvent::ToolTip, local, global);
+            QCoreApplication::sendEvent(child->viewport(), &help);
+            return false;
+        }(), qPrintable(codeModelMarks(child).join('\n')), 60000);
+        QVERIFY2(assist->fixOffered().contains(fix), qPrintable(assist->fixOffered()));
+        auto *tip = child->findChild<QLabel *>("fixTip");
+        QVERIFY(tip && tip->isVisible());
+        QVERIFY2(tip->text().contains(fix.toHtmlEscaped()), qPrintable(tip->text()));
+        if (how == "click") {
+            // The link is the tip's last line.
+            const int inside = tip->margin() + tip->frameWidth();
+            QTest::mouseClick(tip, Qt::LeftButton, {}, QPoint(inside + 4, tip->height() - inside - tip->fontMetrics().height() / 2));
+        } else {
+            // Ctrl comes down first, a key of its own.
+            QTest::keyPress(child, Qt::Key_Control, Qt::ControlModifier);
+            QVERIFY(assist->isOfferingFix());
+            s.action("quickFixAct")->trigger();
+            QTest::keyRelease(child, Qt::Key_Control);
+        }
+        QVERIFY(!assist->isOfferingFix());
     }
-    QVERIFY2(fix, qPrintable(titles.join('\n')));
-    fix->trigger();
-    menu->close();
-    QVERIFY2(child->documentText().contains("return ui.pushButton;"), qPrintable(child->documentText()));
+    QVERIFY2(child->documentText().contains(expected), qPrintable(child->documentText()));
     QTRY_VERIFY_WITH_TIMEOUT(codeModelMarks(child).isEmpty(), 60000);
+    // The status bar no longer speaks of the error fixed.
+    QTRY_VERIFY2(!s.window->statusBar()->currentMessage().contains(marked),
+                 qPrintable(s.window->statusBar()->currentMessage()));
     s.action("undoAct")->trigger();
     QCOMPARE(child->documentText().toUtf8(), bytes);
 }

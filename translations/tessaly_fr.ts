@@ -11,6 +11,10 @@
         <source>Up and Down choose, Return inserts, Escape closes</source>
         <translation>Haut et Bas choisissent, Entrée insère, Échap ferme</translation>
     </message>
+    <message>
+        <source>Fix: %1</source>
+        <translation>Corriger : %1</translation>
+    </message>
 </context>
 <context>
     <name>CodeModel</name>

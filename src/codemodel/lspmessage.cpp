@@ -309,7 +309,9 @@ QList<LspCodeAction> codeActions(const QJsonValue &result, const QString &file)
         // Commands, and changes to other files, are not offered.
         if (byFile.size() != 1 || !byFile.contains(file))
             continue;
-        const LspCodeAction offered{action.value(QLatin1String("title")).toString(), byFile.value(file)};
+        const LspCodeAction offered{action.value(QLatin1String("title")).toString(), byFile.value(file),
+                                    action.value(QLatin1String("kind")).toString() == QLatin1String("quickfix")
+                                        || action.value(QLatin1String("command")).toString() == QLatin1String("clangd.applyFix")};
         if (!offered.title.isEmpty())
             actions << offered;
     }

@@ -84,6 +84,7 @@ struct LspCodeAction
 {
     QString title;
     QList<LspTextEdit> edits; // all of them in the one file asked about
+    bool fix = false;         // a fix of a diagnostic ("quickfix"), not a refactoring
 };
 
 namespace Lsp {

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QCompleter>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -53,7 +54,7 @@ void CodeAssist::showMarks()
         underlines << selection;
     }
     editor->setExtraSelections(underlines);
-    // Shown again with the new texts; a text shown for a mark that went is cleared.
+    // A text shown is said again, or taken away when its mark went.
     if (markedLine != 0)
         markedLine = -1;
     showCaretLineMark();
@@ -301,6 +302,57 @@ void CodeAssist::showHover(const QString &text, const QPoint &globalPos)
                        viewport);
 }
 
+void CodeAssist::offerFix(const QString &title, const QPoint &globalPos)
+{
+    if (title.isEmpty() || markTexts.isEmpty() || globalPos != hoverPoint || !editor->isVisible())
+        return;
+    if (!fixTip) {
+        // A tip of its own, which a click reaches: Qt's tooltip goes at the first click.
+        fixTip = new QLabel(editor, Qt::ToolTip | Qt::WindowDoesNotAcceptFocus);
+        fixTip->setObjectName(QStringLiteral("fixTip"));
+        fixTip->setTextFormat(Qt::RichText);
+        fixTip->setForegroundRole(QPalette::ToolTipText);
+        fixTip->setBackgroundRole(QPalette::ToolTipBase);
+        fixTip->setAutoFillBackground(true);
+        fixTip->setMargin(3);
+        fixTip->setFrameStyle(QFrame::Box | QFrame::Plain);
+        connect(fixTip, &QLabel::linkActivated, this, &CodeAssist::chooseOfferedFix);
+    }
+    offeredFix = title;
+    QToolTip::hideText();
+    fixTip->setText(markTexts.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"))
+                    + QLatin1String("<br><a href=\"fix\">")
+                    + tr("Fix: %1").arg(title.toHtmlEscaped()) + QLatin1String("</a> (")
+                    + QKeySequence(Qt::CTRL | Qt::Key_Period).toString(QKeySequence::NativeText) + QLatin1Char(')'));
+    fixTip->adjustSize();
+    fixTip->move(globalPos + QPoint(2, 12));
+    fixTip->show();
+}
+
+bool CodeAssist::isOfferingFix() const
+{
+    return fixTip && fixTip->isVisible();
+}
+
+QString CodeAssist::fixOffered() const
+{
+    return isOfferingFix() ? offeredFix : QString();
+}
+
+void CodeAssist::chooseOfferedFix()
+{
+    if (!isOfferingFix())
+        return;
+    hideFixTip();
+    emit fixChosen();
+}
+
+void CodeAssist::hideFixTip()
+{
+    if (fixTip)
+        fixTip->hide();
+}
+
 bool CodeAssist::eventFilter(QObject *watched, QEvent *event)
 {
     if (popupCompleter && watched == popupCompleter->popup() && event->type() == QEvent::KeyPress) {
@@ -319,6 +371,10 @@ bool CodeAssist::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == editor && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
+        // Ctrl held down for Ctrl+. keeps the fix it is to take.
+        const int pressed = key->key();
+        if (pressed != Qt::Key_Control && pressed != Qt::Key_Shift && pressed != Qt::Key_Alt && pressed != Qt::Key_Meta)
+            hideFixTip();
         if (key->key() == Qt::Key_Space && (key->modifiers() & Qt::ControlModifier)) {
             emit completionRequested();
             return true;
@@ -344,6 +400,8 @@ bool CodeAssist::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (watched == editor && event->type() == QEvent::FocusOut && isShowingSignatures()) {
         signatureTip->hide();
+    } else if (watched == viewport && event->type() == QEvent::MouseButtonPress) {
+        hideFixTip();
     } else if (watched == viewport && event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::ControlModifier)
@@ -353,19 +411,28 @@ bool CodeAssist::eventFilter(QObject *watched, QEvent *event)
         auto *help = static_cast<QHelpEvent *>(event);
         const int position = editor->cursorForPosition(help->pos()).position();
         QStringList texts;
+        int line = -1;
         for (const DocumentMarks::Mark &mark : editor->marks()) {
             const int start = mark.start.position();
             int end = mark.end.position();
             if (end <= start)
                 end = mark.start.block().position() + mark.start.block().length();
-            if (position >= start && position <= end)
+            if (position >= start && position <= end) {
                 texts << mark.diagnostic.text;
+                line = mark.start.blockNumber();
+            }
         }
+        hoverPoint = help->globalPos();
+        const QString joined = texts.join(QLatin1Char('\n'));
+        if (isOfferingFix() && joined == markTexts)
+            return true; // the same marks: their tip with its fix stays
+        hideFixTip();
+        markTexts = joined;
         if (!texts.isEmpty()) {
-            QToolTip::showText(help->globalPos(), texts.join(QLatin1Char('\n')), viewport);
+            QToolTip::showText(help->globalPos(), joined, viewport);
+            emit marksHovered(line, help->globalPos());
         } else {
             QToolTip::hideText();
-            hoverPoint = help->globalPos();
             emit hoverRequested(position, help->globalPos());
         }
         return true;

@@ -43,6 +43,14 @@ public:
     QString signaturesShown() const;
     // A tooltip for a place the mouse rested on, if it still rests there.
     void showHover(const QString &text, const QPoint &globalPos);
+    // The fix the code model offers for the marks under the mouse, named in
+    // their tooltip, whose link applies it; the tip stays until the mouse
+    // rests elsewhere or a key is typed.
+    void offerFix(const QString &title, const QPoint &globalPos);
+    bool isOfferingFix() const;
+    QString fixOffered() const;
+    // The offered fix is taken (Ctrl+. while it is shown): fixChosen.
+    void chooseOfferedFix();
     // Return, Enter and Tab choose in the open popup, Escape closes it: true
     // when the key was one of them.
     bool takePopupKey(const QKeyEvent *event);
@@ -67,6 +75,10 @@ signals:
     void signaturesRequested();
     // The mouse rested on a place with no mark.
     void hoverRequested(int position, const QPoint &globalPos);
+    // The mouse rested on marks of the line (0-based): their fix is wanted.
+    void marksHovered(int line, const QPoint &globalPos);
+    // The fix offered in the marks' tooltip was clicked or taken with Ctrl+.
+    void fixChosen();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -90,5 +102,9 @@ private:
     QPoint hoverPoint;
     int markedLine = 0; // the caret's line whose text the status bar shows; 0: none; -1: unknown
     QLabel *signatureTip = nullptr;
+    QLabel *fixTip = nullptr;
+    QString markTexts; // the texts of the marks the mouse last rested on
+    QString offeredFix;
+    void hideFixTip();
     int signatureLine = -1; // the line the tip was shown for
 };

@@ -22,6 +22,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <memory>
 #include <numeric>
 
 namespace {
@@ -203,6 +204,36 @@ void TessalyWindow::followCodeModel(TsEditeurChild *child)
                     assist->showHover(Lsp::hoverText(result), globalPos);
             });
     });
+    // The fix of the marks the mouse rests on, named in their tooltip; kept
+    // with the revision of the text it was asked for.
+    auto offered = std::make_shared<std::pair<int, QList<LspTextEdit>>>(-1, QList<LspTextEdit>());
+    connections << connect(assist, &CodeAssist::marksHovered, this,
+                           [this, file, child, assist, offered](int line, const QPoint &globalPos) {
+        CodeModelClient *client = codeModel->clientOf(file);
+        if (!client || child->isReadOnlyFile())
+            return;
+        const int revision = child->document()->revision();
+        client->codeActions(file, line, [assist = QPointer<CodeAssist>(assist), child = QPointer<TsEditeurChild>(child),
+                                         file, revision, globalPos, offered](const QJsonValue &result) {
+            if (!assist || !child || child->document()->revision() != revision)
+                return;
+            for (const LspCodeAction &action : Lsp::codeActions(result, file)) {
+                if (!action.fix)
+                    continue;
+                *offered = {revision, action.edits};
+                assist->offerFix(action.title, globalPos);
+                return;
+            }
+        });
+    });
+    connections << connect(assist, &CodeAssist::fixChosen, this, [this, child, offered] {
+        if (child->document()->revision() != offered->first) {
+            statusBar()->showMessage(tr("The document changed since: ask for the quick fixes again"), 3000);
+            return;
+        }
+        applyEdits(child->document(), offered->second);
+        *offered = {-1, {}};
+    });
     followed.insert(child, connections);
 }
 
@@ -211,6 +242,11 @@ void TessalyWindow::quickFix()
     TsEditeurChild *child = activeMdiChild();
     if (!child || child->isReadOnlyFile())
         return;
+    // The fix named in the tooltip of the marks under the mouse is the one meant.
+    if (child->codeAssist()->isOfferingFix()) {
+        child->codeAssist()->chooseOfferedFix();
+        return;
+    }
     const QString file = child->documentFile();
     CodeModelClient *client = codeModel->clientOf(file);
     if (!client)
