@@ -128,6 +128,8 @@ private slots:
     void qmakeLists();
     void cmakeTargets();
     void bareFolder();
+    void generatedFiles_data();
+    void generatedFiles();
     void fuzzyRanking_data();
     void fuzzyRanking();
     void locateQueries_data();
@@ -243,6 +245,29 @@ void TestNavigation::cmakeTargets()
     QTemporaryDir copy;
     QVERIFY(QProcess::execute("cp", {"-r", dir.filePath("build"), copy.filePath("build")}) == 0);
     QVERIFY(cmakeProjectFiles(copy.filePath("build")).isEmpty());
+}
+
+void TestNavigation::generatedFiles_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("generated");
+    QTest::newRow("a source") << "/p/calculatorform.cpp" << false;
+    QTest::newRow("a header") << "/p/calculatorform.h" << false;
+    QTest::newRow("qmake's moc") << "/p/moc_calculatorform.cpp" << true;
+    QTest::newRow("uic's header") << "/p/ui_calculatorform.h" << true;
+    QTest::newRow("rcc's source") << "/p/qrc_icons.cpp" << true;
+    QTest::newRow("a moc included") << "/p/main.moc" << true;
+    QTest::newRow("CMake's autogen") << "/p/build/calc_autogen/EWIEGA46WW/moc_calculatorform.cpp" << true;
+    QTest::newRow("a file in it") << "/p/build/calc_autogen/mocs_compilation.cpp" << true;
+    QTest::newRow("a name that only holds moc") << "/p/smoc_test.cpp" << false;
+}
+
+// Rename leaves alone what the build writes from the sources.
+void TestNavigation::generatedFiles()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, generated);
+    QCOMPARE(isGeneratedFile(path), generated);
 }
 
 void TestNavigation::bareFolder()

@@ -14,6 +14,17 @@
 
 #include <algorithm>
 
+bool isGeneratedFile(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (name.startsWith(QLatin1String("moc_")) || name.startsWith(QLatin1String("ui_"))
+        || name.startsWith(QLatin1String("qrc_")) || name.endsWith(QLatin1String(".moc")))
+        return true;
+    const QStringList folders = QFileInfo(path).path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return std::any_of(folders.cbegin(), folders.cend(),
+                       [](const QString &folder) { return folder.endsWith(QLatin1String("_autogen")); });
+}
+
 ProjectFile::Group groupOfFile(const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();

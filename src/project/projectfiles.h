@@ -41,6 +41,11 @@ struct ProjectFiles
 // The group of a file by its suffix: .cpp is a source, .ui a form...
 ProjectFile::Group groupOfFile(const QString &path);
 
+// Whether a file is one the build writes from the project's own: moc's,
+// uic's and rcc's output (moc_*.cpp, *.moc, ui_*.h, qrc_*.cpp), and whatever
+// lies in a CMake target's _autogen folder. The next build writes it again.
+bool isGeneratedFile(const QString &path);
+
 // The variables of a qmake project file as qmake assigns them: continuation
 // lines, comments, =, +=, -=, *=, quoted values, $$PWD and $$VAR, include()
 // of another file; scopes are read as if their condition held. `folder` is

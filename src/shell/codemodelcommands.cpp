@@ -8,6 +8,7 @@
 #include "editor/searchpattern.h"
 #include "editor/tsediteurchild.h"
 #include "project/cmakeproject.h"
+#include "project/projectfiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -349,11 +350,13 @@ void TessalyWindow::askRename(const QString &file, int position, const QString &
     }, refused);
 }
 
-void TessalyWindow::applyRename(const QString &name, const QString &own, const QHash<QString, QList<LspTextEdit>> &changes)
+void TessalyWindow::applyRename(const QString &name, const QString &own, QHash<QString, QList<LspTextEdit>> changes)
 {
     auto refused = [this](const QString &reason) {
         statusBar()->showMessage(tr("Cannot rename: %1").arg(reason), 10000);
     };
+    // What moc, uic and rcc wrote follows the sources at the next build.
+    changes.removeIf([](const auto &change) { return isGeneratedFile(change.key()); });
     if (changes.isEmpty()) {
         refused(tr("clangd found nothing to change"));
         return;

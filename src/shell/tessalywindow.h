@@ -208,7 +208,7 @@ private:
     // Asks for the new name of `old`, then the changes clangd proposes, and puts them in the documents.
     void askRename(const QString &file, int position, const QString &old, const QString &own);
     // Shows the files `changes` would change, and puts them into the documents when accepted.
-    void applyRename(const QString &name, const QString &own, const QHash<QString, QList<LspTextEdit>> &changes);
+    void applyRename(const QString &name, const QString &own, QHash<QString, QList<LspTextEdit>> changes);
     void saveAll();
 
     QAction *newAction(const char *name, const QString &icon, const QString &text,
