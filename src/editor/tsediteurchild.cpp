@@ -246,9 +246,18 @@ void TsEditeurChild::setExecutionLine(int line)
 {
     if (line == executionAt)
         return;
+    // Only the band's old and new lines are drawn again.
+    const auto bandOf = [this](int at) {
+        const QTextBlock block = at > 0 ? document()->findBlockByNumber(at - 1) : QTextBlock();
+        if (!block.isValid())
+            return QRect();
+        const QRect rect = cursorRect(QTextCursor(block));
+        return QRect(0, rect.top(), viewport()->width(), rect.height());
+    };
+    const QRect before = bandOf(executionAt);
     executionAt = line;
     emit marksChanged();
-    viewport()->update();
+    viewport()->update(QRegion(before) + bandOf(line));
 }
 
 void TsEditeurChild::paintEvent(QPaintEvent *event)
