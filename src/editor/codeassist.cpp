@@ -20,6 +20,20 @@
 
 namespace {
 
+// A label that looks like a tooltip and stays until it is hidden.
+QLabel *newTip(QWidget *parent, const char *name)
+{
+    auto *tip = new QLabel(parent, Qt::ToolTip | Qt::WindowDoesNotAcceptFocus);
+    tip->setObjectName(QLatin1String(name));
+    tip->setTextFormat(Qt::RichText);
+    tip->setForegroundRole(QPalette::ToolTipText);
+    tip->setBackgroundRole(QPalette::ToolTipBase);
+    tip->setAutoFillBackground(true);
+    tip->setMargin(3);
+    tip->setFrameStyle(QFrame::Box | QFrame::Plain);
+    return tip;
+}
+
 constexpr int insertRole = Qt::UserRole + 1;
 constexpr int labelRole = Qt::UserRole + 2;
 
@@ -114,14 +128,7 @@ void CodeAssist::showSignatures(const QString &text)
     }
     if (!signatureTip) {
         // A tip of its own: Qt's tooltip goes at the first key, and this one stays while the call is typed.
-        signatureTip = new QLabel(editor, Qt::ToolTip | Qt::WindowDoesNotAcceptFocus);
-        signatureTip->setObjectName(QStringLiteral("signatureTip"));
-        signatureTip->setTextFormat(Qt::RichText);
-        signatureTip->setForegroundRole(QPalette::ToolTipText);
-        signatureTip->setBackgroundRole(QPalette::ToolTipBase);
-        signatureTip->setAutoFillBackground(true);
-        signatureTip->setMargin(3);
-        signatureTip->setFrameStyle(QFrame::Box | QFrame::Plain);
+        signatureTip = newTip(editor, "signatureTip");
     }
     signatureTip->setText(QLatin1String("<span style=\"white-space:pre\">") + text + QLatin1String("</span>"));
     signatureTip->adjustSize();
@@ -308,14 +315,7 @@ void CodeAssist::offerFix(const QString &title, const QPoint &globalPos)
         return;
     if (!fixTip) {
         // A tip of its own, which a click reaches: Qt's tooltip goes at the first click.
-        fixTip = new QLabel(editor, Qt::ToolTip | Qt::WindowDoesNotAcceptFocus);
-        fixTip->setObjectName(QStringLiteral("fixTip"));
-        fixTip->setTextFormat(Qt::RichText);
-        fixTip->setForegroundRole(QPalette::ToolTipText);
-        fixTip->setBackgroundRole(QPalette::ToolTipBase);
-        fixTip->setAutoFillBackground(true);
-        fixTip->setMargin(3);
-        fixTip->setFrameStyle(QFrame::Box | QFrame::Plain);
+        fixTip = newTip(editor, "fixTip");
         connect(fixTip, &QLabel::linkActivated, this, &CodeAssist::chooseOfferedFix);
     }
     offeredFix = title;

@@ -296,6 +296,13 @@ QList<KeptCharacter> standInKeptCharacters(QString &text)
     return kept;
 }
 
+QString withLineFeeds(QString text)
+{
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
+
 int characterCount(QStringView text)
 {
     int count = 0;

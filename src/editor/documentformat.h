@@ -116,6 +116,10 @@ QChar keptOf(QChar standIn);
 // Replaces each kept character of the text by its stand-in, and lists them.
 QList<KeptCharacter> standInKeptCharacters(QString &text);
 
+// A text as a QTextDocument gives it (toRawText, selectedText), with its
+// paragraph and line separators as LF: positions stay the document's.
+QString withLineFeeds(QString text);
+
 // Characters of a piece of text: a pair of surrogates is one.
 int characterCount(QStringView text);
 

@@ -1,22 +1,11 @@
 #include "editor/editjournal.h"
 
+#include "editor/documentformat.h"
+
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
-
-namespace {
-
-// The document's text as its journal holds it: one LF between lines.
-QString journalText(const QString &raw)
-{
-    QString text = raw;
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    return text;
-}
-
-} // namespace
 
 EditJournal::EditJournal(QTextDocument *followed, std::function<RecoveryHeader()> describe, QObject *parent)
     : QObject(parent), document(followed), header(std::move(describe))
@@ -73,7 +62,7 @@ void EditJournal::open()
     // Where the edits are not made on the file as it was read, they start
     // from a copy of the text.
     if (document->isModified() || baseFile.isEmpty())
-        journal.open(header(), QString(), DiskStamp(), document->isModified() ? journalText(document->toRawText()) : QString());
+        journal.open(header(), QString(), DiskStamp(), document->isModified() ? withLineFeeds(document->toRawText()) : QString());
     else
         journal.open(header(), baseFile, baseStamp);
 }
@@ -90,7 +79,7 @@ void EditJournal::noteChange(int position, int removed, int added)
         QTextCursor cursor(document);
         cursor.setPosition(position);
         cursor.setPosition(end, QTextCursor::KeepAnchor);
-        text = journalText(cursor.selectedText());
+        text = withLineFeeds(cursor.selectedText());
     }
     if (!journal.isOpen()) {
         // The first edit: the journal starts from the text before it, which
@@ -113,7 +102,7 @@ void EditJournal::keepText()
     // file's stamp of when the edits began, so that the recovery can tell the
     // file changed since.
     journal.discard();
-    journal.open(header(), QString(), baseFile.isEmpty() ? DiskStamp() : baseStamp, journalText(document->toRawText()));
+    journal.open(header(), QString(), baseFile.isEmpty() ? DiskStamp() : baseStamp, withLineFeeds(document->toRawText()));
     flush();
 }
 
@@ -125,7 +114,7 @@ void EditJournal::flush()
         // The file changed before its copy was taken: the journal starts
         // again from the document's text.
         journal.discard();
-        journal.open(header(), QString(), DiskStamp(), journalText(document->toRawText()));
+        journal.open(header(), QString(), DiskStamp(), withLineFeeds(document->toRawText()));
     }
     journal.flush();
 }

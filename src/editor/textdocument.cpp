@@ -166,16 +166,16 @@ void TextDocument::fileChangedOnDisk()
     }
     // The same text written again (a touch, a tool writing what was there)
     // is no change to show.
-    const DocumentFile file = readDocumentFile(path, platform, fileFormat.encoding);
+    DocumentFile file = readDocumentFile(path, platform, fileFormat.encoding);
+    std::optional<DocumentFile> read;
     if (file.status == DocumentFile::Read) {
-        QString shown = text->toRawText();
-        shown.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-        if (file.loaded.text == shown && file.loaded.format == fileFormat) {
+        if (file.loaded.text == withLineFeeds(text->toRawText()) && file.loaded.format == fileFormat) {
             watch->acceptNow();
             return;
         }
+        read = std::move(file); // shown as it is, not read once more
     }
-    if (readAgain())
+    if (readAgain(std::move(read)))
         emit statusMessage(tr("%1 changed on disk and was read again").arg(displayName()), 5000);
 }
 
@@ -184,10 +184,15 @@ QByteArray TextDocument::fileBytes() const
     return encodeDocument(plainText(), fileFormat, otherLineEnds());
 }
 
-bool TextDocument::readAgain()
+bool TextDocument::readAgain(std::optional<DocumentFile> file)
 {
     emit aboutToReadAgain();
-    const bool read = load(path, fileFormat.encoding) && finishLoading();
+    bool read = true;
+    if (file)
+        putIn(path, std::nullopt, std::move(file), QString());
+    else
+        read = load(path, fileFormat.encoding);
+    read = read && finishLoading();
     if (read)
         emit readAgainDone();
     return read;
@@ -251,6 +256,13 @@ bool TextDocument::load(const QString &fileName, std::optional<QStringConverter:
             return false;
         }
     }
+    putIn(fileName, std::move(ahead), std::move(file), std::move(firstLines));
+    return true;
+}
+
+void TextDocument::putIn(const QString &fileName, std::optional<ReadAhead> ahead, std::optional<DocumentFile> file,
+                         QString firstLines)
+{
     // Reading it again drops what an earlier load had not put in yet.
     loadTimer.stop();
     pendingRead.reset();
@@ -271,7 +283,6 @@ bool TextDocument::load(const QString &fileName, std::optional<QStringConverter:
     bindToFile(fileName);
     if (!isLoading())
         loadNextPiece(); // nothing more: the load ends at once
-    return true;
 }
 
 void TextDocument::showReadFailure(const QString &fileName, const DocumentFile &file)
@@ -476,9 +487,7 @@ void TextDocument::showLoadProgress()
 QString TextDocument::plainText() const
 {
     // The raw text keeps no-break spaces, which toPlainText() would turn into blanks.
-    QString plain = text->toRawText();
-    plain.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    plain.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    QString plain = withLineFeeds(text->toRawText());
     restoreKeptCharacters(plain, 0);
     return plain;
 }

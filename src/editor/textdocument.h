@@ -109,8 +109,9 @@ public:
     void checkFileOnDisk();
     // The user keeps the document's text: a save writes over the change.
     void keepOverDisk();
-    // Reads the file again in its encoding; the views keep their places.
-    bool readAgain();
+    // Reads the file again in its encoding, or shows `file` when it is read
+    // already; the views keep their places.
+    bool readAgain(std::optional<DocumentFile> file = std::nullopt);
 
 signals:
     // The file of a modified document changed on disk, or went away.
@@ -149,6 +150,10 @@ private:
     // was read and the user does not want it written over.
     bool askBeforeWritingOver(const QString &fileName);
     void showReadFailure(const QString &fileName, const DocumentFile &file);
+    // Puts a file in: the read ahead of its first lines and the rest, or the
+    // whole file read; then binds the document to it.
+    void putIn(const QString &fileName, std::optional<ReadAhead> ahead, std::optional<DocumentFile> file,
+               QString firstLines);
     // Takes a file read whole as the text to put in.
     void takeFile(DocumentFile &&file);
     // Puts the first screen of the text in, and the rest from the event loop.

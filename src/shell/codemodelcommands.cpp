@@ -32,10 +32,7 @@ namespace {
 // document, one "\n" between lines.
 QString serverText(const QTextDocument *document)
 {
-    QString text = document->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    return text;
+    return withLineFeeds(document->toRawText());
 }
 
 // Puts the server's changes into the document as one step of undo.
@@ -152,9 +149,7 @@ void TessalyWindow::followCodeModel(TsEditeurChild *child)
         QTextCursor cursor(child->document());
         cursor.setPosition(std::min(position, length));
         cursor.setPosition(std::min(position + added, length), QTextCursor::KeepAnchor);
-        QString text = cursor.selectedText();
-        text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-        text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+        const QString text = withLineFeeds(cursor.selectedText());
         // Colours are changes of the text to Qt, but not to the server.
         if (removed == added && QStringView(before).mid(position, removed) == text)
             return;

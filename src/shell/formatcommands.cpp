@@ -18,15 +18,6 @@
 
 namespace {
 
-// The text of the document with "\n" between lines: its positions are the document's.
-QString plainText(const QTextDocument *document)
-{
-    QString text = document->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    return text;
-}
-
 // The lines the selection touches (the caret's alone without one), from 0.
 std::pair<int, int> selectedLines(const QTextCursor &cursor)
 {
@@ -111,7 +102,7 @@ void TessalyWindow::formatCode(bool wholeDocument)
         return;
     }
     QTextDocument *document = child->document();
-    const QString text = plainText(document);
+    const QString text = withLineFeeds(document->toRawText());
     const QTextCursor caret = child->textCursor();
     int first = 0;
     int last = 0;
